@@ -1,0 +1,57 @@
+#pragma once
+// The per-user hierarchical settings store: a tree of keys with case-insensitive
+// names holding text and 32-bit number values, kept in one SQLite file.
+// No operation throws or shows anything: a failed read gives the caller's
+// default, a failed write or delete does nothing.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace quillet {
+
+class SettingsStore final {
+public:
+    // Opens (creating when needed) the store at path, mode 0600. A file that is
+    // not a readable database is moved aside and a fresh store is started.
+    // Never fails: when even that is impossible the store works in memory.
+    explicit SettingsStore(const QString& path);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    QString path() const;
+
+    QString regreadtext(const QString& key, const QString& name, const QString& defaultValue = {}) const;
+    void regwritetext(const QString& key, const QString& name, const QString& value);
+    quint32 regreadnumber(const QString& key, const QString& name, quint32 defaultValue = 0) const;
+    void regwritenumber(const QString& key, const QString& name, quint32 value);
+    // Deletes a key without subkeys; a key with subkeys, or a missing one, stays.
+    void regdeletekey(const QString& key);
+    // Subkey names in the store's order (case-insensitive name order).
+    QStringList regsubkeys(const QString& key) const;
+
+    // Groups several operations into one transaction: either all of them
+    // reach the file or none. Nests. Destroyed without commit(), it rolls back.
+    class Transaction final {
+    public:
+        explicit Transaction(SettingsStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        bool commit();
+
+    private:
+        SettingsStore& m_store;
+        QString m_name;
+        bool m_done = false;
+    };
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Index of the last element of a 0-based list: its length minus one, -1 when empty.
+inline int lastindex(const QStringList& list) { return static_cast<int>(list.size()) - 1; }
+
+} // namespace quillet
