@@ -1,1 +1,27 @@
-int main() { return 0; }
+// Quillet Sniper: watches auctions from the notification area and bids by itself.
+#include "shell/Application.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillet Sniper"));
+    QApplication::setOrganizationName(QStringLiteral("Oltrane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The whole command line counts, as one text.
+    const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
+    quillet::Application program;
+    if (!program.start(commandLine))
+        return 0;
+    QTimer::singleShot(0, [] {
+        std::fprintf(stderr, "Quillet Sniper running (pid %d)\n", static_cast<int>(::getpid()));
+        std::fflush(stderr);
+    });
+    return app.exec();
+}

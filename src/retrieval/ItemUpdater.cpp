@@ -1,0 +1,195 @@
+#include "retrieval/ItemUpdater.h"
+
+#include "common/DateText.h"
+#include "common/Lifecycle.h"
+#include "common/ProgramState.h"
+#include "retrieval/DateReaders.h"
+#include "retrieval/Inet.h"
+#include "retrieval/ItemPage.h"
+#include "watchlist/WatchListModel.h"
+
+namespace quillet {
+
+const QString ItemUpdater::kUpdating = QStringLiteral(" Updating ...");
+const QString ItemUpdater::kReady = QStringLiteral(" Ready ");
+const QString ItemUpdater::kUpdatingError = QStringLiteral(" Updating Error... ");
+const QString ItemUpdater::kRecovering = QStringLiteral(" Recovering from Error... ");
+
+ItemUpdater::ItemUpdater(WatchListModel& model, Inet& iNet, const ProgramState& state, Hooks hooks, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_inet(iNet)
+    , m_state(state)
+    , m_hooks(std::move(hooks))
+{
+    connect(&m_inet, &Inet::StateChanged, this, &ItemUpdater::onTransferState);
+}
+
+void ItemUpdater::updateBids(const QString& renglon)
+{
+    if (m_state.bidrunning)
+        return;
+    // A refresh asked for while another one waits for its page returns at once.
+    if (m_running)
+        return;
+    m_running = true;
+    status(kUpdating);
+    busy(true);
+
+    int first = 1;
+    int last = m_model.rowCount();
+    if (!renglon.isEmpty()) {
+        QString item = renglon;
+        if (const int stuck = m_model.findupdating())
+            item = m_model.cell(stuck, Column::Item);
+        first = last = m_model.findrow(item);
+    }
+
+    if (m_model.rowCount() > 0) {
+        autoRefresh(false);
+        if (first == 0) {
+            // The item asked for is not on the list.
+            failure(0);
+            return;
+        }
+        for (int i = first; i <= last; ++i) {
+            if (!readRow(i))
+                return;
+        }
+        autoRefresh(true);
+    }
+    busy(false);
+    status(kReady);
+    m_running = false;
+}
+
+// Reads one row; false when the refresh ended (failure path taken, or the
+// program is ending).
+bool ItemUpdater::readRow(int& position)
+{
+    const QString item = m_model.cell(position, Column::Item);
+    m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kUpdating));
+    const Inet::Result page = m_inet.OpenURL(m_hooks.pageUrl ? m_hooks.pageUrl(item) : QString());
+    if (page.cancelled && Lifecycle::ending()) {
+        // The program is ending: the flow stops here, nothing more is written.
+        m_running = false;
+        return false;
+    }
+    // Rows may have been sorted, added or removed while the page was on its
+    // way: write to the row the page belongs to, never to whichever row now
+    // stands at the old position.
+    auto locate = [&] {
+        if (position >= 1 && position <= m_model.rowCount() && m_model.cell(position, Column::Item) == item)
+            return position;
+        return m_model.findrow(item);
+    };
+    position = locate();
+    if (!page.ok) {
+        failure(position);
+        return false;
+    }
+    const QString text = page.text();
+    if (text.contains(QLatin1String("PageSignIn")) && m_hooks.ebaylogout) {
+        m_hooks.ebaylogout();
+        if (Lifecycle::ending()) {
+            m_running = false;
+            return false;
+        }
+        position = locate();
+    }
+    if (position == 0)
+        return true; // the row went away meanwhile; go on with the next one
+
+    const ItemPageFields f = parseitem(text);
+    m_model.setCell(position, Column::Title, f.title);
+    m_model.setCell(position, Column::Bids, f.bids);
+    m_model.setCell(position, Column::Price, f.price);
+    m_model.setCell(position, Column::Ends, f.timeLeft);
+    const std::optional<QDateTime> end = itemenddate(f.endDate);
+    if (!end) {
+        failure(position);
+        return false;
+    }
+    m_model.setCell(position, Column::Endtime, DateText::toCellText(*end, m_locale));
+    m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kRead));
+    m_model.setCell(position, Column::DateOrder, DateText::toDateOrder(*end));
+    m_model.setCell(position, Column::HighBidder, f.highBidder);
+    return true;
+}
+
+void ItemUpdater::failure(int position)
+{
+    const bool marked = position >= 1 && position <= m_model.rowCount();
+    if (marked) {
+        const QString unknown = QStringLiteral("?");
+        for (const Column c : {Column::Title, Column::Bids, Column::Price, Column::Ends, Column::HighBidder})
+            m_model.setCell(position, c, unknown);
+        m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+        m_model.setCell(position, Column::Color, QString::number(RowColor::kWhite));
+        m_model.setCell(position, Column::DateOrder, QString::fromLatin1(DateText::kNoDateOrder));
+    }
+    autoRefresh(true);
+    busy(false);
+    status(marked ? kUpdatingError : kRecovering);
+    m_running = false;
+}
+
+void ItemUpdater::onTransferState(int state)
+{
+    const int row = m_model.findupdating();
+    if (row == 0)
+        return;
+    switch (state) {
+    case Inet::ResolvingHost:
+    case Inet::HostResolved:
+    case Inet::Disconnecting:
+    case Inet::Disconnected:
+        m_model.listcolor(row, colorNumber(m_model.cell(row, Column::Color)));
+        break;
+    case Inet::Connecting:
+    case Inet::Requesting:
+        m_model.listcolor(row, RowColor::kBlue);
+        break;
+    case Inet::Connected:
+    case Inet::RequestSent:
+        m_model.listcolor(row, RowColor::kGreen);
+        break;
+    case Inet::ReceivingResponse:
+    case Inet::ResponseReceived:
+        m_model.listcolor(row, RowColor::kYellow);
+        break;
+    default:
+        break;
+    }
+}
+
+void ItemUpdater::checkTick(bool autoUpdateChecked)
+{
+    if (!autoUpdateChecked)
+        return;
+    ++m_checkticks;
+    if (m_checkticks >= m_state.updateticks) {
+        m_checkticks = 0;
+        updateBids();
+    }
+}
+
+void ItemUpdater::status(const QString& text)
+{
+    if (m_hooks.setStatus)
+        m_hooks.setStatus(text);
+}
+
+void ItemUpdater::busy(bool on)
+{
+    if (m_hooks.setBusy)
+        m_hooks.setBusy(on);
+}
+
+void ItemUpdater::autoRefresh(bool on)
+{
+    if (m_hooks.setAutoRefreshEnabled)
+        m_hooks.setAutoRefreshEnabled(on);
+}
+
+} // namespace quillet

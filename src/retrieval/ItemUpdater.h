@@ -1,0 +1,64 @@
+#pragma once
+// Refreshes watch-list rows from their item pages: every row top to bottom, or
+// one row by item number. The window-side effects (status text, busy pointer,
+// the auto-update timer and tray entry, sign-in renewal) come in as hooks.
+#include <QLocale>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace quillet {
+
+class Inet;
+class WatchListModel;
+struct ProgramState;
+
+class ItemUpdater final : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void(const QString&)> setStatus;         // lblstatus1
+        std::function<void(bool)> setBusy;                      // the busy pointer
+        std::function<void(bool)> setAutoRefreshEnabled;        // tmrCheckBids and mnuGetItemInfo
+        std::function<QString(const QString& item)> pageUrl;    // item page address
+        std::function<void()> ebaylogout;                       // renews the sign-in; may be empty
+    };
+
+    ItemUpdater(WatchListModel& model, Inet& iNet, const ProgramState& state, Hooks hooks,
+                QObject* parent = nullptr);
+
+    // Empty: every row. Otherwise the item number of the one row to refresh
+    // (a row left in "U" by an earlier failure is read first, instead).
+    void updateBids(const QString& renglon = {});
+    bool running() const { return m_running; }
+
+    // One tick of the 30-second auto-update timer.
+    void checkTick(bool autoUpdateChecked);
+    int checkticks() const { return m_checkticks; }
+
+    // Cell dates are written in this locale (the user's by default).
+    void setLocale(const QLocale& locale) { m_locale = locale; }
+
+    static const QString kUpdating;
+    static const QString kReady;
+    static const QString kUpdatingError;
+    static const QString kRecovering;
+
+private:
+    void onTransferState(int state);
+    bool readRow(int& position);
+    void failure(int position);
+    void status(const QString& text);
+    void busy(bool on);
+    void autoRefresh(bool on);
+
+    WatchListModel& m_model;
+    Inet& m_inet;
+    const ProgramState& m_state;
+    Hooks m_hooks;
+    QLocale m_locale;
+    bool m_running = false;
+    qint16 m_checkticks = 0;
+};
+
+} // namespace quillet

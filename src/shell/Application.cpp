@@ -1,0 +1,262 @@
+#include "shell/Application.h"
+
+#include "common/Lifecycle.h"
+#include "common/AppPaths.h"
+#include "shell/FrmResource.h"
+#include "shell/FrmWatch.h"
+#include "shell/Shell.h"
+#include "shell/SingleInstance.h"
+#include "shell/UnixSignals.h"
+#include "shell/WatchListView.h"
+#include "store/KeyLayout.h"
+#include "store/Preferences.h"
+#include "store/SettingsStore.h"
+#include "store/SiteAddresses.h"
+#include "watchlist/Adding.h"
+#include "watchlist/ItemListStore.h"
+#include "watchlist/WatchListModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace quillet {
+namespace {
+
+const QString kTitle = QStringLiteral("Quillet Sniper");
+
+void message(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+} // namespace
+
+Application::Application()
+    : m_store(std::make_unique<SettingsStore>(AppPaths::storeFile()))
+    , m_model(std::make_unique<WatchListModel>())
+{
+}
+
+Application::~Application() = default;
+
+bool Application::start(const QString& commandLine)
+{
+    m_watch = std::make_unique<FrmWatch>(*m_model);
+    wireCommands();
+
+    // 1. The browser settings check lands with the embedded browser.
+    // 2.
+    m_state.resynccount = 0;
+    m_state.bidrunning = false;
+    // 3. The version label is part of the window.
+    // 4.
+    readPreferences();
+    // 5.
+    ItemListStore::UpdateItems(*m_model, *m_store);
+    // 6.
+    applyInterval(m_watch->Combo1()->currentText());
+    // 7.
+    m_state.snipeminutes = Preferences::leadMinutes(*m_store);
+    m_state.snipeseconds = Preferences::leadSeconds(*m_store);
+    // 8. A second copy ends silently, through the close from the program.
+    m_instance = std::make_unique<SingleInstance>();
+    if (m_instance->anotherCopyRuns()) {
+        m_watch->closeFromProgram();
+        return false;
+    }
+    m_signals = std::make_unique<UnixSignals>();
+    connect(m_signals.get(), &UnixSignals::endRequested, this, [this] { m_watch->closeFromProgram(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_watch->closeFromProgram(); });
+    // 9.
+    m_resource = std::make_unique<FrmResource>();
+    wireResource();
+    const bool tray = m_resource->trayadd();
+    m_watch->setTrayAvailable(tray);
+    // 10. Without a notification area the window is the only way in.
+    if (commandLine.toLower() == QLatin1String("/show") || !tray)
+        m_watch->showWatch();
+    // 11.
+    m_resource->tmrCheckBids().start();
+    // 12. Rows are painted from their Color cells by the list itself.
+    // 13-15 land with the site clock and the version check.
+    m_watch->Timer1().start();
+    return true;
+}
+
+void Application::readPreferences()
+{
+    const Preferences prefs = Preferences::read(*m_store);
+    m_state.loginname = prefs.loginname;
+    m_state.loginpass = prefs.loginpass;
+    m_watch->SnipCancel()->setChecked(prefs.snipCancel != 0);
+    m_watch->Check1()->setChecked(prefs.autoUpdate != 0);
+    QComboBox* combo = m_watch->Combo1();
+    int index = combo->findText(prefs.autoUpdateTime);
+    if (index < 0) {
+        combo->addItem(prefs.autoUpdateTime);
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(index);
+}
+
+void Application::applyInterval(const QString& text)
+{
+    m_state.updateticks = Preferences::updateticksFor(text);
+    m_store->regwritetext(Keys::kPref, QStringLiteral("AutoUpdateTime"), text);
+}
+
+void Application::wireCommands()
+{
+    FrmWatch* w = m_watch.get();
+    connect(w, &FrmWatch::endRequested, this, &Application::endProgram);
+    connect(w, &FrmWatch::exitRequested, this, &Application::exitProgram);
+    connect(w, &FrmWatch::activated, this, &Application::askForSetupIfNeeded);
+    connect(w, &FrmWatch::snipCancelClicked, this, [this](bool checked) {
+        m_store->regwritetext(Keys::kPref, QStringLiteral("SnipCancel"), checked ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(w, &FrmWatch::autoUpdateClicked, this, [this](bool checked) {
+        m_store->regwritetext(Keys::kPref, QStringLiteral("AutoUpdate"), checked ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(w, &FrmWatch::intervalChosen, this, &Application::applyInterval);
+    connect(w, &FrmWatch::deleteRequested, this, &Application::removeSelected);
+    connect(w, &FrmWatch::headerClicked, this, &Application::sortOnHeader);
+    connect(w, &FrmWatch::addByNumberRequested, this, &Application::addByNumber);
+    connect(w, &FrmWatch::textDropped, this, &Application::dropText);
+    connect(w, &FrmWatch::openItemRequested, this, [this](int row) {
+        if (row >= 1 && row <= m_model->rowCount())
+            openurl(itemPageUrl(m_model->cell(row, Column::Item)));
+    });
+    connect(w, &FrmWatch::setupRequested, this, [this] {
+        m_watch->releaseOnTop();
+        if (openSetupDialog)
+            openSetupDialog(m_watch.get());
+    });
+    connect(w, &FrmWatch::searchRequested, this, [this] {
+        m_watch->releaseOnTop();
+        if (showSearchWindow)
+            showSearchWindow();
+    });
+    connect(w, &FrmWatch::bidSnipeRequested, this, [this](int row) {
+        if (row < 1)
+            return;
+        m_watch->releaseOnTop();
+        if (openBidDialog)
+            openBidDialog(m_watch.get(), row);
+    });
+    connect(w, &FrmWatch::helpRequested, this, [this](const QString& which) {
+        const SiteAddresses sites(*m_store);
+        if (which == QLatin1String("tutorials"))
+            openurl(sites.vendorUrl(QStringLiteral("/tutorials/index.htm")));
+        else if (which == QLatin1String("support"))
+            openurl(sites.supportUrl(QString()));
+        else
+            openurl(sites.supportUrl(QStringLiteral("/member.php")));
+    });
+    connect(w, &FrmWatch::newVersionClicked, this,
+            [this] { openurl(SiteAddresses(*m_store).vendorUrl(QStringLiteral("/download.htm"))); });
+}
+
+void Application::wireResource()
+{
+    FrmResource* r = m_resource.get();
+    connect(r, &FrmResource::showWatchRequested, this, [this] { m_watch->showWatch(); });
+    connect(r, &FrmResource::searchRequested, this, [this] {
+        if (showSearchWindow)
+            showSearchWindow();
+    });
+    connect(r, &FrmResource::exitRequested, this, [this] {
+        // Transfers are cancelled first, then the close from the program saves and ends.
+        m_watch->closeFromProgram();
+    });
+}
+
+void Application::askForSetupIfNeeded()
+{
+    if (m_askingSetup || m_ended)
+        return;
+    if (!m_state.loginname.isEmpty() && !m_state.loginpass.isEmpty())
+        return;
+    m_askingSetup = true;
+    message(m_watch.get(), QStringLiteral("Please Setup your Ebay User and Password"), kTitle, QMessageBox::NoIcon);
+    if (openSetupDialog)
+        openSetupDialog(m_watch.get());
+    // The activation that follows the box closing must not ask again at once.
+    QTimer::singleShot(0, this, [this] { m_askingSetup = false; });
+}
+
+void Application::removeSelected(bool fromKey)
+{
+    if (m_watch->busy() || (!fromKey && m_state.bidrunning))
+        return;
+    const int row = m_watch->lstWatching()->selectedRow();
+    if (m_model->rowCount() == 0 || row < 1)
+        return;
+    m_model->removeRowAt(row);
+    ItemListStore::saveitems(*m_model, *m_store);
+    if (m_model->rowCount() > 0)
+        m_model->repaintFromFirst();
+}
+
+void Application::addByNumber(const QString& text)
+{
+    const QString n = Adding::trimBlanks(text);
+    if (!Adding::agregaitem(*m_model, *m_store, n, QStringLiteral("?"), QStringLiteral("?")))
+        message(m_watch.get(), QStringLiteral("This item is already on your watch list."), QStringLiteral("Add Item"),
+                QMessageBox::Information);
+}
+
+void Application::dropText(const QString& text)
+{
+    const auto dropped = Adding::readDrop(text);
+    if (!dropped) {
+        message(m_watch.get(), QStringLiteral("Can't Drop the item"), kTitle, QMessageBox::NoIcon);
+        return;
+    }
+    if (!Adding::agregaitem(*m_model, *m_store, *dropped, QStringLiteral("?"), QStringLiteral("?")))
+        message(m_watch.get(), QStringLiteral("This item is already on your watch list."), QStringLiteral("Add Item"),
+                QMessageBox::Information);
+}
+
+void Application::sortOnHeader(int position)
+{
+    if (m_watch->busy())
+        return;
+    m_model->headerClicked(position);
+}
+
+QString Application::itemPageUrl(const QString& item) const
+{
+    return SiteAddresses(*m_store).itemPageUrl(item);
+}
+
+void Application::exitProgram()
+{
+    // Search window, bid dialog and browser land with their features.
+    if (m_resource)
+        m_resource->close();
+    m_watch->closeFromProgram();
+}
+
+void Application::endProgram()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    ItemListStore::saveitems(*m_model, *m_store);
+    if (m_resource)
+        m_resource->close();
+    Lifecycle::beginEnding();
+    m_watch->hide();
+    // Every nested wait returns when the application exits.
+    QCoreApplication::exit(0);
+}
+
+} // namespace quillet

@@ -1,0 +1,67 @@
+#pragma once
+// The program's life: start-up in its fixed order, the wiring of the windows'
+// commands to the features, and the one way out (list saved once).
+#include "common/ProgramState.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace quillet {
+
+class FrmResource;
+class FrmWatch;
+class SettingsStore;
+class SingleInstance;
+class UnixSignals;
+class WatchListModel;
+
+class Application final : public QObject {
+    Q_OBJECT
+public:
+    Application();
+    ~Application() override;
+
+    // Runs start-up; false when this copy must end at once (another one runs).
+    bool start(const QString& commandLine);
+
+    FrmWatch& frmWatch() { return *m_watch; }
+    FrmResource& frmResource() { return *m_resource; }
+    WatchListModel& model() { return *m_model; }
+    ProgramState& state() { return m_state; }
+
+    // Seams for the dialogs that land with their own features: each opens its
+    // window owned by `owner` and, for the modal ones, returns when it closes.
+    std::function<void(QWidget* owner)> openSetupDialog;
+    std::function<void()> showSearchWindow;
+    std::function<void(QWidget* owner, int row)> openBidDialog;
+
+private:
+    void readPreferences();
+    void applyInterval(const QString& text);
+    void wireCommands();
+    void wireResource();
+    void askForSetupIfNeeded();
+    void removeSelected(bool fromKey);
+    void addByNumber(const QString& text);
+    void dropText(const QString& text);
+    void sortOnHeader(int position);
+    void repaint();
+    void exitProgram();
+    void endProgram();
+    QString itemPageUrl(const QString& item) const;
+
+    ProgramState m_state;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<WatchListModel> m_model;
+    std::unique_ptr<FrmWatch> m_watch;
+    std::unique_ptr<FrmResource> m_resource;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<UnixSignals> m_signals;
+    bool m_askingSetup = false;
+    bool m_ended = false;
+};
+
+} // namespace quillet

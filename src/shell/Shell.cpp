@@ -1,0 +1,36 @@
+#include "shell/Shell.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <QWidget>
+
+namespace quillet {
+namespace {
+
+void setOnTop(QWidget* window, bool on)
+{
+    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    const QRect geometry = window->geometry();
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on); // hides the window
+    window->setGeometry(geometry);
+    if (visible)
+        window->show();
+}
+
+} // namespace
+
+void openurl(const QString& url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return;
+    QDesktopServices::openUrl(parsed);
+}
+
+void ontop(QWidget* window) { setOnTop(window, true); }
+void notontop(QWidget* window) { setOnTop(window, false); }
+
+} // namespace quillet

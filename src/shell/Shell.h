@@ -1,0 +1,16 @@
+#pragma once
+// Small window helpers shared by the windows of the program.
+#include <QString>
+
+class QWidget;
+
+namespace quillet {
+
+// Hands an http(s) address to the desktop's default browser; anything else,
+// and any failure, is ignored. The program does not wait for the browser.
+void openurl(const QString& url);
+// Keep a window above ordinary windows, or release it; position and size stay.
+void ontop(QWidget* window);
+void notontop(QWidget* window);
+
+} // namespace quillet

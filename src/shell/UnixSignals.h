@@ -1,0 +1,23 @@
+#pragma once
+// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal delivered on the UI thread
+// (self-pipe: the handler only writes one byte).
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace quillet {
+
+class UnixSignals final : public QObject {
+    Q_OBJECT
+public:
+    explicit UnixSignals(QObject* parent = nullptr);
+    ~UnixSignals() override;
+
+signals:
+    void endRequested(int signalNumber);
+
+private:
+    QSocketNotifier* m_notifier = nullptr;
+};
+
+} // namespace quillet

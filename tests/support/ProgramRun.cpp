@@ -1,0 +1,87 @@
+#include "ProgramRun.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <csignal>
+
+namespace quillet::test {
+
+QString builtBinary(const QString& relativePath)
+{
+#ifdef QUILLET_BIN_DIR
+    return QStringLiteral(QUILLET_BIN_DIR) + QLatin1Char('/') + relativePath;
+#else
+    return relativePath;
+#endif
+}
+
+ProgramRun::ProgramRun(const QStringList& arguments, const QString& binary)
+{
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setStandardInputFile(QProcess::nullDevice());
+    m_process.start(binary, arguments);
+    m_process.waitForStarted(10000);
+}
+
+ProgramRun::~ProgramRun()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool ProgramRun::waitUntilRunning(std::chrono::milliseconds limit)
+{
+    QDeadlineTimer deadline(limit);
+    while (!deadline.hasExpired()) {
+        if (errorOutput().contains(QLatin1String("Quillet Sniper running")))
+            return true;
+        if (m_process.state() == QProcess::NotRunning)
+            return false;
+        m_process.waitForReadyRead(100);
+    }
+    return false;
+}
+
+bool ProgramRun::terminate(std::chrono::milliseconds limit)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+    return waitForExit(limit) && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+bool ProgramRun::waitForExit(std::chrono::milliseconds limit)
+{
+    const bool ended = m_process.waitForFinished(static_cast<int>(limit.count()));
+    errorOutput();
+    return ended;
+}
+
+QString ProgramRun::errorOutput()
+{
+    m_stderr += m_process.readAllStandardError();
+    return QString::fromUtf8(m_stderr);
+}
+
+QString screenshot(const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return {};
+    QString folder = qEnvironmentVariable("QUILLET_TEST_ARTIFACTS");
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QDir().mkpath(folder);
+    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    QProcess import;
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    if (!import.waitForFinished(20000) || import.exitCode() != 0)
+        return {};
+    return file;
+}
+
+} // namespace quillet::test

@@ -1,0 +1,43 @@
+#pragma once
+// Runs a real binary of the project (the program, the simulator or the tool)
+// as a child process under a TempEnvironment, for end-to-end tests.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+
+namespace quillet::test {
+
+// Path of a built binary: "src/quillet-sniper", "tools/quillet-tool", "sitesim/quillet-sitesim".
+QString builtBinary(const QString& relativePath);
+
+class ProgramRun final {
+public:
+    // Starts quillet-sniper with the given arguments; the child inherits the
+    // current environment (set up by a TempEnvironment in the test).
+    explicit ProgramRun(const QStringList& arguments = {}, const QString& binary = builtBinary(QStringLiteral("src/quillet-sniper")));
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // Waits until the program reports that its event loop runs.
+    bool waitUntilRunning(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Sends SIGTERM and waits for the end; true when it ended by itself with exit code 0.
+    bool terminate(std::chrono::milliseconds limit = std::chrono::seconds(20));
+    bool waitForExit(std::chrono::milliseconds limit);
+    qint64 pid() const { return m_process.processId(); }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    // Everything the program wrote on stderr so far.
+    QString errorOutput();
+
+private:
+    QProcess m_process;
+    QByteArray m_stderr;
+};
+
+// Takes a screenshot of the whole X display into $QUILLET_TEST_ARTIFACTS/<name>.png.
+// Returns the file path, or an empty string when there is no display.
+QString screenshot(const QString& name);
+
+} // namespace quillet::test
