@@ -17,15 +17,4 @@ bool agregaitem(WatchListModel& model, SettingsStore& store, const QString& item
     return true;
 }
 
-QString addNumberText(const QString& typed)
-{
-    qsizetype begin = 0;
-    qsizetype end = typed.size();
-    while (begin < end && typed.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && typed.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return typed.mid(begin, end - begin);
-}
-
 } // namespace quillet

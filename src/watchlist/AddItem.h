@@ -19,6 +19,15 @@ bool agregaitem(WatchListModel& model, SettingsStore& store, const QString& item
                 const QString& itemprecio = {});
 
 // The number typed in the add box, with blanks removed at both ends.
-QString addNumberText(const QString& typed);
+inline QString addNumberText(const QString& typed)
+{
+    qsizetype begin = 0;
+    qsizetype end = typed.size();
+    while (begin < end && typed.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && typed.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return typed.mid(begin, end - begin);
+}
 
 } // namespace quillet
