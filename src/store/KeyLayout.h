@@ -7,12 +7,9 @@ namespace quillet::Keys {
 inline const QString kPref = QStringLiteral("Software\\Oltrane\\Oltrane\\Pref");
 inline const QString kItems = QStringLiteral("Software\\Oltrane\\Oltrane\\Items");
 inline const QString kSites = QStringLiteral("Software\\Oltrane\\Oltrane\\Sites");
-inline const QString kInternetSettings
-    = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
+inline const QString kInternetSettings =
+    QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
 
-inline QString item(const QString& itemNumber)
-{
-    return kItems + QLatin1Char('\\') + itemNumber;
-}
+inline QString item(const QString& itemNumber) { return kItems + QLatin1Char('\\') + itemNumber; }
 
 } // namespace quillet::Keys
