@@ -5,11 +5,17 @@
 #include "store/SettingsStore.h"
 #include "watchlist/WatchListModel.h"
 
+#include <QCryptographicHash>
+
 namespace quillet::ItemListStore {
 
 namespace {
 
 const QString kEmptyItemKey = QStringLiteral("%");
+// Prefix of the name of an item whose encoded name is too long for a key name;
+// such an item is read back from its "Item" value.
+const QString kHashedPrefix = QStringLiteral("%%");
+constexpr qsizetype kMaxKeyName = 255;
 
 bool keptAsIs(char c)
 {
@@ -55,6 +61,8 @@ QString keyName(const QString& itemNumber)
             name.append(QLatin1Char(kHex[byte & 0x0F]));
         }
     }
+    if (name.size() > kMaxKeyName)
+        return kHashedPrefix + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     return name;
 }
 
@@ -81,6 +89,8 @@ QString itemNumber(const QString& keyName)
 void UpdateItems(WatchListModel& model, SettingsStore& store, const QLocale& locale)
 {
     model.clear();
+    // One read transaction: a consistent view, and far fewer round trips.
+    SettingsStore::Transaction snapshot(store);
     const QStringList names = store.regsubkeys(Keys::kItems);
     if (lastindex(names) == -1)
         return;
@@ -89,7 +99,8 @@ void UpdateItems(WatchListModel& model, SettingsStore& store, const QLocale& loc
     for (const QString& name : names) {
         const QString key = Keys::item(name);
         WatchRow row;
-        row[Column::Item] = itemNumber(name);
+        row[Column::Item] = name.startsWith(kHashedPrefix) ? store.regreadtext(key, QStringLiteral("Item"))
+                                                           : itemNumber(name);
         row[Column::Title] = store.regreadtext(key, QStringLiteral("Title"));
         row[Column::Bids] = store.regreadtext(key, QStringLiteral("Bids"));
         row[Column::Price] = store.regreadtext(key, QStringLiteral("Price"));

@@ -23,7 +23,9 @@ bool saveitems(const WatchListModel& model, SettingsStore& store);
 // compare without letter case, so an item number is written to its key name with
 // every byte other than a lower-case letter, a digit, '-', '.', '_' or '~'
 // percent-encoded (UTF-8); an empty number becomes "%". A plain number keeps its
-// own text as the key name.
+// own text as the key name. A name that would pass the 255-character limit of
+// key names becomes "%%" and a SHA-256 in hex; such an item is read back from
+// its "Item" value, which always holds the exact text.
 QString keyName(const QString& itemNumber);
 QString itemNumber(const QString& keyName);
 

@@ -82,6 +82,14 @@ TEST(RowColour, DatesAreReadInTheGivenLocale)
     const QString german = DateText::toCellText(kEnd, de);
     EXPECT_EQ(rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), de).toUInt(),
               RowColor::kRed);
+    // The same text is no date in the C locale, and the other way round.
+    const QString plain = endText();
+    EXPECT_EQ(rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), kLocale).toUInt(),
+              RowColor::kWhite);
+    EXPECT_EQ(rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), de).toUInt(),
+              RowColor::kWhite);
+    EXPECT_EQ(rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), kLocale).toUInt(),
+              RowColor::kRed);
 }
 
 TEST(RowColour, ColourAllRewritesEveryRow)
