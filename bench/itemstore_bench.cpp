@@ -18,7 +18,7 @@ QList<WatchRow> rows(int count)
     const QDateTime end(QDate(2007, 1, 15), QTime(18, 30, 0));
     for (int i = 0; i < count; ++i) {
         WatchRow row = WatchRow::added(QString::number(3014567890LL + i), QStringLiteral("Some item title %1").arg(i),
-                                       QStringLiteral("US $12.50"));
+            QStringLiteral("US $12.50"));
         row[Column::Bids] = QString::number(i % 17);
         row[Column::Mybid] = QStringLiteral("S: 20.00");
         row[Column::Endtime] = DateText::toCellText(end.addSecs(i * 60));

@@ -6,7 +6,7 @@
 namespace quillet {
 
 bool agregaitem(WatchListModel& model, SettingsStore& store, const QString& itemnumero, const QString& itemnombre,
-                const QString& itemprecio)
+    const QString& itemprecio)
 {
     if (model.findrow(itemnumero) != 0)
         return false;

@@ -16,7 +16,7 @@ inline constexpr auto kDuplicateCaption = "Add Item";
 // characters, case and blanks) is listed. Otherwise appends the starting row,
 // re-sorts by the current sort state, saves the list and gives true.
 bool agregaitem(WatchListModel& model, SettingsStore& store, const QString& itemnumero, const QString& itemnombre = {},
-                const QString& itemprecio = {});
+    const QString& itemprecio = {});
 
 // The number typed in the add box, with blanks removed at both ends.
 inline QString addNumberText(const QString& typed)

@@ -48,7 +48,7 @@ bool isDroppedNumber(const QString& text)
 DropResult droptext(const QString& text)
 {
     if (isDroppedNumber(text))
-        return {DropResult::Kind::AddNumber, text};
+        return { DropResult::Kind::AddNumber, text };
 
     const QString lower = asciiLower(text);
     const bool searchLink = lower.contains(QLatin1String("itemz"));
@@ -62,7 +62,7 @@ DropResult droptext(const QString& text)
     const qsizetype to = lower.indexOf(end, from);
     if (to < 0)
         return {};
-    return {DropResult::Kind::AddNumber, cleanspaces(text.mid(from, to - from))};
+    return { DropResult::Kind::AddNumber, cleanspaces(text.mid(from, to - from)) };
 }
 
 } // namespace quillet

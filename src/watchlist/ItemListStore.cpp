@@ -99,8 +99,8 @@ void UpdateItems(WatchListModel& model, SettingsStore& store, const QLocale& loc
     for (const QString& name : names) {
         const QString key = Keys::item(name);
         WatchRow row;
-        row[Column::Item] = name.startsWith(kHashedPrefix) ? store.regreadtext(key, QStringLiteral("Item"))
-                                                           : itemNumber(name);
+        row[Column::Item]
+            = name.startsWith(kHashedPrefix) ? store.regreadtext(key, QStringLiteral("Item")) : itemNumber(name);
         row[Column::Title] = store.regreadtext(key, QStringLiteral("Title"));
         row[Column::Bids] = store.regreadtext(key, QStringLiteral("Bids"));
         row[Column::Price] = store.regreadtext(key, QStringLiteral("Price"));

@@ -31,7 +31,7 @@ std::optional<QDateTime> readEndtime(const QString& text, const QLocale& locale)
 } // namespace
 
 QString rowColour(const QString& endtimeCell, const QString& highBidder, const QString& loginname,
-                  const QDateTime& siteNow, const QLocale& locale)
+    const QDateTime& siteNow, const QLocale& locale)
 {
     const auto end = readEndtime(endtimeCell, locale);
     const bool ended = end && siteNow > *end;
@@ -50,8 +50,7 @@ void colourAll(WatchListModel& model, const QString& loginname, const QDateTime&
     const int count = model.rowCount();
     for (int i = 1; i <= count; ++i) {
         model.setCell(i, Column::Color,
-                      rowColour(model.cell(i, Column::Endtime), model.cell(i, Column::HighBidder), loginname, siteNow,
-                                locale));
+            rowColour(model.cell(i, Column::Endtime), model.cell(i, Column::HighBidder), loginname, siteNow, locale));
     }
 }
 

@@ -15,11 +15,11 @@ class WatchListModel;
 // matches. An Endtime that is not a date ("?", "(Info not found)", empty)
 // counts as not ended. Gives the colour number as text.
 QString rowColour(const QString& endtimeCell, const QString& highBidder, const QString& loginname,
-                  const QDateTime& siteNow, const QLocale& locale = QLocale());
+    const QDateTime& siteNow, const QLocale& locale = QLocale());
 
 // Applies rowColour to every row's Color cell. siteNow: local now plus the
 // site offset, taken by the caller.
-void colourAll(WatchListModel& model, const QString& loginname, const QDateTime& siteNow,
-               const QLocale& locale = QLocale());
+void colourAll(
+    WatchListModel& model, const QString& loginname, const QDateTime& siteNow, const QLocale& locale = QLocale());
 
 } // namespace quillet

@@ -35,8 +35,7 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return r.cells.at(static_cast<size_t>(index.column()));
     case Qt::BackgroundRole: {
-        const quint32 number
-            = index.row() + 1 == m_highlightRow ? m_highlightColor : colorNumber(r[Column::Color]);
+        const quint32 number = index.row() + 1 == m_highlightRow ? m_highlightColor : colorNumber(r[Column::Color]);
         return colorFromNumber(number);
     }
     default:
@@ -78,7 +77,7 @@ Qt::DropActions WatchListModel::supportedDragActions() const
 
 QStringList WatchListModel::mimeTypes() const
 {
-    return {kPlainText, kUriList};
+    return { kPlainText, kUriList };
 }
 
 QMimeData* WatchListModel::mimeData(const QModelIndexList& indexes) const
@@ -133,9 +132,9 @@ void WatchListModel::setCell(int row1, Column c, const QString& text)
     target = text;
     const int r = row1 - 1;
     if (c == Column::Color)
-        emit dataChanged(index(r, 0), index(r, kColumnCount - 1), {Qt::DisplayRole, Qt::BackgroundRole});
+        emit dataChanged(index(r, 0), index(r, kColumnCount - 1), { Qt::DisplayRole, Qt::BackgroundRole });
     else
-        emit dataChanged(index(r, columnIndex(c)), index(r, columnIndex(c)), {Qt::DisplayRole});
+        emit dataChanged(index(r, columnIndex(c)), index(r, columnIndex(c)), { Qt::DisplayRole });
 }
 
 const WatchRow& WatchListModel::row(int row1) const
@@ -207,7 +206,7 @@ void WatchListModel::listcolor(int i, quint32 colorfondo)
     m_highlightRow = valid(i) ? i : 0;
     m_highlightColor = colorfondo;
     if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1), {Qt::BackgroundRole});
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1), { Qt::BackgroundRole });
 }
 
 void WatchListModel::repaintFromFirst()

@@ -26,20 +26,20 @@ public:
     Qt::DropActions supportedDragActions() const override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
-    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                         const QModelIndex& parent) const override;
-    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                      const QModelIndex& parent) override;
+    bool canDropMimeData(
+        const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) const override;
+    bool dropMimeData(
+        const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
     void sort(int column, Qt::SortOrder order) override; // same as sortBy
 
     // Rows by 1-based position.
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     QString cell(int row1, Column c) const;
     void setCell(int row1, Column c, const QString& text); // positions outside 1..count do nothing
-    const WatchRow& row(int row1) const;                   // row1 must be in 1..count
+    const WatchRow& row(int row1) const; // row1 must be in 1..count
     const QList<WatchRow>& rows() const { return m_rows; }
     void appendRow(const WatchRow& row); // re-sorts when keep-sorted is on
-    void setRows(QList<WatchRow> rows);  // replaces all rows; re-sorts when keep-sorted is on
+    void setRows(QList<WatchRow> rows); // replaces all rows; re-sorts when keep-sorted is on
     void removeRowAt(int row1);
     void clear();
 

@@ -25,29 +25,38 @@ enum class Column : int {
 
 inline constexpr int kColumnCount = 11;
 
-inline constexpr int columnIndex(Column c) { return static_cast<int>(c); }
+inline constexpr int columnIndex(Column c)
+{
+    return static_cast<int>(c);
+}
 
 struct ColumnInfo {
     const char* header;
     int width; // pixels at 96 dpi; 0 means the column is never shown
 };
 
-inline constexpr std::array<ColumnInfo, kColumnCount> kColumns{{
-    {"Item #", 67},
-    {"Item Title", 190},
-    {"Bids", 33},
-    {"Actual Bid", 67},
-    {"My Max Bid", 67},
-    {"Ends", 96},
-    {"End Time", 110},
-    {"A", 20},
-    {"Color", 0},
-    {"DateOrder", 0},
-    {"High Bidder", 96},
-}};
+inline constexpr std::array<ColumnInfo, kColumnCount> kColumns { {
+    { "Item #", 67 },
+    { "Item Title", 190 },
+    { "Bids", 33 },
+    { "Actual Bid", 67 },
+    { "My Max Bid", 67 },
+    { "Ends", 96 },
+    { "End Time", 110 },
+    { "A", 20 },
+    { "Color", 0 },
+    { "DateOrder", 0 },
+    { "High Bidder", 96 },
+} };
 
-inline QString headerText(int column) { return QString::fromLatin1(kColumns.at(static_cast<size_t>(column)).header); }
-inline int columnWidth(int column) { return kColumns.at(static_cast<size_t>(column)).width; }
+inline QString headerText(int column)
+{
+    return QString::fromLatin1(kColumns.at(static_cast<size_t>(column)).header);
+}
+inline int columnWidth(int column)
+{
+    return kColumns.at(static_cast<size_t>(column)).width;
+}
 
 // Mode prefixes of the Mybid cell: a letter, a colon and a blank, then the amount.
 namespace BidPrefix {
@@ -78,7 +87,7 @@ inline constexpr quint32 kYellow = 65535;
 inline QColor colorFromNumber(quint32 number)
 {
     return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
-                  static_cast<int>((number >> 16) & 0xFF));
+        static_cast<int>((number >> 16) & 0xFF));
 }
 
 inline quint32 numberFromColor(const QColor& color)

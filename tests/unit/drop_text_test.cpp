@@ -16,30 +16,30 @@ struct DropCase {
 TEST(DropText, ClassifiesDroppedTexts)
 {
     const DropCase cases[] = {
-        {"123456789", true, "123456789"},
-        {" 123456789", true, " 123456789"}, // added exactly as dropped, blank included
-        {"123456789  ", true, "123456789  "},
-        {"-42", true, "-42"},
-        {"+7.5", true, "+7.5"},
-        {".5", true, ".5"},
-        {"http://search.ebay.com/search/search.dll?x=1QQitemZ3014567890QQcategoryZ1QQrdZ1", true, "3014567890"},
-        {"HTTP://SEARCH.EBAY.COM/XQQITEMZ3014567890QQCATEGORYZ1", true, "3014567890"},
-        {"http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=3014567890&ssPageName=ADME:B", true, "3014567890"},
-        {"http://cgi.ebay.com/aw-cgi/eBayISAPI.dll?ViewItem&ITEM=301 &SSPageName=x", true, "301"},
+        { "123456789", true, "123456789" },
+        { " 123456789", true, " 123456789" }, // added exactly as dropped, blank included
+        { "123456789  ", true, "123456789  " },
+        { "-42", true, "-42" },
+        { "+7.5", true, "+7.5" },
+        { ".5", true, ".5" },
+        { "http://search.ebay.com/search/search.dll?x=1QQitemZ3014567890QQcategoryZ1QQrdZ1", true, "3014567890" },
+        { "HTTP://SEARCH.EBAY.COM/XQQITEMZ3014567890QQCATEGORYZ1", true, "3014567890" },
+        { "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=3014567890&ssPageName=ADME:B", true, "3014567890" },
+        { "http://cgi.ebay.com/aw-cgi/eBayISAPI.dll?ViewItem&ITEM=301 &SSPageName=x", true, "301" },
         // The item-page markers are not looked for once "itemz" appears anywhere.
-        {"ViewItem&item=1&ss itemz 22 qq", true, "22"},
-        {"item=&ss", true, ""},
-        {"watch this", false, ""},
-        {"", false, ""},
-        {"   ", false, ""},
-        {"-", false, ""},
-        {"1.2.3", false, ""},
-        {"1e5", false, ""},
-        {"1,000", false, ""},
-        {"123\n", false, ""},
-        {"ViewItem&item=3014567890", false, ""},   // start marker without the end marker
-        {"QQitemZ3014567890", false, ""},         // likewise for search-result links
-        {"QQitemZ3014567890 &ss=1 item=", false, ""},
+        { "ViewItem&item=1&ss itemz 22 qq", true, "22" },
+        { "item=&ss", true, "" },
+        { "watch this", false, "" },
+        { "", false, "" },
+        { "   ", false, "" },
+        { "-", false, "" },
+        { "1.2.3", false, "" },
+        { "1e5", false, "" },
+        { "1,000", false, "" },
+        { "123\n", false, "" },
+        { "ViewItem&item=3014567890", false, "" }, // start marker without the end marker
+        { "QQitemZ3014567890", false, "" }, // likewise for search-result links
+        { "QQitemZ3014567890 &ss=1 item=", false, "" },
     };
     for (const DropCase& c : cases) {
         const DropResult result = droptext(QString::fromLatin1(c.dropped));

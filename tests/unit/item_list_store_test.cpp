@@ -28,7 +28,7 @@ StoredList stored(const WatchListModel& model)
 {
     StoredList list;
     for (const WatchRow& r : model.rows())
-        list[r.item()] = {r[Column::Title], r[Column::Bids], r[Column::Price], r[Column::Mybid], r[Column::Endtime]};
+        list[r.item()] = { r[Column::Title], r[Column::Bids], r[Column::Price], r[Column::Mybid], r[Column::Endtime] };
     return list;
 }
 
@@ -49,8 +49,8 @@ QList<WatchRow> bigList(const QString& tag, int first, int count)
 {
     QList<WatchRow> rows;
     for (int i = first; i < first + count; ++i)
-        rows.append(storedRow(QString::number(i), tag + QString::number(i), QStringLiteral("S: ") + tag,
-                              QStringLiteral("?")));
+        rows.append(
+            storedRow(QString::number(i), tag + QString::number(i), QStringLiteral("S: ") + tag, QStringLiteral("?")));
     return rows;
 }
 
@@ -82,12 +82,10 @@ TEST_F(ItemListStoreTest, EmptyStoreLoadsAnEmptyList)
 
 TEST_F(ItemListStoreTest, RoundTripKeepsEveryItemNumberExactly)
 {
-    const QStringList numbers = {QStringLiteral("3014567890"), QStringLiteral(" 77"), QStringLiteral("12\\34"),
-                                 QStringLiteral("\\"), QString(), QStringLiteral("ABC"), QStringLiteral("abc"),
-                                 QStringLiteral("%41"), QStringLiteral("%"), QStringLiteral("caf\u00e9"),
-                                 QStringLiteral("CAF\u00c9"), QStringLiteral("a/b c"),
-                                 QString(255, QLatin1Char('7')), QString(300, QLatin1Char('7')),
-                                 QString(90, QLatin1Char('Z'))};
+    const QStringList numbers = { QStringLiteral("3014567890"), QStringLiteral(" 77"), QStringLiteral("12\\34"),
+        QStringLiteral("\\"), QString(), QStringLiteral("ABC"), QStringLiteral("abc"), QStringLiteral("%41"),
+        QStringLiteral("%"), QStringLiteral("caf\u00e9"), QStringLiteral("CAF\u00c9"), QStringLiteral("a/b c"),
+        QString(255, QLatin1Char('7')), QString(300, QLatin1Char('7')), QString(90, QLatin1Char('Z')) };
     for (const QString& n : numbers)
         model.appendRow(storedRow(n, QStringLiteral("Title of ") + n, QStringLiteral("S: 12.50"), QStringLiteral("?")));
     ASSERT_TRUE(saveitems(model, *store));
@@ -110,11 +108,11 @@ TEST_F(ItemListStoreTest, LoadRebuildsTheUnstoredCells)
 {
     const QLocale c(QLocale::C);
     const QDateTime end(QDate(2007, 1, 15), QTime(18, 30, 5));
-    model.appendRow(storedRow(QStringLiteral("1"), QStringLiteral("t"), QStringLiteral("W: 0"),
-                              DateText::toCellText(end, c)));
-    model.appendRow(storedRow(QStringLiteral("2"), QStringLiteral("t"), QStringLiteral("E: 5"), QStringLiteral("?")));
     model.appendRow(
-        storedRow(QStringLiteral("3"), QStringLiteral("t"), QStringLiteral("B: 5"), QStringLiteral("(Info not found)")));
+        storedRow(QStringLiteral("1"), QStringLiteral("t"), QStringLiteral("W: 0"), DateText::toCellText(end, c)));
+    model.appendRow(storedRow(QStringLiteral("2"), QStringLiteral("t"), QStringLiteral("E: 5"), QStringLiteral("?")));
+    model.appendRow(storedRow(
+        QStringLiteral("3"), QStringLiteral("t"), QStringLiteral("B: 5"), QStringLiteral("(Info not found)")));
     model.appendRow(storedRow(QStringLiteral("4"), QStringLiteral("t"), QStringLiteral("S: 5"), QString()));
     ASSERT_TRUE(saveitems(model, *store));
 
@@ -122,7 +120,7 @@ TEST_F(ItemListStoreTest, LoadRebuildsTheUnstoredCells)
     UpdateItems(loaded, *store, c);
     ASSERT_EQ(loaded.rowCount(), 4);
     const QString noDate = QString::fromLatin1(DateText::kNoDateOrder);
-    const QStringList dateOrders = {QStringLiteral("20070115183005"), noDate, noDate, noDate};
+    const QStringList dateOrders = { QStringLiteral("20070115183005"), noDate, noDate, noDate };
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(loaded.cell(i, Column::Item), QString::number(i));
         EXPECT_EQ(loaded.cell(i, Column::DateOrder), dateOrders.at(i - 1)) << i;
@@ -138,15 +136,14 @@ TEST_F(ItemListStoreTest, LoadRebuildsTheUnstoredCells)
 
 TEST_F(ItemListStoreTest, CellDatesRoundTripInEachLocale)
 {
-    const QList<QDateTime> ends = {QDateTime(QDate(2007, 1, 15), QTime(0, 0)),
-                                   QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)),
-                                   QDateTime(QDate(1999, 2, 3), QTime(4, 5, 6))};
-    for (const char* name : {"C", "de_DE"}) {
-        const QLocale locale{QString::fromLatin1(name)};
+    const QList<QDateTime> ends = { QDateTime(QDate(2007, 1, 15), QTime(0, 0)),
+        QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), QDateTime(QDate(1999, 2, 3), QTime(4, 5, 6)) };
+    for (const char* name : { "C", "de_DE" }) {
+        const QLocale locale { QString::fromLatin1(name) };
         WatchListModel rows;
         for (const QDateTime& end : ends)
             rows.appendRow(storedRow(DateText::toDateOrder(end), QStringLiteral("t"), QStringLiteral("W: 0"),
-                                     DateText::toCellText(end, locale)));
+                DateText::toCellText(end, locale)));
         ASSERT_TRUE(saveitems(rows, *store));
         WatchListModel loaded;
         UpdateItems(loaded, *store, locale);
@@ -176,9 +173,9 @@ TEST_F(ItemListStoreTest, SaveReplacesTheWholeItemsTree)
 
 TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
 {
-    model.setRows({storedRow(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("S: 10"), QStringLiteral("?")),
-                   storedRow(QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("W: 0"), QStringLiteral("?")),
-                   storedRow(QStringLiteral("3"), QStringLiteral("c"), QStringLiteral("E: 4"), QStringLiteral("?"))});
+    model.setRows({ storedRow(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("S: 10"), QStringLiteral("?")),
+        storedRow(QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("W: 0"), QStringLiteral("?")),
+        storedRow(QStringLiteral("3"), QStringLiteral("c"), QStringLiteral("E: 4"), QStringLiteral("?")) });
     model.setCell(3, Column::Color, QString::number(RowColor::kGreen));
     ASSERT_TRUE(saveitems(model, *store));
 
@@ -275,7 +272,7 @@ TEST(ItemListStoreCrash, SaveKilledAtAnyMomentLeavesOneWholeList)
         environment.insert(QStringLiteral("QUILLET_SAVE_LOOP_STORE"), path);
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=ItemListStoreCrash.SaveLoopChild")});
+            { QStringLiteral("--gtest_filter=ItemListStoreCrash.SaveLoopChild") });
         ASSERT_TRUE(child.waitForStarted(10000));
         ASSERT_TRUE(child.waitForReadyRead(10000));
         QThread::msleep(QRandomGenerator::global()->bounded(10, 400));

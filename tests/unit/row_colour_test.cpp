@@ -7,10 +7,13 @@ using namespace quillet;
 
 namespace {
 
-const QLocale kLocale{QLocale::C};
+const QLocale kLocale { QLocale::C };
 const QDateTime kEnd(QDate(2007, 1, 15), QTime(12, 0, 0));
 
-QString endText() { return DateText::toCellText(kEnd, kLocale); }
+QString endText()
+{
+    return DateText::toCellText(kEnd, kLocale);
+}
 
 quint32 colour(const QString& endtime, const QString& highBidder, const QString& login, const QDateTime& siteNow)
 {
@@ -30,14 +33,14 @@ TEST(RowColour, StateByEndTimeAndHighBidder)
         quint32 expected;
     };
     const Case cases[] = {
-        {QStringLiteral("bob"), before, RowColor::kWhite},
-        {QStringLiteral("bob"), kEnd, RowColor::kWhite}, // "later than": not at the end second itself
-        {QStringLiteral("bob"), after, RowColor::kRed},
-        {me, before, RowColor::kCyan},
-        {me, after, RowColor::kGreen},
-        {QStringLiteral("Anna77"), before, RowColor::kWhite}, // letter case counts
-        {QStringLiteral("Anna77"), after, RowColor::kRed},
-        {QStringLiteral("anna77 "), after, RowColor::kRed},
+        { QStringLiteral("bob"), before, RowColor::kWhite },
+        { QStringLiteral("bob"), kEnd, RowColor::kWhite }, // "later than": not at the end second itself
+        { QStringLiteral("bob"), after, RowColor::kRed },
+        { me, before, RowColor::kCyan },
+        { me, after, RowColor::kGreen },
+        { QStringLiteral("Anna77"), before, RowColor::kWhite }, // letter case counts
+        { QStringLiteral("Anna77"), after, RowColor::kRed },
+        { QStringLiteral("anna77 "), after, RowColor::kRed },
     };
     for (const Case& c : cases)
         EXPECT_EQ(colour(endText(), c.highBidder, me, c.now), c.expected)
@@ -49,23 +52,23 @@ TEST(RowColour, SiteOffsetMovesTheEnd)
     // Site clock 30 s ahead of the local clock: 11:59:30 local is past 12:00:00 on the site.
     const int timeoffset = 30;
     const QDateTime local(QDate(2007, 1, 15), QTime(11, 59, 31));
-    EXPECT_EQ(colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(timeoffset)),
-              RowColor::kRed);
-    EXPECT_EQ(colour(endText(), QStringLiteral("me"), QStringLiteral("me"), local.addSecs(timeoffset)),
-              RowColor::kGreen);
+    EXPECT_EQ(
+        colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(timeoffset)), RowColor::kRed);
+    EXPECT_EQ(
+        colour(endText(), QStringLiteral("me"), QStringLiteral("me"), local.addSecs(timeoffset)), RowColor::kGreen);
     EXPECT_EQ(colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(-2).addSecs(timeoffset)),
-              RowColor::kWhite);
+        RowColor::kWhite);
 }
 
 TEST(RowColour, RowsWithoutAnEndDateNeverCountAsEnded)
 {
     const QDateTime farLater(QDate(2099, 1, 1), QTime(0, 0));
-    for (const char* endtime : {"?", "(Info not found)", "", "Ended"}) {
+    for (const char* endtime : { "?", "(Info not found)", "", "Ended" }) {
         EXPECT_EQ(colour(QString::fromLatin1(endtime), QStringLiteral("bob"), QStringLiteral("me"), farLater),
-                  RowColor::kWhite)
+            RowColor::kWhite)
             << endtime;
-        EXPECT_EQ(colour(QString::fromLatin1(endtime), QStringLiteral("me"), QStringLiteral("me"), farLater),
-                  RowColor::kCyan)
+        EXPECT_EQ(
+            colour(QString::fromLatin1(endtime), QStringLiteral("me"), QStringLiteral("me"), farLater), RowColor::kCyan)
             << endtime;
     }
 }
@@ -80,16 +83,16 @@ TEST(RowColour, DatesAreReadInTheGivenLocale)
 {
     const QLocale de(QStringLiteral("de_DE"));
     const QString german = DateText::toCellText(kEnd, de);
-    EXPECT_EQ(rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), de).toUInt(),
-              RowColor::kRed);
+    EXPECT_EQ(
+        rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), de).toUInt(), RowColor::kRed);
     // The same text is no date in the C locale, and the other way round.
     const QString plain = endText();
     EXPECT_EQ(rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), kLocale).toUInt(),
-              RowColor::kWhite);
-    EXPECT_EQ(rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), de).toUInt(),
-              RowColor::kWhite);
-    EXPECT_EQ(rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), kLocale).toUInt(),
-              RowColor::kRed);
+        RowColor::kWhite);
+    EXPECT_EQ(
+        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), de).toUInt(), RowColor::kWhite);
+    EXPECT_EQ(
+        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), kLocale).toUInt(), RowColor::kRed);
 }
 
 TEST(RowColour, ColourAllRewritesEveryRow)
@@ -103,10 +106,10 @@ TEST(RowColour, ColourAllRewritesEveryRow)
         quint32 expected;
     };
     const Row rows[] = {
-        {ended, QStringLiteral("me"), RowColor::kGreen},
-        {ended, QStringLiteral("x"), RowColor::kRed},
-        {running, QStringLiteral("me"), RowColor::kCyan},
-        {QStringLiteral("?"), QStringLiteral("?"), RowColor::kWhite},
+        { ended, QStringLiteral("me"), RowColor::kGreen },
+        { ended, QStringLiteral("x"), RowColor::kRed },
+        { running, QStringLiteral("me"), RowColor::kCyan },
+        { QStringLiteral("?"), QStringLiteral("?"), RowColor::kWhite },
     };
     for (const Row& r : rows) {
         WatchRow row = WatchRow::added(QString::number(model.rowCount() + 1));
