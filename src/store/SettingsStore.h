@@ -3,6 +3,7 @@
 // names holding text and 32-bit number values, kept in one SQLite file.
 // No operation throws or shows anything: a failed read gives the caller's
 // default, a failed write or delete does nothing.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -30,6 +31,22 @@ public:
     // Subkey names in the store's order (case-insensitive name order).
     QStringList regsubkeys(const QString& key) const;
 
+    // Beyond the classic operations: what backup, import and diagnostics need.
+    enum class ValueKind { Text = 1, ExpandText = 2, Number = 4 };
+    struct Value {
+        QString name;
+        ValueKind kind = ValueKind::Text;
+        QString text; // in full, NULs included
+        quint32 number = 0;
+    };
+    bool regkeyexists(const QString& key) const;
+    // Creates the key and any missing parents.
+    void regcreatekey(const QString& key);
+    // Stores text with environment references, read back unexpanded.
+    void regwriteexpandtext(const QString& key, const QString& name, const QString& value);
+    // The values of a key in case-insensitive name order.
+    QList<Value> regvalues(const QString& key) const;
+
     // Groups several operations into one transaction: either all of them
     // reach the file or none. Nests. Destroyed without commit(), it rolls back.
     class Transaction final {
@@ -52,6 +69,9 @@ private:
 };
 
 // Index of the last element of a 0-based list: its length minus one, -1 when empty.
-inline int lastindex(const QStringList& list) { return static_cast<int>(list.size()) - 1; }
+inline int lastindex(const QStringList& list)
+{
+    return static_cast<int>(list.size()) - 1;
+}
 
 } // namespace quillet

@@ -1,0 +1,479 @@
+#include "store/SettingsStore.h"
+
+#include "store/PrivateFiles.h"
+#include "store/SqliteDatabase.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <optional>
+#include <sqlite3.h>
+
+namespace quillet {
+namespace {
+
+// Key names are limited as in the registry the layout comes from.
+constexpr qsizetype kMaxKeyName = 255;
+constexpr qint64 kRootId = 0;
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kSchema = R"sql(
+BEGIN;
+CREATE TABLE IF NOT EXISTS keys(
+  id INTEGER PRIMARY KEY,
+  parent INTEGER REFERENCES keys(id),
+  name TEXT NOT NULL COLLATE NOCASE,
+  UNIQUE(parent, name));
+INSERT OR IGNORE INTO keys(id, parent, name) VALUES(0, NULL, '');
+CREATE TABLE IF NOT EXISTS vals(
+  key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
+  name TEXT NOT NULL COLLATE NOCASE,
+  kind INTEGER NOT NULL,
+  data,
+  PRIMARY KEY(key, name)) WITHOUT ROWID;
+PRAGMA user_version = 1;
+COMMIT;
+)sql";
+
+constexpr const char* kFindChild = "SELECT id FROM keys WHERE parent = ?1 AND name = ?2";
+constexpr const char* kInsertChild = "INSERT INTO keys(parent, name) VALUES(?1, ?2) RETURNING id";
+constexpr const char* kChildren = "SELECT name FROM keys WHERE parent = ?1 ORDER BY name";
+constexpr const char* kHasChild = "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1";
+constexpr const char* kDeleteKey = "DELETE FROM keys WHERE id = ?1";
+constexpr const char* kReadValue = "SELECT kind, data FROM vals WHERE key = ?1 AND name = ?2";
+constexpr const char* kAllValues = "SELECT name, kind, data FROM vals WHERE key = ?1 ORDER BY name";
+constexpr const char* kWriteValue = "INSERT INTO vals(key, name, kind, data) VALUES(?1, ?2, ?3, ?4) "
+                                    "ON CONFLICT(key, name) DO UPDATE SET kind = excluded.kind, data = excluded.data";
+
+QStringList splitPath(const QString& key)
+{
+    // Leading, trailing and doubled separators carry no names.
+    return key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+QString cutAtNul(QString text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+// Runs fn, turning anything thrown into the fallback result.
+template <typename Result, typename Fn> Result guarded(Result fallback, Fn&& fn) noexcept
+{
+    try {
+        return fn();
+    } catch (...) {
+        return fallback;
+    }
+}
+
+template <typename Fn> void guarded(Fn&& fn) noexcept
+{
+    try {
+        fn();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+struct SettingsStore::Impl {
+    QString path;
+    SqliteDatabase db;
+    quint64 savepointCounter = 0;
+    int openTransactions = 0;
+
+    void start(const QString& requestedPath);
+    int openAt(const QString& file);
+    int initialise();
+    bool moveAside(const QString& file, QString& movedTo);
+
+    bool execCached(const char* sql)
+    {
+        StatementUse stmt(db.statement(sql));
+        return stmt && stmt->run();
+    }
+    // After a failed commit SQLite may keep the transaction open; outside any
+    // caller's transaction that would hold every later write hostage.
+    void dropStrayTransaction()
+    {
+        if (openTransactions == 0 && db.inTransaction())
+            db.exec("ROLLBACK");
+    }
+
+    std::optional<qint64> findKey(const QStringList& parts);
+    std::optional<qint64> ensureKey(const QStringList& parts);
+    bool writeValue(const QString& key, const QString& name, ValueKind kind, const QString* text, quint32 number);
+
+    class Scope;
+};
+
+// One savepoint around a public operation: it reads one snapshot and its
+// writes land together or not at all. Nests inside a caller's Transaction.
+class SettingsStore::Impl::Scope final {
+public:
+    explicit Scope(Impl& d)
+        : m_d(d)
+    {
+        m_active = d.execCached("SAVEPOINT op");
+    }
+    ~Scope()
+    {
+        if (m_active)
+            rollback();
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+    bool active() const { return m_active; }
+    bool commit()
+    {
+        if (!m_active)
+            return false;
+        if (!m_d.execCached("RELEASE op")) {
+            rollback();
+            return false;
+        }
+        m_active = false;
+        return true;
+    }
+
+private:
+    void rollback()
+    {
+        m_d.execCached("ROLLBACK TO op");
+        m_d.execCached("RELEASE op");
+        m_active = false;
+        m_d.dropStrayTransaction();
+    }
+
+    Impl& m_d;
+    bool m_active = false;
+};
+
+void SettingsStore::Impl::start(const QString& requestedPath)
+{
+    path = requestedPath;
+    int rc = openAt(path);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
+        db.close();
+        QString movedTo;
+        if (moveAside(path, movedTo)) {
+            std::fprintf(stderr, "quillet: the settings store %s was not a readable database; moved it to %s\n",
+                qUtf8Printable(path), qUtf8Printable(movedTo));
+            rc = openAt(path);
+        }
+    }
+    if (rc == SQLITE_OK)
+        return;
+    std::fprintf(stderr, "quillet: cannot open the settings store %s (%s); settings will not be kept\n",
+        qUtf8Printable(path), qUtf8Printable(db.isOpen() ? db.lastError() : QString::number(rc)));
+    db.close();
+    if (db.open(QStringLiteral(":memory:")) == SQLITE_OK)
+        initialise();
+}
+
+int SettingsStore::Impl::openAt(const QString& file)
+{
+    if (file.isEmpty())
+        return SQLITE_CANTOPEN;
+    // Create the file ourselves so that it never exists with a wider mode;
+    // SQLite gives its -wal and -shm files the mode of the database file.
+    if (!PrivateFiles::ensureDir(QFileInfo(file).absolutePath()) || !PrivateFiles::ensureFile(file))
+        return SQLITE_CANTOPEN;
+    PrivateFiles::restrict(file + QStringLiteral("-wal"));
+    PrivateFiles::restrict(file + QStringLiteral("-shm"));
+    const int rc = db.open(file);
+    return rc == SQLITE_OK ? initialise() : rc;
+}
+
+int SettingsStore::Impl::initialise()
+{
+    db.setBusyTimeout(kBusyTimeoutMs);
+    for (const char* pragma :
+        { "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON" }) {
+        const int rc = db.exec(pragma);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    {
+        StatementUse check(db.statement("PRAGMA quick_check(1)"));
+        if (!check)
+            return SQLITE_NOTADB;
+        const int rc = check->step();
+        if (rc != SQLITE_ROW)
+            return rc;
+        if (check->text(0) != QLatin1String("ok"))
+            return SQLITE_CORRUPT;
+    }
+    const int rc = db.exec(kSchema);
+    if (rc != SQLITE_OK)
+        db.exec("ROLLBACK");
+    return rc;
+}
+
+bool SettingsStore::Impl::moveAside(const QString& file, QString& movedTo)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    movedTo = file + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 2; QFileInfo::exists(movedTo); ++n)
+        movedTo = file + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(file, movedTo))
+        return false;
+    // Journal files belong to the old file, never to the fresh one.
+    for (const QString& suffix : { QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        if (QFileInfo::exists(file + suffix) && !QFile::rename(file + suffix, movedTo + suffix))
+            QFile::remove(file + suffix);
+    }
+    return true;
+}
+
+std::optional<qint64> SettingsStore::Impl::findKey(const QStringList& parts)
+{
+    qint64 id = kRootId;
+    for (const QString& part : parts) {
+        StatementUse stmt(db.statement(kFindChild));
+        if (!stmt || !stmt->bind(1, id) || !stmt->bind(2, part) || stmt->step() != SQLITE_ROW)
+            return std::nullopt;
+        id = stmt->integer(0);
+    }
+    return id;
+}
+
+std::optional<qint64> SettingsStore::Impl::ensureKey(const QStringList& parts)
+{
+    qint64 id = kRootId;
+    for (const QString& part : parts) {
+        {
+            StatementUse find(db.statement(kFindChild));
+            if (!find || !find->bind(1, id) || !find->bind(2, part))
+                return std::nullopt;
+            const int rc = find->step();
+            if (rc == SQLITE_ROW) {
+                id = find->integer(0);
+                continue;
+            }
+            if (rc != SQLITE_DONE)
+                return std::nullopt;
+        }
+        if (part.size() > kMaxKeyName)
+            return std::nullopt;
+        StatementUse insert(db.statement(kInsertChild));
+        if (!insert || !insert->bind(1, id) || !insert->bind(2, part) || insert->step() != SQLITE_ROW)
+            return std::nullopt;
+        id = insert->integer(0);
+    }
+    return id;
+}
+
+bool SettingsStore::Impl::writeValue(
+    const QString& key, const QString& name, ValueKind kind, const QString* text, quint32 number)
+{
+    Impl::Scope scope(*this);
+    if (!scope.active())
+        return false;
+    const auto id = ensureKey(splitPath(key));
+    if (!id)
+        return false;
+    {
+        StatementUse stmt(db.statement(kWriteValue));
+        if (!stmt || !stmt->bind(1, *id) || !stmt->bind(2, name) || !stmt->bind(3, static_cast<qint64>(kind)))
+            return false;
+        const bool bound = text ? stmt->bind(4, *text) : stmt->bind(4, static_cast<qint64>(number));
+        if (!bound || !stmt->run())
+            return false;
+    }
+    return scope.commit();
+}
+
+SettingsStore::SettingsStore(const QString& path)
+    : d(std::make_unique<Impl>())
+{
+    guarded([&] { d->start(path); });
+}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::path() const
+{
+    return d->path;
+}
+
+QString SettingsStore::regreadtext(const QString& key, const QString& name, const QString& defaultValue) const
+{
+    return guarded(defaultValue, [&]() -> QString {
+        Impl::Scope scope(*d);
+        const auto id = d->findKey(splitPath(key));
+        if (!id)
+            return defaultValue;
+        StatementUse stmt(d->db.statement(kReadValue));
+        if (!stmt || !stmt->bind(1, *id) || !stmt->bind(2, name) || stmt->step() != SQLITE_ROW)
+            return defaultValue;
+        const auto kind = static_cast<ValueKind>(stmt->integer(0));
+        if ((kind != ValueKind::Text && kind != ValueKind::ExpandText) || stmt->isNull(1))
+            return defaultValue;
+        return cutAtNul(stmt->text(1));
+    });
+}
+
+void SettingsStore::regwritetext(const QString& key, const QString& name, const QString& value)
+{
+    guarded([&] { d->writeValue(key, name, ValueKind::Text, &value, 0); });
+}
+
+void SettingsStore::regwriteexpandtext(const QString& key, const QString& name, const QString& value)
+{
+    guarded([&] { d->writeValue(key, name, ValueKind::ExpandText, &value, 0); });
+}
+
+quint32 SettingsStore::regreadnumber(const QString& key, const QString& name, quint32 defaultValue) const
+{
+    return guarded(defaultValue, [&]() -> quint32 {
+        Impl::Scope scope(*d);
+        const auto id = d->findKey(splitPath(key));
+        if (!id)
+            return defaultValue;
+        StatementUse stmt(d->db.statement(kReadValue));
+        if (!stmt || !stmt->bind(1, *id) || !stmt->bind(2, name) || stmt->step() != SQLITE_ROW)
+            return defaultValue;
+        if (static_cast<ValueKind>(stmt->integer(0)) != ValueKind::Number || stmt->isNull(1))
+            return defaultValue;
+        return static_cast<quint32>(stmt->integer(1));
+    });
+}
+
+void SettingsStore::regwritenumber(const QString& key, const QString& name, quint32 value)
+{
+    guarded([&] { d->writeValue(key, name, ValueKind::Number, nullptr, value); });
+}
+
+void SettingsStore::regdeletekey(const QString& key)
+{
+    guarded([&] {
+        Impl::Scope scope(*d);
+        const auto id = d->findKey(splitPath(key));
+        if (!scope.active() || !id || *id == kRootId)
+            return;
+        {
+            StatementUse children(d->db.statement(kHasChild));
+            if (!children || !children->bind(1, *id) || children->step() != SQLITE_DONE)
+                return; // has subkeys, or cannot tell
+        }
+        {
+            StatementUse remove(d->db.statement(kDeleteKey));
+            if (!remove || !remove->bind(1, *id) || !remove->run())
+                return;
+        }
+        scope.commit();
+    });
+}
+
+QStringList SettingsStore::regsubkeys(const QString& key) const
+{
+    return guarded(QStringList(), [&] {
+        QStringList names;
+        Impl::Scope scope(*d);
+        const auto id = d->findKey(splitPath(key));
+        if (!id)
+            return names;
+        StatementUse stmt(d->db.statement(kChildren));
+        if (!stmt || !stmt->bind(1, *id))
+            return names;
+        while (stmt->step() == SQLITE_ROW)
+            names.append(cutAtNul(stmt->text(0)));
+        return names;
+    });
+}
+
+bool SettingsStore::regkeyexists(const QString& key) const
+{
+    return guarded(false, [&] {
+        Impl::Scope scope(*d);
+        return d->findKey(splitPath(key)).has_value();
+    });
+}
+
+void SettingsStore::regcreatekey(const QString& key)
+{
+    guarded([&] {
+        Impl::Scope scope(*d);
+        if (scope.active() && d->ensureKey(splitPath(key)))
+            scope.commit();
+    });
+}
+
+QList<SettingsStore::Value> SettingsStore::regvalues(const QString& key) const
+{
+    return guarded(QList<Value>(), [&] {
+        QList<Value> values;
+        Impl::Scope scope(*d);
+        const auto id = d->findKey(splitPath(key));
+        if (!id)
+            return values;
+        StatementUse stmt(d->db.statement(kAllValues));
+        if (!stmt || !stmt->bind(1, *id))
+            return values;
+        while (stmt->step() == SQLITE_ROW) {
+            Value value;
+            value.name = stmt->text(0);
+            value.kind = static_cast<ValueKind>(stmt->integer(1));
+            if (value.kind == ValueKind::Number)
+                value.number = static_cast<quint32>(stmt->integer(2));
+            else if (value.kind == ValueKind::Text || value.kind == ValueKind::ExpandText)
+                value.text = stmt->text(2);
+            else
+                continue; // a kind this program does not know
+            values.append(value);
+        }
+        return values;
+    });
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store)
+    : m_store(store)
+{
+    guarded([&] {
+        Impl& d = *m_store.d;
+        const QString name = QStringLiteral("txn%1").arg(++d.savepointCounter);
+        // The name is our own counter, never outside text.
+        if (d.db.exec(QByteArray("SAVEPOINT " + name.toLatin1()).constData()) == SQLITE_OK) {
+            m_name = name;
+            ++d.openTransactions;
+        } else {
+            m_done = true;
+        }
+    });
+}
+
+SettingsStore::Transaction::~Transaction()
+{
+    if (m_done || m_name.isEmpty())
+        return;
+    guarded([&] {
+        Impl& d = *m_store.d;
+        const QByteArray name = m_name.toLatin1();
+        d.db.exec(QByteArray("ROLLBACK TO " + name).constData());
+        d.db.exec(QByteArray("RELEASE " + name).constData());
+        --d.openTransactions;
+        d.dropStrayTransaction();
+    });
+}
+
+bool SettingsStore::Transaction::commit()
+{
+    if (m_done || m_name.isEmpty())
+        return false;
+    return guarded(false, [&] {
+        Impl& d = *m_store.d;
+        if (d.db.exec(QByteArray("RELEASE " + m_name.toLatin1()).constData()) != SQLITE_OK)
+            return false; // still open: the destructor rolls it back
+        m_done = true;
+        --d.openTransactions;
+        return true;
+    });
+}
+
+} // namespace quillet

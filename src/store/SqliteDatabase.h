@@ -1,0 +1,93 @@
+#pragma once
+// A thin RAII layer over the SQLite C API: one connection, and prepared
+// statements cached per SQL text for the connection's lifetime.
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quillet {
+
+class SqliteStatement;
+
+class SqliteDatabase final {
+public:
+    SqliteDatabase() = default;
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // Returns the SQLite result code (SQLITE_OK on success).
+    int open(const QString& path);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Runs SQL without parameters (fixed texts only); returns the result code.
+    int exec(const char* sql);
+    // A cached statement, reset and unbound; null when it cannot be prepared.
+    SqliteStatement* statement(const char* sql);
+    bool inTransaction() const;
+    void setBusyTimeout(int milliseconds);
+    QString lastError() const;
+
+private:
+    sqlite3* m_db = nullptr;
+    std::map<std::string, std::unique_ptr<SqliteStatement>> m_cache;
+};
+
+// One prepared statement. Bind, then step; reset() makes it ready again.
+class SqliteStatement final {
+public:
+    explicit SqliteStatement(sqlite3_stmt* stmt)
+        : m_stmt(stmt)
+    {
+    }
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    void reset();
+    bool bind(int index, qint64 value);
+    bool bind(int index, const QString& text); // UTF-8, full length (NULs included)
+    bool bindNull(int index);
+
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step();
+    // Steps once expecting no row; true on SQLITE_DONE.
+    bool run();
+
+    qint64 integer(int column) const;
+    QString text(int column) const;
+    bool isNull(int column) const;
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
+// Resets a cached statement when leaving a scope, so it holds no read lock.
+class StatementUse final {
+public:
+    explicit StatementUse(SqliteStatement* stmt)
+        : m_stmt(stmt)
+    {
+    }
+    ~StatementUse()
+    {
+        if (m_stmt)
+            m_stmt->reset();
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+    explicit operator bool() const { return m_stmt != nullptr; }
+    SqliteStatement* operator->() const { return m_stmt; }
+
+private:
+    SqliteStatement* m_stmt;
+};
+
+} // namespace quillet

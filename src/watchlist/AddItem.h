@@ -1,0 +1,33 @@
+#pragma once
+// Adding an item to the watch list: the one path for the add button, drops and
+// the search agent's harvest.
+#include <QString>
+
+namespace quillet {
+
+class SettingsStore;
+class WatchListModel;
+
+// Messages the window shows around an add.
+inline constexpr auto kDuplicateMessage = "This item is already on your watch list.";
+inline constexpr auto kDuplicateCaption = "Add Item";
+
+// False, changing nothing, when a row with exactly this item number (same
+// characters, case and blanks) is listed. Otherwise appends the starting row,
+// re-sorts by the current sort state, saves the list and gives true.
+bool agregaitem(WatchListModel& model, SettingsStore& store, const QString& itemnumero, const QString& itemnombre = {},
+    const QString& itemprecio = {});
+
+// The number typed in the add box, with blanks removed at both ends.
+inline QString addNumberText(const QString& typed)
+{
+    qsizetype begin = 0;
+    qsizetype end = typed.size();
+    while (begin < end && typed.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && typed.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return typed.mid(begin, end - begin);
+}
+
+} // namespace quillet

@@ -1,0 +1,68 @@
+#include "watchlist/DropText.h"
+
+#include "retrieval/ItemPage.h"
+
+namespace quillet {
+
+namespace {
+
+// Lower-cases A-Z only, so positions stay those of the dropped text itself.
+QString asciiLower(const QString& text)
+{
+    QString lower = text;
+    for (QChar& ch : lower) {
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(ch.unicode() + ('a' - 'A'));
+    }
+    return lower;
+}
+
+} // namespace
+
+bool isDroppedNumber(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto blanks = [&] {
+        while (i < n && text.at(i) == QLatin1Char(' '))
+            ++i;
+    };
+    blanks();
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar ch = text.at(i);
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            ++digits;
+        else if (ch == QLatin1Char('.') && !point)
+            point = true;
+        else
+            break;
+    }
+    blanks();
+    return digits > 0 && i == n;
+}
+
+DropResult droptext(const QString& text)
+{
+    if (isDroppedNumber(text))
+        return { DropResult::Kind::AddNumber, text };
+
+    const QString lower = asciiLower(text);
+    const bool searchLink = lower.contains(QLatin1String("itemz"));
+    const QLatin1String start(searchLink ? "itemz" : "item=");
+    const QLatin1String end(searchLink ? "qq" : "&ss");
+
+    const qsizetype at = lower.indexOf(start);
+    if (at < 0)
+        return {};
+    const qsizetype from = at + start.size(); // first character of the number, 0-based
+    const qsizetype to = lower.indexOf(end, from);
+    if (to < 0)
+        return {};
+    return { DropResult::Kind::AddNumber, cleanspaces(text.mid(from, to - from)) };
+}
+
+} // namespace quillet

@@ -1,0 +1,57 @@
+#include "watchlist/RowColour.h"
+
+#include "common/DateText.h"
+#include "watchlist/WatchListModel.h"
+
+#include <QHash>
+
+namespace quillet {
+
+namespace {
+
+// Reading a locale date costs tens of microseconds and the colouring timer reads
+// every row's end time each tick; the texts rarely change, so keep the readings.
+std::optional<QDateTime> readEndtime(const QString& text, const QLocale& locale)
+{
+    thread_local QString cachedLocale;
+    thread_local QHash<QString, std::optional<QDateTime>> cache;
+    const QString localeName = locale.name();
+    if (localeName != cachedLocale || cache.size() > 4096) {
+        cache.clear();
+        cachedLocale = localeName;
+    }
+    const auto found = cache.constFind(text);
+    if (found != cache.constEnd())
+        return *found;
+    const auto when = DateText::fromCellText(text, locale);
+    cache.insert(text, when);
+    return when;
+}
+
+} // namespace
+
+QString rowColour(const QString& endtimeCell, const QString& highBidder, const QString& loginname,
+    const QDateTime& siteNow, const QLocale& locale)
+{
+    const auto end = readEndtime(endtimeCell, locale);
+    const bool ended = end && siteNow > *end;
+    // Without a user name nobody is "the user": an empty high bidder must not read as a win.
+    const bool mine = !loginname.isEmpty() && highBidder == loginname;
+    quint32 colour = RowColor::kWhite;
+    if (mine)
+        colour = ended ? RowColor::kGreen : RowColor::kCyan;
+    else if (ended)
+        colour = RowColor::kRed;
+    return QString::number(colour);
+}
+
+void colourAll(WatchListModel& model, const QString& loginname, const QDateTime& siteNow, const QLocale& locale)
+{
+    const int count = model.rowCount();
+    for (int i = 1; i <= count; ++i) {
+        model.setCell(i, Column::Color,
+            rowColour(model.cell(i, Column::Endtime), model.cell(i, Column::HighBidder), loginname, siteNow, locale));
+    }
+}
+
+} // namespace quillet

@@ -1,0 +1,92 @@
+#pragma once
+// The watch list itself: rows in the order they are shown. Every reader
+// addresses a row by its 1-based position and a cell by its column, so sorting
+// reorders the model, never a proxy.
+#include "watchlist/WatchRow.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+namespace quillet {
+
+class WatchListModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit WatchListModel(QObject* parent = nullptr);
+
+    // Qt model interface.
+    int rowCount(const QModelIndex& parent) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override; // always refused
+    Qt::DropActions supportedDropActions() const override;
+    Qt::DropActions supportedDragActions() const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(
+        const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) const override;
+    bool dropMimeData(
+        const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
+    void sort(int column, Qt::SortOrder order) override; // same as sortBy
+
+    // Rows by 1-based position.
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    QString cell(int row1, Column c) const;
+    void setCell(int row1, Column c, const QString& text); // positions outside 1..count do nothing
+    const WatchRow& row(int row1) const; // row1 must be in 1..count
+    const QList<WatchRow>& rows() const { return m_rows; }
+    void appendRow(const WatchRow& row); // re-sorts when keep-sorted is on
+    void setRows(QList<WatchRow> rows); // replaces all rows; re-sorts when keep-sorted is on
+    void removeRowAt(int row1);
+    void clear();
+
+    // Last row whose Item equals item exactly, 0 when none.
+    int findrow(const QString& item) const;
+    // Last row in the update state "U" / "P", 0 when none.
+    int findupdating() const;
+    int findpending() const;
+
+    // Paints every row in its Color, except position i (1-based) in colorfondo.
+    // A position outside 1..count highlights nothing. Lasts until the next call.
+    void listcolor(int i, quint32 colorfondo);
+    int highlightedRow() const { return m_highlightRow; }
+
+    // Sort state. Before the first header click: column 0, descending, keep-sorted
+    // off, so the first click sorts ascending and a loaded list keeps the store order.
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    bool keepSorted() const { return m_keepSorted; }
+    // Stable, case-sensitive comparison of the cell texts; sets the sort state.
+    void sortBy(int column, Qt::SortOrder order);
+    // k: 1-based header position. "Ends" and "End Time" sort by DateOrder; the
+    // direction flips on every click. Repaints the colours when rows remain.
+    void headerClicked(int k);
+    // Turning it on re-sorts by the current column and direction. While on, an
+    // appended row takes its sorted place; changed cells do not move rows, so
+    // positions stay put for a reader in the middle of an update.
+    void setKeepSorted(bool on);
+
+    // Repaint after a removal or a header click: listcolor(1, colour of row 1).
+    void repaintFromFirst();
+
+signals:
+    // Plain text dropped on the list; the window decides what to do with it.
+    void textDropped(const QString& text);
+
+private:
+    bool valid(int row1) const { return row1 >= 1 && row1 <= rowCount(); }
+    int findLast(Column c, const QString& text) const;
+    void resort();
+
+    QList<WatchRow> m_rows;
+    int m_highlightRow = 0;
+    quint32 m_highlightColor = RowColor::kWhite;
+    int m_sortColumn = 0;
+    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
+    bool m_keepSorted = false;
+};
+
+} // namespace quillet

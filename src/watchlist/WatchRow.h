@@ -1,0 +1,135 @@
+#pragma once
+// One row of the watch list: the item number and ten text cells. Numbers and
+// dates are held as their text form; columns are addressed by index 0-10.
+#include "common/DateText.h"
+
+#include <QColor>
+#include <QString>
+#include <array>
+
+namespace quillet {
+
+enum class Column : int {
+    Item = 0,
+    Title = 1,
+    Bids = 2,
+    Price = 3,
+    Mybid = 4,
+    Ends = 5,
+    Endtime = 6,
+    UpdateState = 7,
+    Color = 8,
+    DateOrder = 9,
+    HighBidder = 10,
+};
+
+inline constexpr int kColumnCount = 11;
+
+inline constexpr int columnIndex(Column c)
+{
+    return static_cast<int>(c);
+}
+
+struct ColumnInfo {
+    const char* header;
+    int width; // pixels at 96 dpi; 0 means the column is never shown
+};
+
+inline constexpr std::array<ColumnInfo, kColumnCount> kColumns { {
+    { "Item #", 67 },
+    { "Item Title", 190 },
+    { "Bids", 33 },
+    { "Actual Bid", 67 },
+    { "My Max Bid", 67 },
+    { "Ends", 96 },
+    { "End Time", 110 },
+    { "A", 20 },
+    { "Color", 0 },
+    { "DateOrder", 0 },
+    { "High Bidder", 96 },
+} };
+
+inline QString headerText(int column)
+{
+    return QString::fromLatin1(kColumns.at(static_cast<size_t>(column)).header);
+}
+inline int columnWidth(int column)
+{
+    return kColumns.at(static_cast<size_t>(column)).width;
+}
+
+// Mode prefixes of the Mybid cell: a letter, a colon and a blank, then the amount.
+namespace BidPrefix {
+inline constexpr auto kWatch = "W: ";
+inline constexpr auto kSnipe = "S: ";
+inline constexpr auto kBid = "B: ";
+inline constexpr auto kEnded = "E: ";
+} // namespace BidPrefix
+
+// Letters of the UpdateState cell.
+namespace UpdateLetter {
+inline constexpr auto kPending = "P";
+inline constexpr auto kUpdating = "U";
+inline constexpr auto kRead = "R";
+} // namespace UpdateLetter
+
+// Colour numbers: red in the low byte, green in the middle, blue in the high byte.
+namespace RowColor {
+inline constexpr quint32 kWhite = 16777215;
+inline constexpr quint32 kRed = 255;
+inline constexpr quint32 kCyan = 16776960;
+inline constexpr quint32 kGreen = 65280;
+// Highlights used while a row is being read.
+inline constexpr quint32 kBlue = 16711680;
+inline constexpr quint32 kYellow = 65535;
+} // namespace RowColor
+
+inline QColor colorFromNumber(quint32 number)
+{
+    return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
+        static_cast<int>((number >> 16) & 0xFF));
+}
+
+inline quint32 numberFromColor(const QColor& color)
+{
+    return static_cast<quint32>(color.red()) | (static_cast<quint32>(color.green()) << 8)
+        | (static_cast<quint32>(color.blue()) << 16);
+}
+
+// The number in a Color cell; text that is not a number gives white.
+inline quint32 colorNumber(const QString& cellText)
+{
+    bool ok = false;
+    const quint32 number = cellText.trimmed().toUInt(&ok);
+    return ok ? number : RowColor::kWhite;
+}
+
+struct WatchRow {
+    std::array<QString, kColumnCount> cells;
+
+    QString& operator[](Column c) { return cells[static_cast<size_t>(c)]; }
+    const QString& operator[](Column c) const { return cells[static_cast<size_t>(c)]; }
+    const QString& item() const { return (*this)[Column::Item]; }
+
+    bool operator==(const WatchRow&) const = default;
+
+    // The row an add starts with: watch only, pending, white, no end date yet.
+    static WatchRow added(const QString& item, const QString& title = {}, const QString& price = {})
+    {
+        WatchRow row;
+        row[Column::Item] = item;
+        row[Column::Title] = title;
+        row[Column::Bids] = QStringLiteral("?");
+        row[Column::Price] = price;
+        row[Column::Mybid] = QString::fromLatin1(BidPrefix::kWatch) + QLatin1Char('0');
+        row[Column::Ends] = QStringLiteral("?");
+        row[Column::Endtime] = QStringLiteral("?");
+        row[Column::UpdateState] = QString::fromLatin1(UpdateLetter::kPending);
+        row[Column::Color] = QString::number(RowColor::kWhite);
+        row[Column::DateOrder] = QString::fromLatin1(DateText::kNoDateOrder);
+        row[Column::HighBidder] = QStringLiteral("?");
+        return row;
+    }
+};
+
+} // namespace quillet

@@ -1,0 +1,292 @@
+#include "store/KeyLayout.h"
+#include "store/SettingsStore.h"
+#include "support/TempEnvironment.h"
+#include "watchlist/AddItem.h"
+#include "watchlist/ItemListStore.h"
+#include "watchlist/RemoveItem.h"
+#include "watchlist/WatchListModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using namespace quillet;
+using ItemListStore::saveitems;
+using ItemListStore::UpdateItems;
+
+namespace {
+
+// The six stored cells of each row, by item number.
+using StoredList = std::map<QString, QStringList>;
+
+StoredList stored(const WatchListModel& model)
+{
+    StoredList list;
+    for (const WatchRow& r : model.rows())
+        list[r.item()] = { r[Column::Title], r[Column::Bids], r[Column::Price], r[Column::Mybid], r[Column::Endtime] };
+    return list;
+}
+
+WatchRow storedRow(const QString& item, const QString& title, const QString& mybid, const QString& endtime)
+{
+    WatchRow row = WatchRow::added(item, title, QStringLiteral("US $1.00"));
+    row[Column::Bids] = QStringLiteral("3");
+    row[Column::Mybid] = mybid;
+    row[Column::Endtime] = endtime;
+    row[Column::Ends] = QStringLiteral("1h 2m");
+    row[Column::UpdateState] = QStringLiteral("R");
+    row[Column::Color] = QString::number(RowColor::kRed);
+    row[Column::HighBidder] = QStringLiteral("bob");
+    return row;
+}
+
+QList<WatchRow> bigList(const QString& tag, int first, int count)
+{
+    QList<WatchRow> rows;
+    for (int i = first; i < first + count; ++i)
+        rows.append(
+            storedRow(QString::number(i), tag + QString::number(i), QStringLiteral("S: ") + tag, QStringLiteral("?")));
+    return rows;
+}
+
+class ItemListStoreTest : public ::testing::Test {
+protected:
+    QString path() const { return env.root() + QStringLiteral("/settings.db"); }
+    // What a fresh start of the program would load from the file.
+    StoredList reloaded(const QLocale& locale = QLocale()) const
+    {
+        SettingsStore again(path());
+        WatchListModel fresh;
+        UpdateItems(fresh, again, locale);
+        return stored(fresh);
+    }
+
+    test::TempEnvironment env;
+    std::unique_ptr<SettingsStore> store = std::make_unique<SettingsStore>(path());
+    WatchListModel model;
+};
+
+} // namespace
+
+TEST_F(ItemListStoreTest, EmptyStoreLoadsAnEmptyList)
+{
+    model.appendRow(WatchRow::added(QStringLiteral("1")));
+    UpdateItems(model, *store);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(ItemListStoreTest, RoundTripKeepsEveryItemNumberExactly)
+{
+    const QStringList numbers = { QStringLiteral("3014567890"), QStringLiteral(" 77"), QStringLiteral("12\\34"),
+        QStringLiteral("\\"), QString(), QStringLiteral("ABC"), QStringLiteral("abc"), QStringLiteral("%41"),
+        QStringLiteral("%"), QStringLiteral("caf\u00e9"), QStringLiteral("CAF\u00c9"), QStringLiteral("a/b c"),
+        QString(255, QLatin1Char('7')), QString(300, QLatin1Char('7')), QString(90, QLatin1Char('Z')) };
+    for (const QString& n : numbers)
+        model.appendRow(storedRow(n, QStringLiteral("Title of ") + n, QStringLiteral("S: 12.50"), QStringLiteral("?")));
+    ASSERT_TRUE(saveitems(model, *store));
+    store.reset();
+
+    EXPECT_EQ(reloaded(), stored(model));
+    SettingsStore again(path());
+    const QStringList keys = again.regsubkeys(Keys::kItems);
+    EXPECT_EQ(keys.size(), numbers.size());
+    for (const QString& key : keys) {
+        EXPECT_TRUE(again.regsubkeys(Keys::item(key)).isEmpty()) << qPrintable(key);
+        // The stored "Item" value holds the exact text.
+        EXPECT_TRUE(numbers.contains(again.regreadtext(Keys::item(key), QStringLiteral("Item"))));
+    }
+    // Plain numbers keep their own text as key name.
+    EXPECT_TRUE(keys.contains(QStringLiteral("3014567890")));
+}
+
+TEST_F(ItemListStoreTest, LoadRebuildsTheUnstoredCells)
+{
+    const QLocale c(QLocale::C);
+    const QDateTime end(QDate(2007, 1, 15), QTime(18, 30, 5));
+    model.appendRow(
+        storedRow(QStringLiteral("1"), QStringLiteral("t"), QStringLiteral("W: 0"), DateText::toCellText(end, c)));
+    model.appendRow(storedRow(QStringLiteral("2"), QStringLiteral("t"), QStringLiteral("E: 5"), QStringLiteral("?")));
+    model.appendRow(storedRow(
+        QStringLiteral("3"), QStringLiteral("t"), QStringLiteral("B: 5"), QStringLiteral("(Info not found)")));
+    model.appendRow(storedRow(QStringLiteral("4"), QStringLiteral("t"), QStringLiteral("S: 5"), QString()));
+    ASSERT_TRUE(saveitems(model, *store));
+
+    WatchListModel loaded;
+    UpdateItems(loaded, *store, c);
+    ASSERT_EQ(loaded.rowCount(), 4);
+    const QString noDate = QString::fromLatin1(DateText::kNoDateOrder);
+    const QStringList dateOrders = { QStringLiteral("20070115183005"), noDate, noDate, noDate };
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(loaded.cell(i, Column::Item), QString::number(i));
+        EXPECT_EQ(loaded.cell(i, Column::DateOrder), dateOrders.at(i - 1)) << i;
+        EXPECT_EQ(loaded.cell(i, Column::Ends), QStringLiteral("?"));
+        EXPECT_EQ(loaded.cell(i, Column::UpdateState), QStringLiteral("P"));
+        EXPECT_EQ(loaded.cell(i, Column::Color), QStringLiteral("16777215"));
+        EXPECT_EQ(loaded.cell(i, Column::HighBidder), QStringLiteral("?"));
+        EXPECT_EQ(loaded.row(i)[Column::Mybid], model.row(i)[Column::Mybid]);
+    }
+    loaded.headerClicked(7);
+    EXPECT_EQ(loaded.cell(4, Column::Item), QStringLiteral("1")); // undated rows first, ascending
+}
+
+TEST_F(ItemListStoreTest, CellDatesRoundTripInEachLocale)
+{
+    const QList<QDateTime> ends = { QDateTime(QDate(2007, 1, 15), QTime(0, 0)),
+        QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), QDateTime(QDate(1999, 2, 3), QTime(4, 5, 6)) };
+    for (const char* name : { "C", "de_DE" }) {
+        const QLocale locale { QString::fromLatin1(name) };
+        WatchListModel rows;
+        for (const QDateTime& end : ends)
+            rows.appendRow(storedRow(DateText::toDateOrder(end), QStringLiteral("t"), QStringLiteral("W: 0"),
+                DateText::toCellText(end, locale)));
+        ASSERT_TRUE(saveitems(rows, *store));
+        WatchListModel loaded;
+        UpdateItems(loaded, *store, locale);
+        ASSERT_EQ(loaded.rowCount(), ends.size());
+        for (int i = 1; i <= loaded.rowCount(); ++i) {
+            // Each item is named by its end's sort key, so DateOrder must give the name back.
+            EXPECT_EQ(loaded.cell(i, Column::DateOrder), loaded.cell(i, Column::Item))
+                << name << ": " << qPrintable(loaded.cell(i, Column::Endtime));
+        }
+        EXPECT_EQ(stored(loaded), stored(rows)) << name;
+    }
+}
+
+TEST_F(ItemListStoreTest, SaveReplacesTheWholeItemsTree)
+{
+    // Leftovers of an older layout, nested below an item key.
+    store->regwritetext(Keys::kItems + QStringLiteral("\\12\\34"), QStringLiteral("Title"), QStringLiteral("old"));
+    store->regwritetext(Keys::item(QStringLiteral("99")), QStringLiteral("Title"), QStringLiteral("gone"));
+    model.setRows(bigList(QStringLiteral("x"), 1, 3));
+    ASSERT_TRUE(saveitems(model, *store));
+    EXPECT_EQ(reloaded(), stored(model));
+
+    model.setRows(bigList(QStringLiteral("y"), 2, 1));
+    ASSERT_TRUE(saveitems(model, *store));
+    EXPECT_EQ(reloaded(), stored(model));
+}
+
+TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
+{
+    model.setRows({ storedRow(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("S: 10"), QStringLiteral("?")),
+        storedRow(QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("W: 0"), QStringLiteral("?")),
+        storedRow(QStringLiteral("3"), QStringLiteral("c"), QStringLiteral("E: 4"), QStringLiteral("?")) });
+    model.setCell(3, Column::Color, QString::number(RowColor::kGreen));
+    ASSERT_TRUE(saveitems(model, *store));
+
+    EXPECT_FALSE(removeSelected(model, *store, 0));
+    EXPECT_FALSE(removeSelected(model, *store, 4));
+    EXPECT_EQ(model.rowCount(), 3);
+
+    ASSERT_TRUE(removeSelected(model, *store, 1));
+    EXPECT_EQ(reloaded(), stored(model));
+    EXPECT_EQ(reloaded().count(QStringLiteral("1")), 0u);
+    EXPECT_EQ(reloaded().at(QStringLiteral("3")).at(3), QStringLiteral("E: 4"));
+    // Repainted in the rows' own colours, starting from the new first row.
+    EXPECT_EQ(model.highlightedRow(), 1);
+
+    ASSERT_TRUE(removeSelected(model, *store, 2));
+    ASSERT_TRUE(removeSelected(model, *store, 1));
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_TRUE(store->regsubkeys(Keys::kItems).isEmpty());
+    EXPECT_TRUE(reloaded().empty());
+}
+
+TEST_F(ItemListStoreTest, AgregaitemRefusesExactDuplicatesOnly)
+{
+    EXPECT_TRUE(agregaitem(model, *store, QStringLiteral("123"), QStringLiteral("?"), QStringLiteral("?")));
+    const StoredList once = reloaded();
+    EXPECT_FALSE(agregaitem(model, *store, QStringLiteral("123"), QStringLiteral("other")));
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.cell(1, Column::Title), QStringLiteral("?"));
+    EXPECT_EQ(reloaded(), once);
+
+    // A leading blank makes a different number; so does letter case.
+    EXPECT_TRUE(agregaitem(model, *store, QStringLiteral(" 123")));
+    EXPECT_TRUE(agregaitem(model, *store, QStringLiteral("12a")));
+    EXPECT_TRUE(agregaitem(model, *store, QStringLiteral("12A")));
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(reloaded(), stored(model));
+
+    const WatchRow& added = model.row(model.findrow(QStringLiteral(" 123")));
+    EXPECT_EQ(added, WatchRow::added(QStringLiteral(" 123")));
+    EXPECT_EQ(added[Column::Mybid], QStringLiteral("W: 0"));
+    EXPECT_EQ(added[Column::Title], QString()); // omitted title and price are empty
+}
+
+TEST_F(ItemListStoreTest, AgregaitemPutsTheNewRowInSortedPlace)
+{
+    model.setRows(bigList(QStringLiteral("x"), 1, 1) + bigList(QStringLiteral("x"), 3, 1));
+    model.headerClicked(1); // item number, ascending
+    ASSERT_TRUE(agregaitem(model, *store, QStringLiteral("2"), QStringLiteral("found title"), QString()));
+    EXPECT_TRUE(model.keepSorted());
+    EXPECT_EQ(model.findrow(QStringLiteral("2")), 2);
+    EXPECT_EQ(model.cell(2, Column::Title), QStringLiteral("found title"));
+    EXPECT_EQ(reloaded().size(), 3u);
+}
+
+// Run as a child process by the test below: saves two lists in turn until killed.
+TEST(ItemListStoreCrash, SaveLoopChild)
+{
+    const QString path = qEnvironmentVariable("QUILLET_SAVE_LOOP_STORE");
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as the child of SaveKilledAtAnyMomentLeavesOneWholeList";
+    SettingsStore store(path);
+    WatchListModel a;
+    WatchListModel b;
+    a.setRows(bigList(QStringLiteral("A"), 1, 1000));
+    b.setRows(bigList(QStringLiteral("B"), 501, 1000));
+    fputs("saving\n", stdout);
+    fflush(stdout);
+    for (;;) {
+        saveitems(b, store);
+        saveitems(a, store);
+    }
+}
+
+TEST(ItemListStoreCrash, SaveKilledAtAnyMomentLeavesOneWholeList)
+{
+    test::TempEnvironment env;
+    const QString path = env.root() + QStringLiteral("/settings.db");
+    WatchListModel a;
+    WatchListModel b;
+    a.setRows(bigList(QStringLiteral("A"), 1, 1000));
+    b.setRows(bigList(QStringLiteral("B"), 501, 1000));
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(saveitems(a, store));
+    }
+    const StoredList listA = stored(a);
+    const StoredList listB = stored(b);
+
+    int sawA = 0;
+    int sawB = 0;
+    for (int round = 0; round < 12; ++round) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUILLET_SAVE_LOOP_STORE"), path);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_filter=ItemListStoreCrash.SaveLoopChild") });
+        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForReadyRead(10000));
+        QThread::msleep(QRandomGenerator::global()->bounded(10, 400));
+        ASSERT_EQ(child.state(), QProcess::Running); // still saving when killed
+        child.kill(); // SIGKILL
+        ASSERT_TRUE(child.waitForFinished(10000));
+
+        SettingsStore store(path);
+        WatchListModel loaded;
+        UpdateItems(loaded, store);
+        const StoredList now = stored(loaded);
+        ASSERT_TRUE(now == listA || now == listB) << "round " << round << ": " << now.size() << " rows";
+        (now == listA ? sawA : sawB)++;
+    }
+    RecordProperty("old_list_rounds", sawA);
+    RecordProperty("new_list_rounds", sawB);
+}

@@ -1,0 +1,124 @@
+#include "watchlist/RowColour.h"
+#include "watchlist/WatchListModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillet;
+
+namespace {
+
+const QLocale kLocale { QLocale::C };
+const QDateTime kEnd(QDate(2007, 1, 15), QTime(12, 0, 0));
+
+QString endText()
+{
+    return DateText::toCellText(kEnd, kLocale);
+}
+
+quint32 colour(const QString& endtime, const QString& highBidder, const QString& login, const QDateTime& siteNow)
+{
+    return rowColour(endtime, highBidder, login, siteNow, kLocale).toUInt();
+}
+
+} // namespace
+
+TEST(RowColour, StateByEndTimeAndHighBidder)
+{
+    const QString me = QStringLiteral("anna77");
+    const QDateTime before = kEnd.addSecs(-1);
+    const QDateTime after = kEnd.addSecs(1);
+    struct Case {
+        QString highBidder;
+        QDateTime now;
+        quint32 expected;
+    };
+    const Case cases[] = {
+        { QStringLiteral("bob"), before, RowColor::kWhite },
+        { QStringLiteral("bob"), kEnd, RowColor::kWhite }, // "later than": not at the end second itself
+        { QStringLiteral("bob"), after, RowColor::kRed },
+        { me, before, RowColor::kCyan },
+        { me, after, RowColor::kGreen },
+        { QStringLiteral("Anna77"), before, RowColor::kWhite }, // letter case counts
+        { QStringLiteral("Anna77"), after, RowColor::kRed },
+        { QStringLiteral("anna77 "), after, RowColor::kRed },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(colour(endText(), c.highBidder, me, c.now), c.expected)
+            << qPrintable(c.highBidder) << " at " << qPrintable(c.now.toString(Qt::ISODate));
+}
+
+TEST(RowColour, SiteOffsetMovesTheEnd)
+{
+    // Site clock 30 s ahead of the local clock: 11:59:30 local is past 12:00:00 on the site.
+    const int timeoffset = 30;
+    const QDateTime local(QDate(2007, 1, 15), QTime(11, 59, 31));
+    EXPECT_EQ(
+        colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(timeoffset)), RowColor::kRed);
+    EXPECT_EQ(
+        colour(endText(), QStringLiteral("me"), QStringLiteral("me"), local.addSecs(timeoffset)), RowColor::kGreen);
+    EXPECT_EQ(colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(-2).addSecs(timeoffset)),
+        RowColor::kWhite);
+}
+
+TEST(RowColour, RowsWithoutAnEndDateNeverCountAsEnded)
+{
+    const QDateTime farLater(QDate(2099, 1, 1), QTime(0, 0));
+    for (const char* endtime : { "?", "(Info not found)", "", "Ended" }) {
+        EXPECT_EQ(colour(QString::fromLatin1(endtime), QStringLiteral("bob"), QStringLiteral("me"), farLater),
+            RowColor::kWhite)
+            << endtime;
+        EXPECT_EQ(
+            colour(QString::fromLatin1(endtime), QStringLiteral("me"), QStringLiteral("me"), farLater), RowColor::kCyan)
+            << endtime;
+    }
+}
+
+TEST(RowColour, WithoutAUserNameNoRowIsTheUsers)
+{
+    EXPECT_EQ(colour(endText(), QString(), QString(), kEnd.addSecs(5)), RowColor::kRed);
+    EXPECT_EQ(colour(endText(), QString(), QString(), kEnd.addSecs(-5)), RowColor::kWhite);
+}
+
+TEST(RowColour, DatesAreReadInTheGivenLocale)
+{
+    const QLocale de(QStringLiteral("de_DE"));
+    const QString german = DateText::toCellText(kEnd, de);
+    EXPECT_EQ(
+        rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), de).toUInt(), RowColor::kRed);
+    // The same text is no date in the C locale, and the other way round.
+    const QString plain = endText();
+    EXPECT_EQ(rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), kLocale).toUInt(),
+        RowColor::kWhite);
+    EXPECT_EQ(
+        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), de).toUInt(), RowColor::kWhite);
+    EXPECT_EQ(
+        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), kLocale).toUInt(), RowColor::kRed);
+}
+
+TEST(RowColour, ColourAllRewritesEveryRow)
+{
+    WatchListModel model;
+    const QString ended = DateText::toCellText(kEnd.addSecs(-60), kLocale);
+    const QString running = DateText::toCellText(kEnd.addSecs(60), kLocale);
+    struct Row {
+        QString endtime;
+        QString highBidder;
+        quint32 expected;
+    };
+    const Row rows[] = {
+        { ended, QStringLiteral("me"), RowColor::kGreen },
+        { ended, QStringLiteral("x"), RowColor::kRed },
+        { running, QStringLiteral("me"), RowColor::kCyan },
+        { QStringLiteral("?"), QStringLiteral("?"), RowColor::kWhite },
+    };
+    for (const Row& r : rows) {
+        WatchRow row = WatchRow::added(QString::number(model.rowCount() + 1));
+        row[Column::Endtime] = r.endtime;
+        row[Column::HighBidder] = r.highBidder;
+        row[Column::Color] = QString::number(RowColor::kBlue); // stale value, must be replaced
+        model.appendRow(row);
+    }
+    colourAll(model, QStringLiteral("me"), kEnd, kLocale);
+    for (int i = 1; i <= model.rowCount(); ++i)
+        EXPECT_EQ(model.cell(i, Column::Color), QString::number(rows[i - 1].expected)) << i;
+}

@@ -1,0 +1,247 @@
+#include "watchlist/WatchListModel.h"
+
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace quillet;
+
+namespace {
+
+WatchRow makeRow(const QString& item, const QString& bids = QStringLiteral("?"),
+    const QString& dateOrder = QString::fromLatin1(DateText::kNoDateOrder), quint32 colour = RowColor::kWhite)
+{
+    WatchRow row = WatchRow::added(item, QStringLiteral("?"), QStringLiteral("?"));
+    row[Column::Bids] = bids;
+    row[Column::DateOrder] = dateOrder;
+    row[Column::Color] = QString::number(colour);
+    return row;
+}
+
+QStringList column(const WatchListModel& model, Column c)
+{
+    QStringList texts;
+    for (int i = 1; i <= model.rowCount(); ++i)
+        texts.append(model.cell(i, c));
+    return texts;
+}
+
+QStringList items(const WatchListModel& model)
+{
+    return column(model, Column::Item);
+}
+
+class WatchListModelTest : public ::testing::Test {
+protected:
+    void fill(std::initializer_list<WatchRow> rows)
+    {
+        for (const WatchRow& r : rows)
+            model.appendRow(r);
+    }
+    WatchListModel model;
+};
+
+} // namespace
+
+TEST_F(WatchListModelTest, EndColumnsSortByDateOrderAndEachClickFlipsTheDirection)
+{
+    fill({ makeRow(QStringLiteral("a"), {}, QStringLiteral("20070115183000")),
+        makeRow(QStringLiteral("b"), {}, QString::fromLatin1(DateText::kNoDateOrder)),
+        makeRow(QStringLiteral("c"), {}, QStringLiteral("20061231235959")),
+        makeRow(QStringLiteral("d"), {}, QStringLiteral("20070115090000")) });
+
+    model.headerClicked(6); // "Ends": first click ascending
+    EXPECT_EQ(model.sortColumn(), columnIndex(Column::DateOrder));
+    EXPECT_EQ(model.sortOrder(), Qt::AscendingOrder);
+    // The row without an end date sorts first.
+    EXPECT_EQ(items(model), QStringList({ "b", "c", "d", "a" }));
+
+    model.headerClicked(7); // "End Time" on the same key, the other way
+    EXPECT_EQ(model.sortColumn(), columnIndex(Column::DateOrder));
+    EXPECT_EQ(model.sortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(items(model), QStringList({ "a", "d", "c", "b" }));
+
+    // The flip does not look at which column was sorted before.
+    model.headerClicked(1);
+    EXPECT_EQ(model.sortColumn(), 0);
+    EXPECT_EQ(model.sortOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(items(model), QStringList({ "a", "b", "c", "d" }));
+
+    // Outside the header range nothing changes.
+    model.headerClicked(12);
+    model.headerClicked(0);
+    EXPECT_EQ(model.sortOrder(), Qt::AscendingOrder);
+}
+
+TEST_F(WatchListModelTest, SortingComparesTextCaseSensitivelyAndStably)
+{
+    fill({ makeRow(QStringLiteral("x1"), QStringLiteral("9")), makeRow(QStringLiteral("x2"), QStringLiteral("10")),
+        makeRow(QStringLiteral("x3"), QStringLiteral("2")), makeRow(QStringLiteral("x4"), QStringLiteral("10")) });
+    model.headerClicked(3); // "Bids"
+    EXPECT_EQ(column(model, Column::Bids), QStringList({ "10", "10", "2", "9" }));
+    EXPECT_EQ(items(model), QStringList({ "x2", "x4", "x3", "x1" })); // equal texts keep their order
+    model.headerClicked(3);
+    EXPECT_EQ(items(model), QStringList({ "x1", "x3", "x2", "x4" }));
+
+    WatchListModel letters;
+    for (const char* item : { "b", "B", "a", "A" })
+        letters.appendRow(makeRow(QString::fromLatin1(item)));
+    letters.sortBy(0, Qt::AscendingOrder);
+    EXPECT_EQ(items(letters), QStringList({ "A", "B", "a", "b" }));
+}
+
+TEST_F(WatchListModelTest, SelectionAndPersistentIndexesFollowTheirRowThroughASort)
+{
+    fill({ makeRow(QStringLiteral("3")), makeRow(QStringLiteral("1")), makeRow(QStringLiteral("2")) });
+    QItemSelectionModel selection(&model);
+    selection.select(model.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QPersistentModelIndex kept(model.index(2, 4));
+
+    model.sortBy(0, Qt::AscendingOrder);
+    ASSERT_EQ(items(model), QStringList({ "1", "2", "3" }));
+    const QModelIndexList selected = selection.selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().data().toString(), QStringLiteral("3"));
+    EXPECT_EQ(kept.row(), 1);
+    EXPECT_EQ(kept.column(), 4);
+}
+
+TEST_F(WatchListModelTest, KeepSortedPlacesAppendedRowsButCellChangesDoNotMoveRows)
+{
+    fill({ makeRow(QStringLiteral("5")), makeRow(QStringLiteral("1")) });
+    model.sortBy(0, Qt::AscendingOrder);
+    EXPECT_FALSE(model.keepSorted());
+    model.appendRow(makeRow(QStringLiteral("3")));
+    EXPECT_EQ(items(model), QStringList({ "1", "5", "3" }));
+
+    model.setKeepSorted(true);
+    EXPECT_EQ(items(model), QStringList({ "1", "3", "5" }));
+    model.appendRow(makeRow(QStringLiteral("2")));
+    EXPECT_EQ(items(model), QStringList({ "1", "2", "3", "5" }));
+
+    model.setCell(1, Column::Item, QStringLiteral("9"));
+    EXPECT_EQ(items(model), QStringList({ "9", "2", "3", "5" }));
+}
+
+TEST_F(WatchListModelTest, ListcolorHighlightsOnePositionAndRepaintsEveryRow)
+{
+    fill({ makeRow(QStringLiteral("1"), {}, {}, RowColor::kRed), makeRow(QStringLiteral("2"), {}, {}, RowColor::kCyan),
+        makeRow(QStringLiteral("3"), {}, {}, RowColor::kGreen) });
+    auto background = [&](int row1) {
+        return numberFromColor(model.data(model.index(row1 - 1, 3), Qt::BackgroundRole).value<QColor>());
+    };
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    model.listcolor(2, RowColor::kYellow);
+    EXPECT_EQ(background(1), RowColor::kRed);
+    EXPECT_EQ(background(2), RowColor::kYellow);
+    EXPECT_EQ(background(3), RowColor::kGreen);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), model.index(0, 0));
+    EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>(), model.index(2, kColumnCount - 1));
+    EXPECT_TRUE(changed.at(0).at(2).value<QList<int>>().contains(Qt::BackgroundRole));
+
+    for (int outside : { 0, 4, -1 }) {
+        model.listcolor(outside, RowColor::kBlue);
+        EXPECT_EQ(model.highlightedRow(), 0);
+        EXPECT_EQ(background(1), RowColor::kRed);
+        EXPECT_EQ(background(2), RowColor::kCyan);
+        EXPECT_EQ(background(3), RowColor::kGreen);
+    }
+    EXPECT_EQ(changed.size(), 4);
+
+    // A header click repaints in the rows' own colours.
+    model.listcolor(3, RowColor::kBlue);
+    model.headerClicked(1);
+    EXPECT_EQ(model.highlightedRow(), 1);
+    EXPECT_EQ(background(3), RowColor::kGreen);
+    EXPECT_EQ(changed.size(), 6);
+}
+
+TEST_F(WatchListModelTest, HeaderClickOnAnEmptyListSortsNothingAndPaintsNothing)
+{
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.headerClicked(2);
+    EXPECT_EQ(model.sortColumn(), 1);
+    EXPECT_EQ(changed.size(), 0);
+}
+
+TEST_F(WatchListModelTest, ColourNumbersHaveRedInTheLowByte)
+{
+    EXPECT_EQ(colorFromNumber(RowColor::kRed), QColor(Qt::red));
+    EXPECT_EQ(colorFromNumber(RowColor::kCyan), QColor(Qt::cyan));
+    EXPECT_EQ(colorFromNumber(RowColor::kBlue), QColor(Qt::blue));
+    EXPECT_EQ(colorFromNumber(RowColor::kYellow), QColor(Qt::yellow));
+    EXPECT_EQ(numberFromColor(QColor(0x12, 0x34, 0x56)), 0x563412u);
+    EXPECT_EQ(colorNumber(QStringLiteral("65280")), RowColor::kGreen);
+    EXPECT_EQ(colorNumber(QStringLiteral("green")), RowColor::kWhite);
+}
+
+TEST_F(WatchListModelTest, FindersGiveTheLastExactMatch)
+{
+    fill({ makeRow(QStringLiteral("7")), makeRow(QStringLiteral(" 7")), makeRow(QStringLiteral("7")),
+        makeRow(QStringLiteral("8")) });
+    EXPECT_EQ(model.findrow(QStringLiteral("7")), 3);
+    EXPECT_EQ(model.findrow(QStringLiteral(" 7")), 2);
+    EXPECT_EQ(model.findrow(QStringLiteral("7 ")), 0);
+    EXPECT_EQ(model.findpending(), 4);
+    EXPECT_EQ(model.findupdating(), 0);
+    model.setCell(2, Column::UpdateState, QStringLiteral("U"));
+    model.setCell(4, Column::UpdateState, QStringLiteral("R"));
+    EXPECT_EQ(model.findupdating(), 2);
+    EXPECT_EQ(model.findpending(), 3);
+}
+
+TEST_F(WatchListModelTest, CellsAreNeverEditedInPlace)
+{
+    fill({ makeRow(QStringLiteral("1")) });
+    const QModelIndex first = model.index(0, 0);
+    EXPECT_FALSE(model.flags(first).testFlag(Qt::ItemIsEditable));
+    EXPECT_TRUE(model.flags(first).testFlag(Qt::ItemIsSelectable));
+    EXPECT_FALSE(model.setData(first, QStringLiteral("2"), Qt::EditRole));
+    EXPECT_EQ(model.cell(1, Column::Item), QStringLiteral("1"));
+}
+
+TEST_F(WatchListModelTest, DroppedTextGoesToTheWindowAndDataWithoutTextIsRefused)
+{
+    EXPECT_TRUE(model.flags({}).testFlag(Qt::ItemIsDropEnabled));
+    QSignalSpy dropped(&model, &WatchListModel::textDropped);
+
+    QMimeData text;
+    text.setText(QStringLiteral(" 123"));
+    EXPECT_TRUE(model.canDropMimeData(&text, Qt::CopyAction, -1, -1, {}));
+    EXPECT_TRUE(model.dropMimeData(&text, Qt::CopyAction, -1, -1, {}));
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_EQ(dropped.at(0).at(0).toString(), QStringLiteral(" 123"));
+
+    QMimeData image;
+    image.setData(QStringLiteral("image/png"), QByteArray("x"));
+    EXPECT_FALSE(model.canDropMimeData(&image, Qt::CopyAction, -1, -1, {}));
+    EXPECT_FALSE(model.dropMimeData(&image, Qt::CopyAction, -1, -1, {}));
+    EXPECT_EQ(dropped.size(), 1);
+}
+
+TEST_F(WatchListModelTest, DraggedRowsCarryTheirItemNumbersAsText)
+{
+    fill({ makeRow(QStringLiteral("11")), makeRow(QStringLiteral("22")) });
+    std::unique_ptr<QMimeData> mime(model.mimeData({ model.index(1, 0), model.index(1, 3), model.index(0, 2) }));
+    ASSERT_TRUE(mime);
+    EXPECT_EQ(mime->text(), QStringLiteral("11\n22"));
+}
+
+TEST_F(WatchListModelTest, RemovingAndClearing)
+{
+    fill({ makeRow(QStringLiteral("1")), makeRow(QStringLiteral("2")), makeRow(QStringLiteral("3")) });
+    model.removeRowAt(2);
+    EXPECT_EQ(items(model), QStringList({ "1", "3" }));
+    model.removeRowAt(3);
+    model.removeRowAt(0);
+    EXPECT_EQ(model.rowCount(), 2);
+    model.listcolor(2, RowColor::kBlue);
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.highlightedRow(), 0);
+    EXPECT_EQ(model.cell(1, Column::Item), QString());
+}
