@@ -12,7 +12,9 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "store/SiteAddresses.h"
-#include "watchlist/Adding.h"
+#include "watchlist/AddItem.h"
+#include "watchlist/DropText.h"
+#include "watchlist/RemoveItem.h"
 #include "watchlist/ItemListStore.h"
 #include "watchlist/WatchListModel.h"
 
@@ -64,8 +66,8 @@ bool Application::start(const QString& commandLine)
     // 6.
     applyInterval(m_watch->Combo1()->currentText());
     // 7.
-    m_state.snipeminutes = Preferences::leadMinutes(*m_store);
-    m_state.snipeseconds = Preferences::leadSeconds(*m_store);
+    m_state.snipeminutes = snipeminutes(m_prefs.minText);
+    m_state.snipeseconds = snipeseconds(m_prefs.secText);
     // 8. A second copy ends silently, through the close from the program.
     m_instance = std::make_unique<SingleInstance>();
     if (m_instance->anotherCopyRuns()) {
@@ -93,11 +95,12 @@ bool Application::start(const QString& commandLine)
 
 void Application::readPreferences()
 {
-    const Preferences prefs = Preferences::read(*m_store);
+    m_prefs = quillet::readPreferences(*m_store);
+    const Preferences& prefs = m_prefs;
     m_state.loginname = prefs.loginname;
     m_state.loginpass = prefs.loginpass;
-    m_watch->SnipCancel()->setChecked(prefs.snipCancel != 0);
-    m_watch->Check1()->setChecked(prefs.autoUpdate != 0);
+    m_watch->SnipCancel()->setChecked(prefs.snipCancel);
+    m_watch->Check1()->setChecked(prefs.autoUpdate);
     QComboBox* combo = m_watch->Combo1();
     int index = combo->findText(prefs.autoUpdateTime);
     if (index < 0) {
@@ -109,8 +112,8 @@ void Application::readPreferences()
 
 void Application::applyInterval(const QString& text)
 {
-    m_state.updateticks = Preferences::updateticksFor(text);
-    m_store->regwritetext(Keys::kPref, QStringLiteral("AutoUpdateTime"), text);
+    m_state.updateticks = updateticksFor(text);
+    writeAutoUpdateTime(*m_store, text);
 }
 
 void Application::wireCommands()
@@ -119,17 +122,14 @@ void Application::wireCommands()
     connect(w, &FrmWatch::endRequested, this, &Application::endProgram);
     connect(w, &FrmWatch::exitRequested, this, &Application::exitProgram);
     connect(w, &FrmWatch::activated, this, &Application::askForSetupIfNeeded);
-    connect(w, &FrmWatch::snipCancelClicked, this, [this](bool checked) {
-        m_store->regwritetext(Keys::kPref, QStringLiteral("SnipCancel"), checked ? QStringLiteral("1") : QStringLiteral("0"));
-    });
-    connect(w, &FrmWatch::autoUpdateClicked, this, [this](bool checked) {
-        m_store->regwritetext(Keys::kPref, QStringLiteral("AutoUpdate"), checked ? QStringLiteral("1") : QStringLiteral("0"));
-    });
+    connect(w, &FrmWatch::snipCancelClicked, this, [this](bool checked) { writeSnipCancel(*m_store, checked); });
+    connect(w, &FrmWatch::autoUpdateClicked, this, [this](bool checked) { writeAutoUpdate(*m_store, checked); });
     connect(w, &FrmWatch::intervalChosen, this, &Application::applyInterval);
     connect(w, &FrmWatch::deleteRequested, this, &Application::removeSelected);
     connect(w, &FrmWatch::headerClicked, this, &Application::sortOnHeader);
     connect(w, &FrmWatch::addByNumberRequested, this, &Application::addByNumber);
-    connect(w, &FrmWatch::textDropped, this, &Application::dropText);
+    // Messages about a drop wait until the drop itself has finished.
+    connect(m_model.get(), &WatchListModel::textDropped, this, &Application::dropText, Qt::QueuedConnection);
     connect(w, &FrmWatch::openItemRequested, this, [this](int row) {
         if (row >= 1 && row <= m_model->rowCount())
             openurl(itemPageUrl(m_model->cell(row, Column::Item)));
@@ -152,16 +152,24 @@ void Application::wireCommands()
             openBidDialog(m_watch.get(), row);
     });
     connect(w, &FrmWatch::helpRequested, this, [this](const QString& which) {
+        // Nothing happens while the vendor or support site is not set.
         const SiteAddresses sites(*m_store);
+        const auto open = [](const QString& base, const QString& path) {
+            if (!base.isEmpty())
+                openurl(base + path);
+        };
         if (which == QLatin1String("tutorials"))
-            openurl(sites.vendorUrl(QStringLiteral("/tutorials/index.htm")));
+            open(sites.vendor(), QStringLiteral("/tutorials/index.htm"));
         else if (which == QLatin1String("support"))
-            openurl(sites.supportUrl(QString()));
+            open(sites.support(), QStringLiteral("/"));
         else
-            openurl(sites.supportUrl(QStringLiteral("/member.php")));
+            open(sites.support(), QStringLiteral("/member.php"));
     });
-    connect(w, &FrmWatch::newVersionClicked, this,
-            [this] { openurl(SiteAddresses(*m_store).vendorUrl(QStringLiteral("/download.htm"))); });
+    connect(w, &FrmWatch::newVersionClicked, this, [this] {
+        const QString vendor = SiteAddresses(*m_store).vendor();
+        if (!vendor.isEmpty())
+            openurl(vendor + QStringLiteral("/download.htm"));
+    });
 }
 
 void Application::wireResource()
@@ -199,30 +207,30 @@ void Application::removeSelected(bool fromKey)
     const int row = m_watch->lstWatching()->selectedRow();
     if (m_model->rowCount() == 0 || row < 1)
         return;
-    m_model->removeRowAt(row);
-    ItemListStore::saveitems(*m_model, *m_store);
-    if (m_model->rowCount() > 0)
-        m_model->repaintFromFirst();
+    quillet::removeSelected(*m_model, *m_store, row);
 }
 
 void Application::addByNumber(const QString& text)
 {
-    const QString n = Adding::trimBlanks(text);
-    if (!Adding::agregaitem(*m_model, *m_store, n, QStringLiteral("?"), QStringLiteral("?")))
-        message(m_watch.get(), QStringLiteral("This item is already on your watch list."), QStringLiteral("Add Item"),
-                QMessageBox::Information);
+    if (!agregaitem(*m_model, *m_store, addNumberText(text), QStringLiteral("?"), QStringLiteral("?")))
+        duplicateMessage();
 }
 
 void Application::dropText(const QString& text)
 {
-    const auto dropped = Adding::readDrop(text);
-    if (!dropped) {
-        message(m_watch.get(), QStringLiteral("Can't Drop the item"), kTitle, QMessageBox::NoIcon);
+    const DropResult dropped = droptext(text);
+    if (dropped.kind == DropResult::Kind::CantDrop) {
+        message(m_watch.get(), QString::fromLatin1(kCantDropMessage), kTitle, QMessageBox::NoIcon);
         return;
     }
-    if (!Adding::agregaitem(*m_model, *m_store, *dropped, QStringLiteral("?"), QStringLiteral("?")))
-        message(m_watch.get(), QStringLiteral("This item is already on your watch list."), QStringLiteral("Add Item"),
-                QMessageBox::Information);
+    if (!agregaitem(*m_model, *m_store, dropped.number, QStringLiteral("?"), QStringLiteral("?")))
+        duplicateMessage();
+}
+
+void Application::duplicateMessage()
+{
+    message(m_watch.get(), QString::fromLatin1(kDuplicateMessage), QString::fromLatin1(kDuplicateCaption),
+            QMessageBox::Information);
 }
 
 void Application::sortOnHeader(int position)

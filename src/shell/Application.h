@@ -2,6 +2,7 @@
 // The program's life: start-up in its fixed order, the wiring of the windows'
 // commands to the features, and the one way out (list saved once).
 #include "common/ProgramState.h"
+#include "store/Preferences.h"
 
 #include <QObject>
 #include <functional>
@@ -47,6 +48,7 @@ private:
     void removeSelected(bool fromKey);
     void addByNumber(const QString& text);
     void dropText(const QString& text);
+    void duplicateMessage();
     void sortOnHeader(int position);
     void repaint();
     void exitProgram();
@@ -54,6 +56,7 @@ private:
     QString itemPageUrl(const QString& item) const;
 
     ProgramState m_state;
+    Preferences m_prefs;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<WatchListModel> m_model;
     std::unique_ptr<FrmWatch> m_watch;

@@ -211,7 +211,6 @@ void FrmWatch::buildControls()
             [this] { emit openItemRequested(m_list->selectedRow()); });
     connect(m_list, &WatchListView::deleteKeyPressed, this, [this] { emit deleteRequested(true); });
     connect(m_list, &WatchListView::headerClicked, this, &FrmWatch::headerClicked);
-    connect(m_list, &WatchListView::textDropped, this, &FrmWatch::textDropped);
 }
 
 void FrmWatch::buildMenus()

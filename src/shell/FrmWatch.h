@@ -65,7 +65,6 @@ signals:
     void updateAllRequested();
     void deleteRequested(bool fromKey);
     void addByNumberRequested(const QString& text);
-    void textDropped(const QString& text);
     void headerClicked(int position);
     void clockLabelClicked();
     void newVersionClicked();

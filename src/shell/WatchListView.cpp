@@ -2,10 +2,8 @@
 
 #include "watchlist/WatchRow.h"
 
-#include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMimeData>
 
 namespace quillet {
 
@@ -36,8 +34,8 @@ WatchListView::WatchListView(QWidget* parent)
 void WatchListView::setModel(QAbstractItemModel* model)
 {
     QTreeView::setModel(model);
-    for (int c = 0; c < WatchRow::kColumnCount; ++c) {
-        const int width = WatchRow::columnWidth(static_cast<WatchRow::Column>(c));
+    for (int c = 0; c < kColumnCount; ++c) {
+        const int width = columnWidth(c);
         header()->resizeSection(c, width);
         setColumnHidden(c, width == 0);
     }
@@ -84,25 +82,6 @@ void WatchListView::mouseDoubleClickEvent(QMouseEvent* event)
 bool WatchListView::edit(const QModelIndex&, EditTrigger, QEvent*)
 {
     return false; // in-place editing of rows is always refused
-}
-
-void WatchListView::dragEnterEvent(QDragEnterEvent* event)
-{
-    event->acceptProposedAction();
-}
-
-void WatchListView::dragMoveEvent(QDragMoveEvent* event)
-{
-    event->acceptProposedAction();
-}
-
-void WatchListView::dropEvent(QDropEvent* event)
-{
-    const QMimeData* data = event->mimeData();
-    event->acceptProposedAction();
-    if (!data || !data->hasText())
-        return;
-    emit textDropped(data->text());
 }
 
 } // namespace quillet

@@ -20,15 +20,11 @@ signals:
     void deleteKeyPressed();
     // 1-based header position, 1 = "Item #" ... 11 = "High Bidder".
     void headerClicked(int position);
-    void textDropped(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 };
 
 } // namespace quillet

@@ -1,0 +1,115 @@
+// The real program, started and ended as a user's session would.
+#include "ProgramRun.h"
+#include "TempEnvironment.h"
+#include "store/KeyLayout.h"
+#include "store/SettingsStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+struct StoredItem {
+    QString number, title, bids, price, mybid, endtime;
+};
+
+const QList<StoredItem> kItems = {
+    {QStringLiteral("110011"), QStringLiteral("Blue-Glass-Vase"), QStringLiteral("7"), QStringLiteral("US $12.50"),
+     QStringLiteral("S: 20.00"), QStringLiteral("1/15/2027 6:30:00 PM")},
+    {QStringLiteral("220022"), QStringLiteral("Old Clock"), QStringLiteral("0"), QStringLiteral("US $1.00"),
+     QStringLiteral("W: 0"), QStringLiteral("?")},
+    {QStringLiteral("330033"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("E: 5"),
+     QStringLiteral("(Info not found)")},
+};
+
+void writeItems(SettingsStore& store)
+{
+    for (const StoredItem& item : kItems) {
+        const QString key = Keys::item(item.number);
+        store.regwritetext(key, QStringLiteral("Item"), item.number);
+        store.regwritetext(key, QStringLiteral("Title"), item.title);
+        store.regwritetext(key, QStringLiteral("Bids"), item.bids);
+        store.regwritetext(key, QStringLiteral("Price"), item.price);
+        store.regwritetext(key, QStringLiteral("Mybid"), item.mybid);
+        store.regwritetext(key, QStringLiteral("Endtime"), item.endtime);
+    }
+}
+
+} // namespace
+
+class Startup : public ::testing::Test {
+protected:
+    TempEnvironment env;
+};
+
+TEST_F(Startup, ListSurvivesSigtermUnchangedAndIsSavedOnTheWayOut)
+{
+    {
+        SettingsStore store(env.storePath());
+        writeItems(store);
+        // A value the program does not write: gone after a real save, which rebuilds the items.
+        store.regwritetext(Keys::item(QStringLiteral("220022")), QStringLiteral("Leftover"), QStringLiteral("x"));
+        // Keep the first page download away from any real site.
+        store.regwritetext(Keys::kSites, QStringLiteral("Item"), QStringLiteral("http://127.0.0.1:9"));
+        store.regwritetext(Keys::kSites, QStringLiteral("Time"), QStringLiteral("http://127.0.0.1:9"));
+    }
+    ProgramRun program;
+    ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+    ASSERT_TRUE(program.terminate()) << qPrintable(program.errorOutput());
+
+    SettingsStore store(env.storePath());
+    const QStringList keys = store.regsubkeys(Keys::kItems);
+    ASSERT_EQ(keys.size(), kItems.size());
+    for (const StoredItem& item : kItems) {
+        const QString key = Keys::item(item.number);
+        EXPECT_TRUE(keys.contains(item.number));
+        EXPECT_EQ(store.regreadtext(key, QStringLiteral("Title")), item.title);
+        EXPECT_EQ(store.regreadtext(key, QStringLiteral("Bids")), item.bids);
+        EXPECT_EQ(store.regreadtext(key, QStringLiteral("Price")), item.price);
+        EXPECT_EQ(store.regreadtext(key, QStringLiteral("Mybid")), item.mybid);
+        EXPECT_EQ(store.regreadtext(key, QStringLiteral("Endtime")), item.endtime);
+    }
+    EXPECT_EQ(store.regreadtext(Keys::item(QStringLiteral("220022")), QStringLiteral("Leftover"), QStringLiteral("gone")),
+              QStringLiteral("gone"));
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFileInfo(env.storePath()).permissions() & others);
+}
+
+TEST_F(Startup, EmptyStoreStoresTheDefaultInterval)
+{
+    {
+        SettingsStore store(env.storePath());
+        store.regwritetext(Keys::kSites, QStringLiteral("Time"), QStringLiteral("http://127.0.0.1:9"));
+    }
+    ProgramRun program;
+    ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+    ASSERT_TRUE(program.terminate());
+    SettingsStore store(env.storePath());
+    EXPECT_EQ(store.regreadtext(Keys::kPref, QStringLiteral("AutoUpdateTime")), QStringLiteral("5 Min"));
+    EXPECT_TRUE(store.regsubkeys(Keys::kItems).isEmpty());
+}
+
+TEST_F(Startup, SecondCopyEndsSilentlyAndLeavesTheFirstRunning)
+{
+    {
+        SettingsStore store(env.storePath());
+        writeItems(store);
+        store.regwritetext(Keys::kSites, QStringLiteral("Time"), QStringLiteral("http://127.0.0.1:9"));
+        store.regwritetext(Keys::kSites, QStringLiteral("Item"), QStringLiteral("http://127.0.0.1:9"));
+    }
+    ProgramRun first;
+    ASSERT_TRUE(first.waitUntilRunning()) << qPrintable(first.errorOutput());
+    ProgramRun second({QStringLiteral("/show")});
+    ASSERT_TRUE(second.waitForExit(std::chrono::seconds(20)));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(second.errorOutput().contains(QLatin1String("running")));
+    EXPECT_FALSE(first.waitForExit(std::chrono::milliseconds(500)));
+    ASSERT_TRUE(first.terminate());
+    SettingsStore store(env.storePath());
+    EXPECT_EQ(store.regsubkeys(Keys::kItems).size(), kItems.size());
+}
