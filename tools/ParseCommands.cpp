@@ -1,6 +1,76 @@
+// parse-item, item-date, site-date: the page parser and date readers on their own.
 #include "Commands.h"
+
+#include "common/Windows1252.h"
+#include "retrieval/DateReaders.h"
+#include "retrieval/ItemPage.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
 namespace quillet::tool {
-int parseItemCommand(const QStringList&) { return fail(QStringLiteral("parse-item: not available yet")); }
-int itemDateCommand(const QStringList&) { return fail(QStringLiteral("item-date: not available yet")); }
-int siteDateCommand(const QStringList&) { return fail(QStringLiteral("site-date: not available yet")); }
+namespace {
+
+QString dateTimeText(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
+
+void printLine(const QByteArray& utf8)
+{
+    std::fwrite(utf8.constData(), 1, static_cast<std::size_t>(utf8.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
+int dateCommand(const char* name, const QStringList& args, std::optional<QDateTime> (*reader)(const QString&))
+{
+    if (args.size() != 1)
+        return fail(QStringLiteral("usage: quillet-tool %1 TEXT").arg(QLatin1String(name)));
+    const auto when = reader(args.first());
+    if (!when)
+        return fail(QStringLiteral("%1: cannot read \"%2\" as a date and time").arg(QLatin1String(name), args.first()));
+    printLine(dateTimeText(*when).toUtf8());
+    return 0;
+}
+
+} // namespace
+
+int parseItemCommand(const QStringList& args)
+{
+    if (args.size() != 1)
+        return fail(QStringLiteral("usage: quillet-tool parse-item FILE"));
+    QFile file(args.first());
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("parse-item: %1: %2").arg(args.first(), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("parse-item: %1: %2").arg(args.first(), file.errorString()));
+
+    const ItemPageFields fields = parseitem(decodeWindows1252(bytes));
+    const auto endTime = itemenddate(fields.endDate);
+    QJsonObject out {
+        { QStringLiteral("title"), fields.title },
+        { QStringLiteral("bids"), fields.bids },
+        { QStringLiteral("price"), fields.price },
+        { QStringLiteral("timeleft"), fields.timeLeft },
+        { QStringLiteral("enddate"), fields.endDate },
+        { QStringLiteral("highbidder"), fields.highBidder },
+        { QStringLiteral("endtime"), endTime ? QJsonValue(dateTimeText(*endTime)) : QJsonValue(QJsonValue::Null) },
+    };
+    printLine(QJsonDocument(out).toJson(QJsonDocument::Compact));
+    return 0;
+}
+
+int itemDateCommand(const QStringList& args)
+{
+    return dateCommand("item-date", args, itemenddate);
+}
+
+int siteDateCommand(const QStringList& args)
+{
+    return dateCommand("site-date", args, sitedate);
+}
+
+} // namespace quillet::tool

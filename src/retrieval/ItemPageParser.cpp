@@ -1,0 +1,153 @@
+#include "retrieval/ItemPage.h"
+
+#include "retrieval/LowerCase.h"
+
+namespace quillet {
+namespace {
+
+const QString kInfoNotFound = QStringLiteral("(Info not found)");
+const QString kSold = QStringLiteral("Sold");
+const QString kEnded = QStringLiteral("Ended");
+const QString kUnknownBidder = QStringLiteral("?");
+
+// Marker searches run in the lower-case copy; texts are cut from the page itself.
+// Indices are 0-based; "not found" is -1. Every search only moves forward, so a
+// call stays linear in the page size.
+class PageText final {
+public:
+    explicit PageText(const QString& page)
+        : text_(withoutCircumflexA(page))
+        , lower_(lowerKeepingPositions(text_))
+    {
+    }
+
+    bool contains(QLatin1StringView marker) const { return lower_.contains(marker); }
+
+    // First index at or after `from` where the marker starts, or -1.
+    qsizetype find(QLatin1StringView marker, qsizetype from) const
+    {
+        if (from < 0 || from > lower_.size())
+            return -1;
+        return lower_.indexOf(marker, from);
+    }
+
+    // Index just after the marker, searched from `from`; -1 when missing.
+    qsizetype after(QLatin1StringView marker, qsizetype from) const
+    {
+        const qsizetype at = find(marker, from);
+        return at < 0 ? -1 : at + marker.size();
+    }
+
+    // The field that starts at `start` and runs to the end marker; empty without one.
+    QString cut(qsizetype start, QLatin1StringView endMarker) const
+    {
+        const qsizetype end = find(endMarker, start);
+        if (end < 0)
+            return QString();
+        return cleanspaces(text_.mid(start, end - start));
+    }
+
+private:
+    static QString withoutCircumflexA(const QString& page)
+    {
+        QString result = page;
+        result.remove(QChar(0x00C2));
+        return result;
+    }
+
+    QString text_;
+    QString lower_;
+};
+
+// Drops whatever stands before the first three-letter month abbreviation. The
+// last three characters are never looked at on their own, as the scan has
+// always done.
+QString monthTrim(const QString& field)
+{
+    static const QString months = QStringLiteral("janfebmaraprmayjunjulaugsepoctnovdec");
+    const qsizetype n = field.size() - 3;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString three = lowerKeepingPositions(field.mid(i, 3));
+        if (months.contains(three))
+            return field.mid(i);
+    }
+    return field;
+}
+
+} // namespace
+
+ItemPageFields parseitem(const QString& page)
+{
+    const PageText p(page);
+    ItemPageFields fields;
+
+    const bool sellerbox = p.contains(QLatin1StringView("meet the seller"));
+    const bool highbidder = p.contains(QLatin1StringView("you are the current high bidder"));
+
+    // 1: title, from the item address after the site's "com/".
+    {
+        const qsizetype surl = p.after(QLatin1StringView("cfg.surl"), 0);
+        const qsizetype start = surl < 0 ? -1 : p.after(QLatin1StringView("com/"), surl);
+        fields.title = start < 0 ? kInfoNotFound : p.cut(start, QLatin1StringView("_w0qq"));
+    }
+
+    // 2: number of bids, the link text of the bid history.
+    {
+        const qsizetype history = p.after(QLatin1StringView("history:"), 0);
+        const qsizetype link = history < 0 ? -1 : p.after(QLatin1StringView("viewbids&amp;item="), history);
+        const qsizetype start = link < 0 ? -1 : p.after(QLatin1StringView(">"), link);
+        fields.bids = start < 0 ? QString() : p.cut(start, QLatin1StringView("bid"));
+    }
+
+    const bool outbid = p.contains(QLatin1StringView("you have been outbid"));
+    const bool bidderLayout = outbid || highbidder;
+
+    // 3: current price.
+    {
+        const qsizetype bid = p.after(QLatin1StringView("bid:"), 0);
+        if (bid >= 0) {
+            const qsizetype start = p.after(bidderLayout ? QLatin1StringView("<td>") : QLatin1StringView("<b>"), bid);
+            const QLatin1StringView end = highbidder ? QLatin1StringView("<span class")
+                : outbid                             ? QLatin1StringView("</td>")
+                                                     : QLatin1StringView("</b>");
+            fields.price = start < 0 ? kSold : p.cut(start, end);
+        } else {
+            const qsizetype price = p.after(QLatin1StringView("price:"), 0);
+            const qsizetype start = price < 0 ? -1 : p.after(QLatin1StringView("<b>"), price);
+            fields.price = start < 0 ? kSold : p.cut(start, QLatin1StringView("</b>"));
+        }
+    }
+
+    // 4: time left.
+    if (sellerbox) {
+        const qsizetype label = p.after(QLatin1StringView("end time:"), 0);
+        const qsizetype start = label < 0 ? -1 : p.after(QLatin1StringView("<b>"), label);
+        fields.timeLeft = start < 0 ? kEnded : striptags(p.cut(start, QLatin1StringView("</b>")));
+    } else {
+        const qsizetype label = p.after(QLatin1StringView("time left:"), 0);
+        const qsizetype start
+            = label < 0 ? -1 : p.after(bidderLayout ? QLatin1StringView("<td>") : QLatin1StringView("<b>"), label);
+        fields.timeLeft
+            = start < 0 ? kEnded : p.cut(start, bidderLayout ? QLatin1StringView("</td>") : QLatin1StringView("</b>"));
+    }
+
+    const bool ended = fields.timeLeft == kEnded;
+
+    // 6: high bidder, or the winner once the auction has ended.
+    {
+        const qsizetype label
+            = p.after(ended ? QLatin1StringView("winning bidder") : QLatin1StringView("high bidder:"), 0);
+        const qsizetype start = label < 0 ? -1 : p.after(QLatin1StringView("userid="), label);
+        fields.highBidder = start < 0 ? kUnknownBidder : p.cut(start, QLatin1StringView("&"));
+    }
+
+    // 5: end date, up to the blank before the zone word.
+    {
+        const qsizetype start = p.after(ended ? QLatin1StringView("ended:") : QLatin1StringView("end time:"), 0);
+        fields.endDate = start < 0 ? kInfoNotFound : monthTrim(p.cut(start, QLatin1StringView(" p")));
+    }
+
+    return fields;
+}
+
+} // namespace quillet

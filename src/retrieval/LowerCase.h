@@ -1,0 +1,13 @@
+#pragma once
+// Lower-casing for marker searches: one character in, one character out, so a
+// position found in the copy addresses the same character in the original.
+#include <QString>
+
+namespace quillet {
+
+// ASCII letters are lowered; any other character is lowered only when its
+// lower-case form is a single non-ASCII character, so no foreign letter (the
+// Kelvin sign, a dotted capital I) can ever turn into part of an ASCII marker.
+QString lowerKeepingPositions(const QString& text);
+
+} // namespace quillet
