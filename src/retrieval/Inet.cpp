@@ -1,0 +1,234 @@
+#include "retrieval/Inet.h"
+
+#include "common/Lifecycle.h"
+#include "common/Windows1252.h"
+#include "retrieval/NetworkSession.h"
+
+#include <QEventLoop>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace quillet {
+
+// What one OpenURL waits on. Shared with the reply's handlers so that a
+// handler running after the wait (or after this Inet is gone) touches only it.
+struct Inet::Wait {
+    enum class End { Running, Finished, Cancelled, TimedOut, TooLarge };
+
+    QEventLoop* loop = nullptr;
+    QPointer<QNetworkReply> reply;
+    QByteArray body;
+    qint64 maxBodyBytes = 0;
+    int lastState = Inet::None;
+    End end = End::Running;
+
+    // Ends the wait. The reply is aborted from the event loop (or by OpenURL on
+    // its way out), never from inside one of the reply's own signals.
+    void stop(End reason)
+    {
+        if (end != End::Running)
+            return;
+        end = reason;
+        if (reply)
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        if (loop)
+            loop->exit();
+    }
+
+    void take(QNetworkReply& from)
+    {
+        if (end != End::Running && end != End::Finished)
+            return;
+        body += from.readAll();
+        if (body.size() > maxBodyBytes)
+            stop(End::TooLarge);
+    }
+};
+
+namespace {
+
+bool isAbsoluteWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.isRelative() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// The server answered with a status that Qt reports as an error (404, 500, ...):
+// the body of that answer is still the page the caller asked for.
+bool isServerAnswer(QNetworkReply::NetworkError error)
+{
+    const int code = error;
+    if (error == QNetworkReply::ContentReSendError)
+        return false;
+    return (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
+        || error == QNetworkReply::ProtocolInvalidOperationError
+        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
+}
+
+Inet::Result failure(const QString& why, bool cancelled = false)
+{
+    Inet::Result result;
+    result.error = why;
+    result.cancelled = cancelled;
+    return result;
+}
+
+} // namespace
+
+QString Inet::Result::text() const
+{
+    return decodeWindows1252(body);
+}
+
+Inet::Inet(NetworkSession& session, QObject* parent)
+    : QObject(parent)
+    , m_session(session)
+{
+}
+
+Inet::~Inet()
+{
+    // A wait still running further up the stack sees the stop and returns cancelled.
+    if (m_wait)
+        m_wait->stop(Wait::End::Cancelled);
+}
+
+void Inet::Cancel()
+{
+    if (m_wait)
+        m_wait->stop(Wait::End::Cancelled);
+}
+
+void Inet::advanceTo(Wait& wait, int state)
+{
+    // Every step once and in order, even when Qt reports several at a time.
+    QPointer<Inet> self(this);
+    while (self && wait.end == Wait::End::Running && wait.lastState < state) {
+        ++wait.lastState;
+        emit StateChanged(wait.lastState);
+    }
+}
+
+Inet::Result Inet::OpenURL(const QString& url)
+{
+    if (Lifecycle::ending())
+        return failure(QStringLiteral("The program is ending"), true);
+    if (busy())
+        return failure(QStringLiteral("Still executing last request"));
+    const QUrl address(url, QUrl::StrictMode);
+    if (!isAbsoluteWebAddress(address))
+        return failure(QStringLiteral("Not an absolute http or https address: %1").arg(url));
+
+    QNetworkRequest request(address);
+    // Follows redirects, but never from https down to http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(m_maxRedirects);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+
+    auto wait = std::make_shared<Wait>();
+    wait->maxBodyBytes = m_maxBodyBytes;
+    QEventLoop loop;
+    wait->loop = &loop;
+    m_wait = wait;
+
+    QNetworkReply* reply = m_session.manager().get(request);
+    wait->reply = reply;
+
+    connect(reply, &QNetworkReply::socketStartedConnecting, this, [this, wait] { advanceTo(*wait, Connecting); });
+    connect(reply, &QNetworkReply::requestSent, this, [this, wait] { advanceTo(*wait, RequestSent); });
+    connect(reply, &QNetworkReply::redirected, this, [wait] { wait->body.clear(); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, wait, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > wait->maxBodyBytes) {
+            wait->stop(Wait::End::TooLarge);
+            return;
+        }
+        advanceTo(*wait, ReceivingResponse);
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, wait, reply] {
+        wait->take(*reply);
+        advanceTo(*wait, ReceivingResponse);
+    });
+    connect(reply, &QNetworkReply::finished, this, [wait] {
+        if (wait->end == Wait::End::Running)
+            wait->end = Wait::End::Finished;
+        if (wait->loop)
+            wait->loop->exit();
+    });
+
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &deadline, [wait] { wait->stop(Wait::End::TimedOut); });
+    deadline.start(m_timeoutMs);
+
+    QPointer<Inet> self(this);
+    advanceTo(*wait, ResolvingHost);
+    if (wait->end == Wait::End::Running)
+        loop.exec();
+    wait->loop = nullptr;
+    deadline.stop();
+
+    // Still running here means the loop was told to quit from outside: the
+    // program is ending, so the transfer is abandoned.
+    if (wait->end == Wait::End::Running)
+        wait->stop(Wait::End::Cancelled);
+    if (wait->reply && !wait->reply->isFinished())
+        wait->reply->abort();
+
+    Result result;
+    QNetworkReply* const done = wait->reply; // null if the session went away meanwhile
+    if (!done && wait->end == Wait::End::Finished)
+        wait->end = Wait::End::Cancelled;
+    switch (wait->end) {
+    case Wait::End::Running:
+    case Wait::End::Finished: {
+        result.httpStatus = done->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QNetworkReply::NetworkError error = done->error();
+        if (error == QNetworkReply::NoError || (result.httpStatus > 0 && isServerAnswer(error))) {
+            wait->take(*done);
+            if (wait->end == Wait::End::TooLarge) {
+                result.error = QStringLiteral("The response is larger than %1 bytes").arg(wait->maxBodyBytes);
+                break;
+            }
+            result.ok = true;
+            result.body = std::move(wait->body);
+        } else {
+            result.error = done->errorString();
+        }
+        break;
+    }
+    case Wait::End::Cancelled:
+        result.cancelled = true;
+        result.error = QStringLiteral("The transfer was cancelled");
+        break;
+    case Wait::End::TimedOut:
+        result.error = QStringLiteral("The transfer timed out");
+        break;
+    case Wait::End::TooLarge:
+        result.error = QStringLiteral("The response is larger than %1 bytes").arg(wait->maxBodyBytes);
+        break;
+    }
+    if (done) {
+        done->disconnect();
+        done->deleteLater();
+    }
+
+    if (!self)
+        return result;
+    m_wait.reset();
+    if (result.ok) {
+        for (int state = wait->lastState + 1; self && state <= ResponseReceived; ++state)
+            emit StateChanged(state);
+        if (self)
+            emit StateChanged(ResponseCompleted);
+    } else {
+        emit StateChanged(Error);
+    }
+    return result;
+}
+
+} // namespace quillet

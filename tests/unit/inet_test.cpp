@@ -1,0 +1,400 @@
+#include "common/Lifecycle.h"
+#include "retrieval/Inet.h"
+#include "retrieval/NetworkSession.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkCookie>
+#include <QRandomGenerator>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+using quillet::test::HttpResponse;
+using quillet::test::LoopbackHttpServer;
+
+namespace {
+
+class InetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Lifecycle::resetForTests();
+        ASSERT_TRUE(server.isListening());
+        QObject::connect(&inet, &Inet::StateChanged, [this](int state) { states.append(state); });
+    }
+    void TearDown() override { Lifecycle::resetForTests(); }
+
+    LoopbackHttpServer server;
+    NetworkSession session;
+    Inet inet { session };
+    QList<int> states;
+};
+
+QByteArray everyByte()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(static_cast<char>(i));
+    return bytes;
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    for (char& c : bytes)
+        c = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+// A port on 127.0.0.1 where nothing listens.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+} // namespace
+
+TEST_F(InetTest, DeliversBodiesByteForByte)
+{
+    HttpResponse unframed = HttpResponse::page("ends when the connection closes");
+    unframed.mode = HttpResponse::Mode::NoLength;
+    const struct {
+        QByteArray target;
+        HttpResponse response;
+    } cases[] = {
+        { "/bytes", HttpResponse::page(everyByte(), "application/octet-stream") },
+        { "/big", HttpResponse::page(randomBytes(5 * 1024 * 1024), "application/octet-stream") },
+        { "/empty", HttpResponse::page({}) },
+        { "/unframed", unframed },
+    };
+    for (const auto& c : cases) {
+        server.route(c.target, c.response);
+        const Inet::Result result = inet.OpenURL(server.url(QString::fromLatin1(c.target)));
+        ASSERT_TRUE(result.ok) << c.target.constData() << ": " << result.error.toStdString();
+        EXPECT_EQ(result.body, c.response.body) << c.target.constData();
+        EXPECT_EQ(result.text().size(), result.body.size()) << c.target.constData();
+        EXPECT_EQ(result.httpStatus, 200);
+        EXPECT_FALSE(result.cancelled);
+    }
+}
+
+TEST_F(InetTest, ReadsPageTextAsWindows1252)
+{
+    server.route("/page", HttpResponse::page("price\xC2\xA0US $5 \x80 \xE9"));
+    const Inet::Result result = inet.OpenURL(server.url(QStringLiteral("/page")));
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.text(), QStringLiteral("price\u00C2\u00A0US $5 \u20AC \u00E9"));
+}
+
+TEST_F(InetTest, FollowsRedirectsToTheFinalBody)
+{
+    server.route("/first", HttpResponse::redirect(server.url(QStringLiteral("/second")).toLatin1(), 301));
+    server.route("/second", HttpResponse::redirect("/third?x=1", 302));
+    server.route("/third?x=1", HttpResponse::page("final page"));
+
+    const Inet::Result result = inet.OpenURL(server.url(QStringLiteral("/first")));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.body, "final page");
+    EXPECT_EQ(server.hits("/first"), 1);
+    EXPECT_EQ(server.hits("/second"), 1);
+    EXPECT_EQ(server.hits("/third?x=1"), 1);
+}
+
+TEST_F(InetTest, ServerErrorPagesAreReturnedWithTheirStatus)
+{
+    HttpResponse broken = HttpResponse::page("<html>we are sorry</html>");
+    broken.status = 500;
+    server.route("/broken", broken);
+
+    Inet::Result result = inet.OpenURL(server.url(QStringLiteral("/broken")));
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.httpStatus, 500);
+    EXPECT_EQ(result.body, "<html>we are sorry</html>");
+
+    result = inet.OpenURL(server.url(QStringLiteral("/nowhere")));
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.httpStatus, 404);
+}
+
+TEST_F(InetTest, TransferFailuresAreErrors)
+{
+    server.route("/loop", HttpResponse::redirect("/loop"));
+    server.route("/reset", HttpResponse::resetMidBody(randomBytes(256 * 1024)));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort());
+
+    for (const QString& url : { server.url(QStringLiteral("/loop")), server.url(QStringLiteral("/reset")), refused }) {
+        states.clear();
+        const Inet::Result result = inet.OpenURL(url);
+        EXPECT_FALSE(result.ok) << url.toStdString();
+        EXPECT_FALSE(result.cancelled) << url.toStdString();
+        EXPECT_FALSE(result.error.isEmpty()) << url.toStdString();
+        EXPECT_TRUE(result.body.isEmpty()) << url.toStdString();
+        ASSERT_FALSE(states.isEmpty());
+        EXPECT_EQ(states.last(), Inet::Error) << url.toStdString();
+        EXPECT_FALSE(inet.busy());
+    }
+    EXPECT_LE(server.hits("/loop"), Inet::kDefaultMaxRedirects + 1);
+}
+
+TEST_F(InetTest, RefusesAddressesThatAreNotAbsoluteWebAddresses)
+{
+    const QString cases[] = {
+        QString(),
+        QStringLiteral("/aw-cgi/eBayISAPI.dll?ViewItem&item=1"),
+        QStringLiteral("127.0.0.1/page"),
+        QStringLiteral("ftp://127.0.0.1/page"),
+        QStringLiteral("file:///etc/passwd"),
+        QStringLiteral("http://"),
+        QStringLiteral("http:///page"),
+        QStringLiteral("javascript:alert(1)"),
+    };
+    for (const QString& url : cases) {
+        const Inet::Result result = inet.OpenURL(url);
+        EXPECT_FALSE(result.ok) << url.toStdString();
+        EXPECT_FALSE(result.error.isEmpty()) << url.toStdString();
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(states.isEmpty());
+}
+
+TEST_F(InetTest, TimesOutOnAServerThatNeverAnswersWhileTimersKeepFiring)
+{
+    server.route("/hang", HttpResponse::hang());
+    inet.setTimeoutMs(500);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(20);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const Inet::Result result = inet.OpenURL(server.url(QStringLiteral("/hang")));
+    const qint64 ms = elapsed.elapsed();
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_GE(ms, 450);
+    EXPECT_LT(ms, 10'000);
+    EXPECT_GE(ticks, 5); // the event loop kept serving timers during the wait
+    EXPECT_EQ(server.hits("/hang"), 1);
+    EXPECT_EQ(states.last(), Inet::Error);
+}
+
+TEST_F(InetTest, StateNumbersRiseStepByStepAndEndInCompletedOrError)
+{
+    server.route("/page", HttpResponse::page("hello"));
+    ASSERT_TRUE(inet.OpenURL(server.url(QStringLiteral("/page"))).ok);
+    ASSERT_FALSE(states.isEmpty());
+    EXPECT_EQ(states.first(), Inet::ResolvingHost);
+    for (qsizetype i = 1; i < states.size(); ++i)
+        EXPECT_LT(states[i - 1], states[i]) << "step " << i;
+    EXPECT_TRUE(states.contains(Inet::RequestSent));
+    EXPECT_TRUE(states.contains(Inet::ResponseReceived));
+    EXPECT_FALSE(states.contains(Inet::Error));
+    EXPECT_EQ(states.last(), Inet::ResponseCompleted);
+
+    states.clear();
+    EXPECT_FALSE(inet.OpenURL(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())).ok);
+    ASSERT_FALSE(states.isEmpty());
+    EXPECT_GE(states.first(), Inet::ResolvingHost);
+    EXPECT_EQ(states.last(), Inet::Error);
+    EXPECT_FALSE(states.contains(Inet::ResponseCompleted));
+}
+
+TEST_F(InetTest, BusyInstanceFailsAtOnceWhileOthersWorkNestedInTheWait)
+{
+    server.route("/hang", HttpResponse::hang());
+    server.route("/page", HttpResponse::page("other"));
+    Inet other(session);
+    Inet::Result nestedSame;
+    Inet::Result nestedOther;
+    bool busyDuringWait = false;
+
+    QTimer::singleShot(100, &inet, [&] {
+        busyDuringWait = inet.busy();
+        nestedSame = inet.OpenURL(server.url(QStringLiteral("/page")));
+        nestedOther = other.OpenURL(server.url(QStringLiteral("/page")));
+        inet.Cancel();
+    });
+    const Inet::Result outer = inet.OpenURL(server.url(QStringLiteral("/hang")));
+
+    EXPECT_TRUE(busyDuringWait);
+    EXPECT_FALSE(nestedSame.ok);
+    EXPECT_FALSE(nestedSame.cancelled);
+    EXPECT_TRUE(nestedOther.ok) << nestedOther.error.toStdString();
+    EXPECT_EQ(nestedOther.body, "other");
+    EXPECT_EQ(server.hits("/page"), 1); // the busy call sent nothing
+    EXPECT_FALSE(outer.ok);
+    EXPECT_TRUE(outer.cancelled);
+    EXPECT_FALSE(inet.busy());
+}
+
+TEST_F(InetTest, CancelStopsATransferAndIsHarmlessWhenIdle)
+{
+    inet.Cancel();
+    EXPECT_TRUE(states.isEmpty());
+
+    server.route("/hang", HttpResponse::hang());
+    server.route("/page", HttpResponse::page("after"));
+    QTimer::singleShot(100, &inet, [this] { inet.Cancel(); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const Inet::Result result = inet.OpenURL(server.url(QStringLiteral("/hang")));
+    EXPECT_LT(elapsed.elapsed(), Inet::kDefaultTimeoutMs);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(states.last(), Inet::Error);
+
+    const Inet::Result again = inet.OpenURL(server.url(QStringLiteral("/page")));
+    EXPECT_TRUE(again.ok);
+    EXPECT_EQ(again.body, "after");
+}
+
+TEST_F(InetTest, DestroyingTheInstanceDuringItsWaitEndsTheWait)
+{
+    server.route("/hang", HttpResponse::hang());
+    auto* doomed = new Inet(session);
+    QTimer::singleShot(100, [doomed] { delete doomed; });
+    const Inet::Result result = doomed->OpenURL(server.url(QStringLiteral("/hang")));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.cancelled);
+}
+
+TEST_F(InetTest, RefusesOversizedBodies)
+{
+    HttpResponse stream = HttpResponse::page(randomBytes(2 * 1024 * 1024));
+    stream.mode = HttpResponse::Mode::NoLength;
+    server.route("/stream", stream);
+    HttpResponse announced = HttpResponse::page("tiny");
+    announced.declaredLength = 100LL * 1024 * 1024;
+    server.route("/announced", announced);
+
+    Inet::Result result = inet.OpenURL(server.url(QStringLiteral("/announced")));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QLatin1String("larger"))) << result.error.toStdString();
+
+    inet.setMaxBodyBytes(1024 * 1024);
+    result = inet.OpenURL(server.url(QStringLiteral("/stream")));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.body.isEmpty());
+    EXPECT_TRUE(result.error.contains(QLatin1String("larger"))) << result.error.toStdString();
+}
+
+TEST_F(InetTest, SendsSharedCookiesButNeverSecureOnesOverPlainHttp)
+{
+    QNetworkCookie signIn("session", "abc123");
+    signIn.setDomain(QStringLiteral("127.0.0.1"));
+    signIn.setPath(QStringLiteral("/"));
+    QNetworkCookie secure("securetoken", "s3cret");
+    secure.setDomain(QStringLiteral("127.0.0.1"));
+    secure.setPath(QStringLiteral("/"));
+    secure.setSecure(true);
+    ASSERT_TRUE(session.cookieJar().insertCookie(signIn));
+    ASSERT_TRUE(session.cookieJar().insertCookie(secure));
+    EXPECT_EQ(session.cookieJar().allCookies().size(), 2);
+
+    HttpResponse setter = HttpResponse::page("set");
+    setter.headers.append({ QByteArray("Set-Cookie"), QByteArray("fromsite=42; Path=/") });
+    server.route("/set", setter);
+    server.route("/page", HttpResponse::page("ok"));
+
+    ASSERT_TRUE(inet.OpenURL(server.url(QStringLiteral("/set"))).ok);
+    Inet other(session);
+    ASSERT_TRUE(other.OpenURL(server.url(QStringLiteral("/page"))).ok);
+
+    const QByteArray sent = server.requests().last().header("cookie");
+    EXPECT_TRUE(sent.contains("session=abc123")) << sent.constData();
+    EXPECT_TRUE(sent.contains("fromsite=42")) << sent.constData(); // stored by one instance, sent by another
+    EXPECT_FALSE(sent.contains("securetoken")) << sent.constData();
+
+    ASSERT_TRUE(session.cookieJar().deleteCookie(signIn));
+    ASSERT_TRUE(inet.OpenURL(server.url(QStringLiteral("/page"))).ok);
+    EXPECT_FALSE(server.requests().last().header("cookie").contains("session=")) << "deleted cookie still sent";
+}
+
+TEST_F(InetTest, ProgramEndingCutsTheWaitShortAndStopsNewTransfers)
+{
+    server.route("/hang", HttpResponse::hang());
+    server.route("/page", HttpResponse::page("ok"));
+    Inet::Result during;
+    bool ran = false;
+    QTimer::singleShot(0, &inet, [&] {
+        during = inet.OpenURL(server.url(QStringLiteral("/hang")));
+        ran = true;
+    });
+    QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec(); // the main loop, as in the program
+
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(during.ok);
+    EXPECT_TRUE(during.cancelled);
+    EXPECT_EQ(server.hits("/hang"), 1);
+    EXPECT_FALSE(inet.busy());
+
+    Lifecycle::beginEnding();
+    const Inet::Result after = inet.OpenURL(server.url(QStringLiteral("/page")));
+    EXPECT_FALSE(after.ok);
+    EXPECT_TRUE(after.cancelled);
+    EXPECT_EQ(server.hits("/page"), 0);
+}
+
+// Trusts a throw-away certificate for the life of the test only.
+class InetTlsTest : public InetTest {
+protected:
+    void SetUp() override
+    {
+        InetTest::SetUp();
+        tls = quillet::test::makeLoopbackTlsConfiguration();
+        if (tls.isNull())
+            GTEST_SKIP() << "no TLS backend or openssl command";
+        saved = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = saved;
+        trusting.addCaCertificate(tls.localCertificate());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        secureServer = std::make_unique<LoopbackHttpServer>(tls);
+        ASSERT_TRUE(secureServer->isListening());
+    }
+    void TearDown() override
+    {
+        if (!tls.isNull())
+            QSslConfiguration::setDefaultConfiguration(saved);
+        InetTest::TearDown();
+    }
+
+    QSslConfiguration tls;
+    QSslConfiguration saved;
+    std::unique_ptr<LoopbackHttpServer> secureServer;
+};
+
+TEST_F(InetTlsTest, FollowsHttpsButRefusesADowngradeToHttp)
+{
+    QNetworkCookie secure("securetoken", "s3cret");
+    secure.setDomain(QStringLiteral("127.0.0.1"));
+    secure.setPath(QStringLiteral("/"));
+    secure.setSecure(true);
+    session.cookieJar().insertCookie(secure);
+
+    secureServer->route("/page", HttpResponse::page("secure page"));
+    secureServer->route("/down", HttpResponse::redirect(server.url(QStringLiteral("/plain")).toLatin1()));
+    server.route("/plain", HttpResponse::page("plain page"));
+
+    const Inet::Result ok = inet.OpenURL(secureServer->url(QStringLiteral("/page")));
+    ASSERT_TRUE(ok.ok) << ok.error.toStdString();
+    EXPECT_EQ(ok.body, "secure page");
+    EXPECT_TRUE(secureServer->requests().last().header("cookie").contains("securetoken=s3cret"));
+
+    const Inet::Result down = inet.OpenURL(secureServer->url(QStringLiteral("/down")));
+    EXPECT_FALSE(down.ok);
+    EXPECT_FALSE(down.error.isEmpty());
+    EXPECT_EQ(server.hits("/plain"), 0);
+}
