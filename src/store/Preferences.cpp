@@ -1,0 +1,155 @@
+#include "store/Preferences.h"
+
+#include "store/KeyLayout.h"
+#include "store/Scrambler.h"
+#include "store/SecretProtector.h"
+#include "store/SettingsStore.h"
+#include "store/UserKeySource.h"
+
+#include <QByteArray>
+#include <cmath>
+
+namespace quillet {
+namespace {
+
+SecretProtector userProtector()
+{
+    return SecretProtector(std::make_shared<UserKeySource>());
+}
+
+bool isDigit(QChar ch)
+{
+    return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+}
+
+} // namespace
+
+Preferences readPreferences(const SettingsStore& store)
+{
+    return readPreferences(store, userProtector());
+}
+
+Preferences readPreferences(const SettingsStore& store, const SecretProtector& protector)
+{
+    Preferences prefs;
+    prefs.loginname = scramble(store.regreadtext(Keys::kPref, PrefNames::kLog), kUserNameKey);
+    prefs.loginpass = protector.unprotect(store.regreadtext(Keys::kPref, PrefNames::kPas));
+    prefs.minText = store.regreadtext(Keys::kPref, PrefNames::kMin);
+    prefs.secText = store.regreadtext(Keys::kPref, PrefNames::kSec);
+    prefs.snipCancel = wholeNumber(store.regreadtext(Keys::kPref, PrefNames::kSnipCancel)) != 0;
+    prefs.autoUpdate = wholeNumber(store.regreadtext(Keys::kPref, PrefNames::kAutoUpdate)) != 0;
+    const QString interval = store.regreadtext(Keys::kPref, PrefNames::kAutoUpdateTime);
+    prefs.autoUpdateTime = interval.isEmpty() ? kDefaultAutoUpdateTime : interval;
+    return prefs;
+}
+
+double leadingNumber(const QString& text)
+{
+    QByteArray number;
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size()
+            && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t') || text[i] == QLatin1Char('\n')))
+            ++i;
+    };
+    const auto takeDigits = [&] {
+        bool any = false;
+        for (skipBlanks(); i < text.size() && isDigit(text[i]); skipBlanks()) {
+            number += static_cast<char>(text[i++].unicode());
+            any = true;
+        }
+        return any;
+    };
+    skipBlanks();
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        number += static_cast<char>(text[i++].unicode());
+    bool digits = takeDigits();
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        number += '.';
+        ++i;
+        digits = takeDigits() || digits;
+    }
+    if (!digits)
+        return 0.0;
+    // An exponent counts only when digits follow it.
+    if (i < text.size() && QStringLiteral("eEdD").contains(text[i])) {
+        const qsizetype mark = i;
+        const QByteArray before = number;
+        number += 'e';
+        ++i;
+        skipBlanks();
+        if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            number += static_cast<char>(text[i++].unicode());
+        if (!takeDigits()) {
+            number = before;
+            i = mark;
+        }
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok); // C locale whatever the user's
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+int wholeNumber(const QString& text)
+{
+    const double rounded = std::nearbyint(leadingNumber(text));
+    if (rounded > 2147483647.0 || rounded < -2147483648.0)
+        return 0;
+    return static_cast<int>(rounded);
+}
+
+float snipeminutes(const QString& minText)
+{
+    return minText.isEmpty() ? 1.0f : static_cast<float>(leadingNumber(minText));
+}
+
+float snipeseconds(const QString& secText)
+{
+    return secText.isEmpty() ? 30.0f : static_cast<float>(leadingNumber(secText));
+}
+
+float updateticksFor(const QString& intervalText)
+{
+    if (intervalText == QLatin1String("30 Sec"))
+        return 1.0f;
+    return static_cast<float>(2.0 * leadingNumber(intervalText.left(2)));
+}
+
+void writeSnipCancel(SettingsStore& store, bool checked)
+{
+    store.regwritetext(Keys::kPref, PrefNames::kSnipCancel, checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void writeAutoUpdate(SettingsStore& store, bool checked)
+{
+    store.regwritetext(Keys::kPref, PrefNames::kAutoUpdate, checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void writeAutoUpdateTime(SettingsStore& store, const QString& intervalText)
+{
+    store.regwritetext(Keys::kPref, PrefNames::kAutoUpdateTime, intervalText);
+}
+
+void writeLogin(SettingsStore& store, const QString& user, const QString& password)
+{
+    writeLogin(store, user, password, userProtector());
+}
+
+void writeLogin(SettingsStore& store, const QString& user, const QString& password, const SecretProtector& protector)
+{
+    const QString protectedPassword = protector.protect(password);
+    SettingsStore::Transaction transaction(store);
+    store.regwritetext(Keys::kPref, PrefNames::kLog, scramble(user, kUserNameKey));
+    store.regwritetext(Keys::kPref, PrefNames::kPas, protectedPassword);
+    transaction.commit();
+}
+
+void writeLeadTime(SettingsStore& store, const QString& minText, const QString& secText)
+{
+    SettingsStore::Transaction transaction(store);
+    store.regwritetext(Keys::kPref, PrefNames::kMin, minText);
+    store.regwritetext(Keys::kPref, PrefNames::kSec, secText);
+    transaction.commit();
+}
+
+} // namespace quillet

@@ -1,0 +1,56 @@
+#include "store/SiteAddresses.h"
+
+#include "store/KeyLayout.h"
+#include "store/SettingsStore.h"
+#include "support/TempEnvironment.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+
+TEST(SiteAddresses, DefaultsForMissingOrEmptyValuesAndNoTrailingSlash)
+{
+    test::TempEnvironment env;
+    SettingsStore store(env.storePath());
+    store.regwritetext(Keys::kSites, QStringLiteral("Time"), QString());
+    store.regwritetext(Keys::kSites, QStringLiteral("bid"), QStringLiteral("http://127.0.0.1:8080/"));
+    store.regwritetext(Keys::kSites, QStringLiteral("Vendor"), QStringLiteral("http://vendor.example//"));
+    store.regwritenumber(Keys::kSites, QStringLiteral("Search"), 1); // wrong kind: missing
+
+    const SiteAddresses sites(store);
+    EXPECT_EQ(sites.item(), QStringLiteral("http://cgi.ebay.com"));
+    EXPECT_EQ(sites.time(), QStringLiteral("http://viv.ebay.com"));
+    EXPECT_EQ(sites.bid(), QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(sites.signIn(), QStringLiteral("https://signin.ebay.com"));
+    EXPECT_EQ(sites.search(), QStringLiteral("http://search.ebay.com"));
+    EXPECT_EQ(sites.vendor(), QStringLiteral("http://vendor.example"));
+    EXPECT_EQ(sites.support(), QString());
+
+    const SiteAddresses defaults;
+    EXPECT_EQ(defaults.officialTimeUrl(), QStringLiteral("http://viv.ebay.com/ws/eBayISAPI.dll?EbayTime"));
+    EXPECT_EQ(defaults.itemPageUrl(QStringLiteral("123")),
+        QStringLiteral("http://cgi.ebay.com/aw-cgi/eBayISAPI.dll?ViewItem&item=123"));
+}
+
+TEST(SiteAddresses, UserValuesCannotChangeTheAddressAndReadBackTheSame)
+{
+    const SiteAddresses sites;
+    const QString hostile = QStringLiteral("1&item=2#frag /x?y=\u00e9");
+    const QUrl url(sites.itemPageUrl(hostile));
+    ASSERT_TRUE(url.isValid());
+    EXPECT_EQ(url.host(), QStringLiteral("cgi.ebay.com"));
+    EXPECT_EQ(url.path(), QStringLiteral("/aw-cgi/eBayISAPI.dll"));
+    EXPECT_FALSE(url.hasFragment());
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.allQueryItemValues(QStringLiteral("item"), QUrl::FullyDecoded), QStringList {hostile});
+
+    for (const char* plain : {"123", "10.50", "two words", "a+b", "50%"}) {
+        const QString value = QString::fromUtf8(plain);
+        const QUrl built(siteAddress(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("/p?q="), value));
+        EXPECT_EQ(QUrlQuery(built).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), value) << plain;
+    }
+    EXPECT_EQ(encodeQueryValue(QStringLiteral("10.50")), QStringLiteral("10.50"));
+    EXPECT_EQ(encodeQueryValue(QStringLiteral("two words")), QStringLiteral("two%20words"));
+}
