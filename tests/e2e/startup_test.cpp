@@ -1,6 +1,6 @@
 // The real program, started and ended as a user's session would.
-#include "ProgramRun.h"
-#include "TempEnvironment.h"
+#include "support/ProgramRun.h"
+#include "support/TempEnvironment.h"
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
 
