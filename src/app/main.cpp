@@ -1,4 +1,5 @@
 // Quillet Sniper: watches auctions from the notification area and bids by itself.
+#include "common/Lifecycle.h"
 #include "shell/Application.h"
 
 #include <QApplication>
@@ -17,7 +18,9 @@ int main(int argc, char** argv)
     // The whole command line counts, as one text.
     const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
     quillet::Application program;
-    if (!program.start(commandLine))
+    // start() may already have ended the program (a second copy, or a signal
+    // that arrived while start-up waited for the site clock).
+    if (!program.start(commandLine) || quillet::Lifecycle::ending())
         return 0;
     QTimer::singleShot(0, [] {
         std::fprintf(stderr, "Quillet Sniper running (pid %d)\n", static_cast<int>(::getpid()));

@@ -1,6 +1,9 @@
 #include "shell/Application.h"
 
+#include "clock/SiteClock.h"
+#include "common/Clock.h"
 #include "common/Lifecycle.h"
+#include "retrieval/ItemUpdater.h"
 #include "common/AppPaths.h"
 #include "shell/FrmResource.h"
 #include "shell/FrmWatch.h"
@@ -15,9 +18,11 @@
 #include "watchlist/AddItem.h"
 #include "watchlist/DropText.h"
 #include "watchlist/RemoveItem.h"
+#include "watchlist/RowColour.h"
 #include "watchlist/ItemListStore.h"
 #include "watchlist/WatchListModel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +84,7 @@ bool Application::start(const QString& commandLine)
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_watch->closeFromProgram(); });
     // 9.
     m_resource = std::make_unique<FrmResource>();
+    createBackgroundWork();
     wireResource();
     const bool tray = m_resource->trayadd();
     m_watch->setTrayAvailable(tray);
@@ -88,9 +94,79 @@ bool Application::start(const QString& commandLine)
     // 11.
     m_resource->tmrCheckBids().start();
     // 12. Rows are painted from their Color cells by the list itself.
-    // 13-15 land with the site clock and the version check.
+    // 13.
+    clockLabelClick();
+    // 14.
     m_watch->Timer1().start();
+    // 15. The version check lands with its own feature.
     return true;
+}
+
+void Application::createBackgroundWork()
+{
+    FrmWatch* w = m_watch.get();
+    m_clock = std::make_unique<SiteClock>(m_resource->Inet2());
+    m_clock->setTimeBase(SiteAddresses(*m_store).time());
+    connect(m_clock.get(), &SiteClock::status2Changed, w->lblstatus2(), &QLabel::setText);
+    connect(m_clock.get(), &SiteClock::clockLabelError, w->Label3(), &QLabel::setText);
+
+    ItemUpdater::Hooks hooks;
+    hooks.setStatus = [w](const QString& text) { w->lblstatus1()->setText(text); };
+    hooks.setBusy = [w](bool on) { w->setBusy(on); };
+    hooks.setAutoRefreshEnabled = [this](bool on) {
+        if (on)
+            m_resource->tmrCheckBids().start();
+        else
+            m_resource->tmrCheckBids().stop();
+        m_resource->mnuGetItemInfo()->setEnabled(on);
+    };
+    hooks.pageUrl = [this](const QString& item) { return itemPageUrl(item); };
+    hooks.ebaylogout = [this] {
+        if (ebaylogout)
+            ebaylogout();
+    };
+    m_updater = std::make_unique<ItemUpdater>(*m_model, m_resource->iNet(), m_state, std::move(hooks));
+
+    connect(&m_resource->tmrCheckBids(), &QTimer::timeout, this,
+            [this] { m_updater->checkTick(m_watch->Check1()->isChecked()); });
+    connect(w, &FrmWatch::updateAllRequested, this, [this] { m_updater->updateBids(); });
+    connect(w, &FrmWatch::clockLabelClicked, this, &Application::clockLabelClick);
+    connect(&w->Timer1(), &QTimer::timeout, this, &Application::timer1Tick);
+}
+
+void Application::clockLabelClick()
+{
+    if (!m_clock)
+        return;
+    QLabel* label = m_watch->Label3();
+    label->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    m_clock->horaebay();
+    label->setStyleSheet(QStringLiteral("color: #000000;"));
+}
+
+void Application::timer1Tick()
+{
+    m_watch->Label3()->setText(m_clock->clockText());
+    // The snipe check lands with the scheduler.
+    if (const int pending = m_model->findpending())
+        m_updater->updateBids(m_model->cell(pending, Column::Item));
+}
+
+void Application::timer2Tick()
+{
+    m_state.resynccount += 1;
+    if (m_state.resynccount == 600) {
+        clockLabelClick();
+        m_state.resynccount = 0;
+    }
+    const int count = m_model->rowCount();
+    if (count == 0)
+        return;
+    const QDateTime localNow = Clock::system().localNow();
+    const QDateTime siteNow = m_clock ? m_clock->siteNow(localNow) : localNow;
+    colourAll(*m_model, m_state.loginname, siteNow);
+    if (m_model->rowCount() > 0)
+        m_model->listcolor(m_model->rowCount(), colorNumber(m_model->cell(m_model->rowCount(), Column::Color)));
 }
 
 void Application::readPreferences()
@@ -122,6 +198,7 @@ void Application::wireCommands()
     connect(w, &FrmWatch::endRequested, this, &Application::endProgram);
     connect(w, &FrmWatch::exitRequested, this, &Application::exitProgram);
     connect(w, &FrmWatch::activated, this, &Application::askForSetupIfNeeded);
+    connect(&w->Timer2(), &QTimer::timeout, this, &Application::timer2Tick);
     connect(w, &FrmWatch::snipCancelClicked, this, [this](bool checked) { writeSnipCancel(*m_store, checked); });
     connect(w, &FrmWatch::autoUpdateClicked, this, [this](bool checked) { writeAutoUpdate(*m_store, checked); });
     connect(w, &FrmWatch::intervalChosen, this, &Application::applyInterval);
@@ -180,8 +257,11 @@ void Application::wireResource()
         if (showSearchWindow)
             showSearchWindow();
     });
+    connect(r, &FrmResource::updateItemsRequested, this, [this] { m_updater->updateBids(); });
     connect(r, &FrmResource::exitRequested, this, [this] {
         // Transfers are cancelled first, then the close from the program saves and ends.
+        Lifecycle::beginEnding();
+        m_resource->cancelTransfers();
         m_watch->closeFromProgram();
     });
 }
@@ -247,7 +327,10 @@ QString Application::itemPageUrl(const QString& item) const
 
 void Application::exitProgram()
 {
-    // Search window, bid dialog and browser land with their features.
+    Lifecycle::beginEnding();
+    if (m_resource)
+        m_resource->cancelTransfers();
+    // Search window, bid dialog and browser close here once they exist.
     if (m_resource)
         m_resource->close();
     m_watch->closeFromProgram();
@@ -259,9 +342,11 @@ void Application::endProgram()
         return;
     m_ended = true;
     ItemListStore::saveitems(*m_model, *m_store);
+    Lifecycle::beginEnding();
     if (m_resource)
         m_resource->close();
-    Lifecycle::beginEnding();
+    m_watch->Timer1().stop();
+    m_watch->Timer2().stop();
     m_watch->hide();
     // Every nested wait returns when the application exits.
     QCoreApplication::exit(0);

@@ -13,6 +13,8 @@ class QWidget;
 namespace quillet {
 
 class FrmResource;
+class ItemUpdater;
+class SiteClock;
 class FrmWatch;
 class SettingsStore;
 class SingleInstance;
@@ -32,12 +34,16 @@ public:
     FrmResource& frmResource() { return *m_resource; }
     WatchListModel& model() { return *m_model; }
     ProgramState& state() { return m_state; }
+    SiteClock* siteClock() { return m_clock.get(); }
+    ItemUpdater* updater() { return m_updater.get(); }
 
     // Seams for the dialogs that land with their own features: each opens its
     // window owned by `owner` and, for the modal ones, returns when it closes.
     std::function<void(QWidget* owner)> openSetupDialog;
     std::function<void()> showSearchWindow;
     std::function<void(QWidget* owner, int row)> openBidDialog;
+    // Signs in to the site again through the embedded browser; returns when done.
+    std::function<void()> ebaylogout;
 
 private:
     void readPreferences();
@@ -50,7 +56,10 @@ private:
     void dropText(const QString& text);
     void duplicateMessage();
     void sortOnHeader(int position);
-    void repaint();
+    void createBackgroundWork();
+    void clockLabelClick();
+    void timer1Tick();
+    void timer2Tick();
     void exitProgram();
     void endProgram();
     QString itemPageUrl(const QString& item) const;
@@ -61,6 +70,8 @@ private:
     std::unique_ptr<WatchListModel> m_model;
     std::unique_ptr<FrmWatch> m_watch;
     std::unique_ptr<FrmResource> m_resource;
+    std::unique_ptr<SiteClock> m_clock;
+    std::unique_ptr<ItemUpdater> m_updater;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<UnixSignals> m_signals;
     bool m_askingSetup = false;

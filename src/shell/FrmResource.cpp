@@ -9,6 +9,10 @@ FrmResource::FrmResource(QObject* parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("frmResource"));
+    m_iNet.setObjectName(QStringLiteral("iNet"));
+    m_inet1.setObjectName(QStringLiteral("Inet1"));
+    m_inet2.setObjectName(QStringLiteral("Inet2"));
+    m_inet3.setObjectName(QStringLiteral("Inet3"));
     m_tmrCheckBids.setObjectName(QStringLiteral("tmrCheckBids"));
     m_tmrCheckBids.setInterval(30000);
     m_timer1.setObjectName(QStringLiteral("Timer1"));
@@ -57,6 +61,12 @@ bool FrmResource::trayadd()
     }
     m_tray->show();
     return true;
+}
+
+void FrmResource::cancelTransfers()
+{
+    for (Inet* inet : {&m_iNet, &m_inet1, &m_inet2, &m_inet3})
+        inet->Cancel();
 }
 
 void FrmResource::trayremove()

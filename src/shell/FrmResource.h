@@ -1,6 +1,9 @@
 #pragma once
 // The hidden resource object: the tray icon and its menu, the four transfer
 // instances and the two background timers. Never shown.
+#include "retrieval/Inet.h"
+#include "retrieval/NetworkSession.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -15,6 +18,15 @@ class FrmResource final : public QObject {
 public:
     explicit FrmResource(QObject* parent = nullptr);
     ~FrmResource() override;
+
+    NetworkSession& session() { return m_session; }
+    // iNet: item pages; Inet1: search results; Inet2: official time; Inet3: version file.
+    Inet& iNet() { return m_iNet; }
+    Inet& Inet1() { return m_inet1; }
+    Inet& Inet2() { return m_inet2; }
+    Inet& Inet3() { return m_inet3; }
+    // Cancels any transfer in progress, in the order iNet, Inet1, Inet2, Inet3.
+    void cancelTransfers();
 
     QTimer& tmrCheckBids() { return m_tmrCheckBids; }
     QTimer& Timer1() { return m_timer1; }
@@ -35,6 +47,11 @@ signals:
     void exitRequested();
 
 private:
+    NetworkSession m_session;
+    Inet m_iNet{m_session};
+    Inet m_inet1{m_session};
+    Inet m_inet2{m_session};
+    Inet m_inet3{m_session};
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_getItemInfo = nullptr;
