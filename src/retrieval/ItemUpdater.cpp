@@ -52,8 +52,14 @@ void ItemUpdater::updateBids(const QString& renglon)
             failure(0);
             return;
         }
-        for (int i = first; i <= last; ++i) {
-            if (!readRow(i))
+        // Rows are read by item number: the list may be sorted, added to or
+        // shortened while a page is on its way, and each page must land in
+        // the row it belongs to.
+        QStringList items;
+        for (int i = first; i <= last; ++i)
+            items << m_model.cell(i, Column::Item);
+        for (const QString& item : items) {
+            if (!readRow(item))
                 return;
         }
         autoRefresh(true);
@@ -64,10 +70,12 @@ void ItemUpdater::updateBids(const QString& renglon)
 }
 
 // Reads one row; false when the refresh ended (failure path taken, or the
-// program is ending).
-bool ItemUpdater::readRow(int& position)
+// program is ending). A row removed meanwhile is skipped.
+bool ItemUpdater::readRow(const QString& item)
 {
-    const QString item = m_model.cell(position, Column::Item);
+    int position = m_model.findrow(item);
+    if (position == 0)
+        return true;
     m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kUpdating));
     const Inet::Result page = m_inet.OpenURL(m_hooks.pageUrl ? m_hooks.pageUrl(item) : QString());
     if (page.cancelled && Lifecycle::ending()) {
@@ -75,15 +83,7 @@ bool ItemUpdater::readRow(int& position)
         m_running = false;
         return false;
     }
-    // Rows may have been sorted, added or removed while the page was on its
-    // way: write to the row the page belongs to, never to whichever row now
-    // stands at the old position.
-    auto locate = [&] {
-        if (position >= 1 && position <= m_model.rowCount() && m_model.cell(position, Column::Item) == item)
-            return position;
-        return m_model.findrow(item);
-    };
-    position = locate();
+    position = m_model.findrow(item);
     if (!page.ok) {
         failure(position);
         return false;
@@ -95,10 +95,10 @@ bool ItemUpdater::readRow(int& position)
             m_running = false;
             return false;
         }
-        position = locate();
+        position = m_model.findrow(item);
     }
     if (position == 0)
-        return true; // the row went away meanwhile; go on with the next one
+        return true;
 
     const ItemPageFields f = parseitem(text);
     m_model.setCell(position, Column::Title, f.title);

@@ -46,7 +46,7 @@ public:
 
 private:
     void onTransferState(int state);
-    bool readRow(int& position);
+    bool readRow(const QString& item);
     void failure(int position);
     void status(const QString& text);
     void busy(bool on);

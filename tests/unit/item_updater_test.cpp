@@ -1,0 +1,232 @@
+#include "common/ProgramState.h"
+#include "retrieval/Inet.h"
+#include "retrieval/ItemUpdater.h"
+#include "retrieval/NetworkSession.h"
+#include "support/LoopbackHttpServer.h"
+#include "watchlist/WatchListModel.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+QByteArray itemPage(const QByteArray& title, const QByteArray& bids, const QByteArray& price, const QByteArray& end,
+                    const QByteArray& bidder, const QByteArray& extra = {})
+{
+    return "<html><script>cfg.surl='http://cgi.ebay.com/" + title + "_W0QQitemZ1QQcmdZViewItem';</script>"
+        + extra + "<table><tr><td>Current bid:</td><td><b>" + price
+        + "</b></td></tr><tr><td>History:</td><td><a href=\"x?ViewBids&amp;item=1\">" + bids
+        + " bids</a></td></tr><tr><td>High bidder:</td><td><a href=\"x?userid=" + bidder + "&amp;i=1\">" + bidder
+        + "</a></td></tr><tr><td>Time left:</td><td><b>1 day 2 hours</b></td></tr><tr><td>End time:</td><td>" + end
+        + " PST</td></tr></table></html>";
+}
+
+QByteArray pathOf(const QString& item) { return "/item?n=" + item.toLatin1(); }
+
+class ItemUpdaterTest : public ::testing::Test {
+protected:
+    ItemUpdaterTest()
+    {
+        inet.setObjectName(QStringLiteral("iNet"));
+        inet.setTimeoutMs(3000);
+        ItemUpdater::Hooks hooks;
+        hooks.setStatus = [this](const QString& text) { statuses << text; };
+        hooks.setBusy = [this](bool on) { busyCalls << on; };
+        hooks.setAutoRefreshEnabled = [this](bool on) { autoRefreshCalls << on; };
+        hooks.pageUrl = [this](const QString& item) { return server.url(QString::fromLatin1(pathOf(item))); };
+        hooks.ebaylogout = [this] { ++signIns; };
+        updater = std::make_unique<ItemUpdater>(model, inet, state, hooks);
+        updater->setLocale(QLocale(QStringLiteral("de_DE")));
+    }
+
+    void addRows(const QStringList& items)
+    {
+        for (const QString& item : items)
+            model.appendRow(WatchRow::added(item, QStringLiteral("?"), QStringLiteral("?")));
+    }
+
+    LoopbackHttpServer server;
+    NetworkSession session;
+    Inet inet{session};
+    WatchListModel model;
+    ProgramState state;
+    std::unique_ptr<ItemUpdater> updater;
+    QStringList statuses;
+    QList<bool> busyCalls;
+    QList<bool> autoRefreshCalls;
+    int signIns = 0;
+};
+
+} // namespace
+
+TEST_F(ItemUpdaterTest, FullRefreshFillsEveryRowInTheLocaleDateForm)
+{
+    addRows({QStringLiteral("11"), QStringLiteral("22")});
+    server.route(pathOf(QStringLiteral("11")),
+                 HttpResponse::page(itemPage("Blue-Vase", "7", "US $12.50", "Jan-15-07 18:30:00", "anna77")));
+    server.route(pathOf(QStringLiteral("22")),
+                 HttpResponse::page(itemPage("Old-Clock", "0", "US $1.00", "Feb-30-07 12:00:00", "bob")));
+    updater->updateBids();
+
+    EXPECT_EQ(model.cell(1, Column::Title), QStringLiteral("Blue-Vase"));
+    EXPECT_EQ(model.cell(1, Column::Bids), QStringLiteral("7"));
+    EXPECT_EQ(model.cell(1, Column::Price), QStringLiteral("US $12.50"));
+    EXPECT_EQ(model.cell(1, Column::Ends), QStringLiteral("1 day 2 hours"));
+    EXPECT_EQ(model.cell(1, Column::Endtime), QStringLiteral("15.01.2007 18:30:00"));
+    EXPECT_EQ(model.cell(1, Column::DateOrder), QStringLiteral("20070115183000"));
+    EXPECT_EQ(model.cell(1, Column::HighBidder), QStringLiteral("anna77"));
+    EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
+    EXPECT_EQ(model.cell(2, Column::Endtime), QStringLiteral("02.03.2007 12:00:00"));
+    EXPECT_EQ(statuses, QStringList({ItemUpdater::kUpdating, ItemUpdater::kReady}));
+    EXPECT_EQ(autoRefreshCalls, QList<bool>({false, true}));
+    EXPECT_EQ(busyCalls, QList<bool>({true, false}));
+}
+
+TEST_F(ItemUpdaterTest, AFailingRowStopsTheRefreshAndGoesBackToPending)
+{
+    addRows({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    model.setCell(2, Column::Endtime, QStringLiteral("15.01.2007 18:30:00"));
+    server.route(pathOf(QStringLiteral("1")),
+                 HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
+    server.route(pathOf(QStringLiteral("2")), HttpResponse::resetMidBody(QByteArray(4000, 'x')));
+    updater->updateBids();
+
+    EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
+    for (const Column c : {Column::Title, Column::Bids, Column::Price, Column::Ends, Column::HighBidder})
+        EXPECT_EQ(model.cell(2, c), QStringLiteral("?"));
+    EXPECT_EQ(model.cell(2, Column::UpdateState), QStringLiteral("P"));
+    EXPECT_EQ(model.cell(2, Column::Endtime), QStringLiteral("15.01.2007 18:30:00")) << "keeps its last text";
+    EXPECT_EQ(model.cell(2, Column::DateOrder), QStringLiteral("20000101120000"));
+    EXPECT_EQ(server.hits(pathOf(QStringLiteral("3"))), 0) << "rows after the failure are not read";
+    EXPECT_EQ(statuses.last(), ItemUpdater::kUpdatingError);
+    EXPECT_EQ(autoRefreshCalls, QList<bool>({false, true}));
+    EXPECT_FALSE(updater->running());
+}
+
+TEST_F(ItemUpdaterTest, APageWithoutAnEndDateFailsTheRow)
+{
+    addRows({QStringLiteral("5")});
+    server.route(pathOf(QStringLiteral("5")), HttpResponse::page("<html>This item does not exist</html>"));
+    updater->updateBids(QStringLiteral("5"));
+    EXPECT_EQ(model.cell(1, Column::Title), QStringLiteral("?"));
+    EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("P"));
+    EXPECT_EQ(statuses.last(), ItemUpdater::kUpdatingError);
+}
+
+TEST_F(ItemUpdaterTest, EmptyListUnknownItemAndBidRun)
+{
+    updater->updateBids();
+    EXPECT_EQ(statuses, QStringList({ItemUpdater::kUpdating, ItemUpdater::kReady}));
+    EXPECT_TRUE(autoRefreshCalls.isEmpty());
+
+    addRows({QStringLiteral("7")});
+    statuses.clear();
+    updater->updateBids(QStringLiteral("8"));
+    EXPECT_EQ(statuses.last(), ItemUpdater::kRecovering);
+    EXPECT_EQ(autoRefreshCalls.last(), true);
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    statuses.clear();
+    state.bidrunning = true;
+    updater->updateBids();
+    EXPECT_TRUE(statuses.isEmpty()) << "a refresh during a bid run does nothing at all";
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(ItemUpdaterTest, RowLeftUpdatingIsReadBeforeTheRowAskedFor)
+{
+    addRows({QStringLiteral("1"), QStringLiteral("2")});
+    model.setCell(1, Column::UpdateState, QStringLiteral("U"));
+    server.route(pathOf(QStringLiteral("1")),
+                 HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
+    updater->updateBids(QStringLiteral("2"));
+    EXPECT_EQ(server.hits(pathOf(QStringLiteral("1"))), 1);
+    EXPECT_EQ(server.hits(pathOf(QStringLiteral("2"))), 0);
+    EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
+    EXPECT_EQ(model.cell(2, Column::UpdateState), QStringLiteral("P"));
+}
+
+TEST_F(ItemUpdaterTest, SignInPageRenewsTheSignInAndIsStillParsed)
+{
+    addRows({QStringLiteral("9")});
+    server.route(pathOf(QStringLiteral("9")),
+                 HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x", "<form name=PageSignIn>")));
+    updater->updateBids();
+    EXPECT_EQ(signIns, 1);
+    EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
+}
+
+TEST_F(ItemUpdaterTest, RowsMovedDuringTheDownloadGetTheirOwnPage)
+{
+    addRows({QStringLiteral("1"), QStringLiteral("2")});
+    server.route(pathOf(QStringLiteral("1")), [this](const HttpRequest&) {
+        // The user sorts the list while the first page is on its way.
+        model.sortBy(0, Qt::DescendingOrder);
+        return HttpResponse::page(itemPage("First", "1", "US $1.00", "Jan-15-07 18:30:00", "x"));
+    });
+    server.route(pathOf(QStringLiteral("2")),
+                 HttpResponse::page(itemPage("Second", "2", "US $2.00", "Jan-16-07 18:30:00", "y")));
+    updater->updateBids();
+    EXPECT_EQ(model.cell(model.findrow(QStringLiteral("1")), Column::Title), QStringLiteral("First"));
+    EXPECT_EQ(model.cell(model.findrow(QStringLiteral("2")), Column::Title), QStringLiteral("Second"));
+}
+
+TEST_F(ItemUpdaterTest, ARefreshAskedForWhileOneWaitsReturnsAtOnce)
+{
+    addRows({QStringLiteral("1")});
+    int nestedStatuses = -1;
+    server.route(pathOf(QStringLiteral("1")), [&](const HttpRequest&) {
+        const qsizetype before = statuses.size();
+        updater->updateBids();
+        nestedStatuses = static_cast<int>(statuses.size() - before);
+        return HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x"));
+    });
+    updater->updateBids();
+    EXPECT_EQ(nestedStatuses, 0);
+    EXPECT_EQ(server.hits(pathOf(QStringLiteral("1"))), 1);
+    EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
+}
+
+TEST_F(ItemUpdaterTest, TransferStatesPaintTheRowBeingRead)
+{
+    addRows({QStringLiteral("1")});
+    server.route(pathOf(QStringLiteral("1")),
+                 HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
+    QMap<int, quint32> seen;
+    QObject::connect(&inet, &Inet::StateChanged, [&](int s) {
+        seen[s] = numberFromColor(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>());
+    });
+    updater->updateBids();
+    for (const auto& [state, colour] : {std::pair{3, RowColor::kBlue}, {5, RowColor::kBlue}, {4, RowColor::kGreen},
+                                        {6, RowColor::kGreen}, {7, RowColor::kYellow}, {8, RowColor::kYellow}}) {
+        if (seen.contains(state)) {
+            EXPECT_EQ(seen.value(state), colour) << "state " << state;
+        }
+    }
+    EXPECT_TRUE(seen.contains(8) || seen.contains(7));
+}
+
+TEST_F(ItemUpdaterTest, AutoUpdateTicksCountOnlyWhileChecked)
+{
+    addRows({QStringLiteral("1")});
+    server.route(pathOf(QStringLiteral("1")),
+                 HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
+    state.updateticks = 2;
+    updater->checkTick(false);
+    updater->checkTick(false);
+    EXPECT_EQ(updater->checkticks(), 0);
+    updater->checkTick(true);
+    EXPECT_EQ(server.requests().size(), 0);
+    updater->checkTick(true);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(updater->checkticks(), 0);
+
+    state.bidrunning = true;
+    updater->checkTick(true);
+    updater->checkTick(true);
+    EXPECT_EQ(updater->checkticks(), 0) << "the due refresh was skipped and the count starts again";
+    EXPECT_EQ(server.requests().size(), 1);
+}
