@@ -51,6 +51,16 @@ QString hostilePage()
     return decodeWindows1252(page);
 }
 
+// One 10 MB end date field with no month in it, and blanks to fold all along.
+QString longFieldPage()
+{
+    QByteArray page = "Time left: <b>1 day</b> End time:";
+    while (page.size() < 10 * 1024 * 1024)
+        page += "  <td>  12:00  </td>\r\n";
+    page += " PST";
+    return decodeWindows1252(page);
+}
+
 QString randomPage()
 {
     std::mt19937 random(42);
@@ -86,6 +96,13 @@ void BM_ParseHostile10M(benchmark::State& state)
     runParse(state, page);
 }
 BENCHMARK(BM_ParseHostile10M)->Unit(benchmark::kMillisecond);
+
+void BM_ParseLongField10M(benchmark::State& state)
+{
+    static const QString page = longFieldPage();
+    runParse(state, page);
+}
+BENCHMARK(BM_ParseLongField10M)->Unit(benchmark::kMillisecond);
 
 void BM_ParseRandom10M(benchmark::State& state)
 {
