@@ -40,9 +40,29 @@ QString asciiUpper(const QString& text)
     return result;
 }
 
+// The clean-up done step by step, as written down: trim, CR LF pairs to blanks,
+// blank pairs to one blank until none is left, trim again.
+QString cleanspacesByTheSteps(const QString& text)
+{
+    auto trim = [](QString s) {
+        while (s.startsWith(QLatin1Char(' ')))
+            s.remove(0, 1);
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        return s;
+    };
+    QString s = trim(text);
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    while (s.contains(QLatin1String("  ")))
+        s.replace(QLatin1String("  "), QLatin1String(" "));
+    return trim(s);
+}
+
 void checkTextHelpers(const QString& text)
 {
     const QString cleaned = cleanspaces(text);
+    if (text.size() <= 4096)
+        FUZZ_CHECK(cleaned == cleanspacesByTheSteps(text));
     FUZZ_CHECK(isCleaned(cleaned));
     FUZZ_CHECK(cleaned.size() <= text.size());
     FUZZ_CHECK(cleanspaces(cleaned) == cleaned);

@@ -2,6 +2,8 @@
 
 #include "retrieval/LowerCase.h"
 
+#include <bitset>
+
 namespace quillet {
 namespace {
 
@@ -59,16 +61,44 @@ private:
     QString lower_;
 };
 
+// Every run of three letters found anywhere in the month table, as a set of
+// three-letter codes, so each window of a field is checked in constant time.
+class MonthWindows final {
+public:
+    MonthWindows()
+    {
+        static constexpr char kMonths[] = "janfebmaraprmayjunjulaugsepoctnovdec";
+        for (std::size_t i = 0; i + 3 < sizeof kMonths; ++i)
+            known_.set(code(kMonths[i], kMonths[i + 1], kMonths[i + 2]));
+    }
+
+    // a, b, c already lower-cased.
+    bool contains(char16_t a, char16_t b, char16_t c) const
+    {
+        return isLetter(a) && isLetter(b) && isLetter(c) && known_.test(code(a, b, c));
+    }
+
+private:
+    static bool isLetter(char16_t ch) { return ch >= u'a' && ch <= u'z'; }
+    static std::size_t code(char16_t a, char16_t b, char16_t c)
+    {
+        return (std::size_t(a - u'a') * 26 + std::size_t(b - u'a')) * 26 + std::size_t(c - u'a');
+    }
+
+    std::bitset<26 * 26 * 26> known_;
+};
+
 // Drops whatever stands before the first three-letter month abbreviation. The
 // last three characters are never looked at on their own, as the scan has
 // always done.
 QString monthTrim(const QString& field)
 {
-    static const QString months = QStringLiteral("janfebmaraprmayjunjulaugsepoctnovdec");
+    static const MonthWindows months;
+    const QString lower = lowerKeepingPositions(field);
+    const QChar* chars = lower.constData();
     const qsizetype n = field.size() - 3;
     for (qsizetype i = 0; i < n; ++i) {
-        const QString three = lowerKeepingPositions(field.mid(i, 3));
-        if (months.contains(three))
+        if (months.contains(chars[i].unicode(), chars[i + 1].unicode(), chars[i + 2].unicode()))
             return field.mid(i);
     }
     return field;

@@ -4,7 +4,7 @@ namespace quillet {
 
 QString cleanspaces(const QString& text)
 {
-    auto trimBlanks = [](const QString& s) {
+    auto trimBlanks = [](QStringView s) {
         qsizetype begin = 0;
         qsizetype end = s.size();
         while (begin < end && s.at(begin) == QLatin1Char(' '))
@@ -13,17 +13,24 @@ QString cleanspaces(const QString& text)
             --end;
         return s.mid(begin, end - begin);
     };
-    QString result = trimBlanks(text);
-    result.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    // One pass folds any run of blanks, as repeated pair replacement would.
+    // One pass turns each CR LF pair into a blank and folds any run of blanks,
+    // as pair replacement repeated until none is left would. (QString::replace
+    // moves the tail once per batch of matches: quadratic on long hostile text.)
+    const QStringView trimmed = trimBlanks(text);
     QString folded;
-    folded.reserve(result.size());
-    for (const QChar ch : result) {
+    folded.reserve(trimmed.size());
+    const qsizetype size = trimmed.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        QChar ch = trimmed.at(i);
+        if (ch == QLatin1Char('\r') && i + 1 < size && trimmed.at(i + 1) == QLatin1Char('\n')) {
+            ch = QLatin1Char(' ');
+            ++i;
+        }
         if (ch == QLatin1Char(' ') && !folded.isEmpty() && folded.back() == QLatin1Char(' '))
             continue;
         folded.append(ch);
     }
-    return trimBlanks(folded);
+    return trimBlanks(folded).toString();
 }
 
 QString striptags(const QString& text)

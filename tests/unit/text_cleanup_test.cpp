@@ -14,6 +14,9 @@ TEST(TextCleanup, CleanspacesFoldsBlanksAndLineBreakPairsOnly)
         {"a\r\n   b", "a b"},
         {"  x  y  ", "x y"},
         {"a\r\n\r\nb", "a b"},
+        {"a \r\n b", "a b"},
+        {"\r\n x \r\n", "x"},
+        {"a\r\r\n\nb", "a\r \nb"}, // pairs are taken left to right
         {"a\tb\rc\nd", "a\tb\rc\nd"}, // tabs and lone CR/LF stay
         {"a\xa0 b", "a\xa0 b"},       // non-breaking space is not a blank
     };
