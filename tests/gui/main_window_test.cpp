@@ -1,0 +1,344 @@
+// The main window and its commands, driven as a user would, offscreen.
+#include "common/Lifecycle.h"
+#include "shell/Application.h"
+#include "shell/FrmResource.h"
+#include "shell/FrmWatch.h"
+#include "shell/WatchListView.h"
+#include "store/KeyLayout.h"
+#include "store/Preferences.h"
+#include "store/SettingsStore.h"
+#include "support/TempEnvironment.h"
+#include "watchlist/WatchListModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+// Receives the addresses the program hands to the desktop's browser.
+class UrlRecorder final : public QObject {
+    Q_OBJECT
+public:
+    QStringList urls;
+public slots:
+    void open(const QUrl& url) { urls << url.toString(); }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Lifecycle::resetForTests();
+        SettingsStore store(env.storePath());
+        // Nothing in these tests may reach a real site.
+        for (const char* role : {"Item", "Time", "Bid", "SignIn", "Search"})
+            store.regwritetext(Keys::kSites, QString::fromLatin1(role), QStringLiteral("http://127.0.0.1:9"));
+        store.regwritetext(Keys::kSites, QStringLiteral("Vendor"), QStringLiteral("http://vendor.test"));
+        writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw"));
+        for (const char* item : {"300", "100", "200"}) {
+            const QString key = Keys::item(QString::fromLatin1(item));
+            store.regwritetext(key, QStringLiteral("Title"), QStringLiteral("Item ") + QString::fromLatin1(item));
+            store.regwritetext(key, QStringLiteral("Bids"), QString::fromLatin1(item).left(2));
+            store.regwritetext(key, QStringLiteral("Mybid"), QStringLiteral("W: 0"));
+            store.regwritetext(key, QStringLiteral("Endtime"), QStringLiteral("?"));
+        }
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+    }
+
+    void TearDown() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        app.reset();
+        Lifecycle::resetForTests();
+    }
+
+    void start(const QString& commandLine = QStringLiteral("/show"))
+    {
+        app = std::make_unique<Application>();
+        ASSERT_TRUE(app->start(commandLine));
+    }
+
+    FrmWatch& w() { return app->frmWatch(); }
+    WatchListModel& model() { return app->model(); }
+    template <typename T> T* child(const char* name) { return w().findChild<T*>(QString::fromLatin1(name)); }
+
+    QStringList storedItems()
+    {
+        SettingsStore store(env.storePath());
+        return store.regsubkeys(Keys::kItems);
+    }
+
+    TempEnvironment env;
+    UrlRecorder recorder;
+    std::unique_ptr<Application> app;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
+{
+    start();
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("Quillet Sniper - Auction Watcher"));
+    const struct {
+        const char* name;
+        const char* tooltip;
+    } buttons[] = {
+        {"Command6", "Setup / Options"}, {"Command2", "Update All"}, {"Command1", "Delete Selected Item"},
+        {"cmdGoTo", "Goto Item Page"},   {"Command4", "Launch Oltrane Search Agent"},
+        {"Command5", "Snip / Auto Bid / Quick Bid "},
+    };
+    for (const auto& b : buttons) {
+        auto* button = child<QPushButton>(b.name);
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(b.tooltip));
+    }
+    EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("V.1.7.0"));
+    EXPECT_FALSE(child<QLabel>("Label4")->isVisible());
+    EXPECT_EQ(child<QPushButton>("Command3")->text(), QStringLiteral("Add item to watch list"));
+    EXPECT_EQ(child<QCheckBox>("SnipCancel")->text(), QStringLiteral("Don't Snipe after first Win."));
+    EXPECT_EQ(child<QCheckBox>("Check1")->text(), QStringLiteral("Enable Auto Update Every"));
+    EXPECT_FALSE(child<QCheckBox>("Check2")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>("Check3")->isVisible());
+    QStringList intervals;
+    for (int i = 0; i < w().Combo1()->count(); ++i)
+        intervals << w().Combo1()->itemText(i);
+    EXPECT_EQ(intervals.join(QLatin1Char('|')),
+              QStringLiteral("30 Sec|1 Min|2 Min|3 Min|5 Min|10 Min|15 Min|30 Min|60 Min"));
+
+    QStringList menus;
+    for (QAction* action : w().findChildren<QAction*>())
+        if (!action->objectName().isEmpty() && !action->text().isEmpty())
+            menus << action->text();
+    for (const char* entry : {"&Setup", "&Minimize", "&Exit", "&Update Items", "&View Item", "&Delete Item",
+                              "&Bid / Snipe", "&Search", "&Online Tutorials", "&Support Website", "&Contact Support"})
+        EXPECT_TRUE(menus.contains(QString::fromLatin1(entry))) << entry;
+
+    QStringList tray;
+    for (QAction* action : app->frmResource().mnuOptions()->actions())
+        tray << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(tray.join(QLatin1Char('|')), QStringLiteral("Watch Auction|Update Items|-|Ebay Search|-|Exit"));
+
+    EXPECT_EQ(w().Timer1().interval(), 2000);
+    EXPECT_TRUE(w().Timer1().isActive());
+    EXPECT_EQ(w().Timer2().interval(), 1233);
+    EXPECT_TRUE(w().Timer2().isActive());
+    EXPECT_EQ(w().Timer3().interval(), 1000);
+    EXPECT_FALSE(w().Timer3().isActive());
+    EXPECT_EQ(app->frmResource().tmrCheckBids().interval(), 30000);
+    EXPECT_TRUE(app->frmResource().tmrCheckBids().isActive());
+    EXPECT_EQ(app->frmResource().Timer1().interval(), 60000);
+    // Start-up synchronised the clock: the time server here refuses.
+    EXPECT_EQ(w().lblstatus2()->text(), QStringLiteral(" Error in Time Sync "));
+}
+
+TEST_F(MainWindowTest, PreferencesComeFromTheStoreAndAreWrittenOnChange)
+{
+    {
+        SettingsStore store(env.storePath());
+        store.regwritetext(Keys::kPref, QStringLiteral("AutoUpdateTime"), QStringLiteral("30 Sec"));
+        store.regwritetext(Keys::kPref, QStringLiteral("AutoUpdate"), QStringLiteral("1"));
+        store.regwritetext(Keys::kPref, QStringLiteral("Min"), QStringLiteral("abc"));
+        store.regwritetext(Keys::kPref, QStringLiteral("Sec"), QStringLiteral(" 45"));
+    }
+    start();
+    EXPECT_EQ(w().Combo1()->currentText(), QStringLiteral("30 Sec"));
+    EXPECT_TRUE(w().Check1()->isChecked());
+    EXPECT_FALSE(w().SnipCancel()->isChecked());
+    EXPECT_EQ(app->state().updateticks, 1.0f);
+    EXPECT_EQ(app->state().snipeminutes, 0.0f);
+    EXPECT_EQ(app->state().snipeseconds, 45.0f);
+    EXPECT_EQ(app->state().loginname, QStringLiteral("anna77"));
+
+    QTest::mouseClick(w().SnipCancel(), Qt::LeftButton);
+    w().Combo1()->setCurrentIndex(w().Combo1()->findText(QStringLiteral("15 Min")));
+    emit w().Combo1()->activated(w().Combo1()->currentIndex());
+    EXPECT_EQ(app->state().updateticks, 30.0f);
+    SettingsStore store(env.storePath());
+    EXPECT_EQ(store.regreadtext(Keys::kPref, QStringLiteral("SnipCancel")), QStringLiteral("1"));
+    EXPECT_EQ(store.regreadtext(Keys::kPref, QStringLiteral("AutoUpdateTime")), QStringLiteral("15 Min"));
+}
+
+TEST_F(MainWindowTest, RemovalGuardsDifferForButtonAndKey)
+{
+    start();
+    ASSERT_EQ(model().rowCount(), 3);
+    auto* list = w().lstWatching();
+    auto* deleteButton = child<QPushButton>("Command1");
+
+    list->selectRow(2);
+    w().setBusy(true);
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(model().rowCount(), 3) << "nothing is removed while the busy pointer shows";
+    w().setBusy(false);
+
+    app->state().bidrunning = true;
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
+    EXPECT_EQ(model().rowCount(), 3) << "the button waits for the bid run";
+    const QString removed = model().cell(2, Column::Item);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(model().rowCount(), 2) << "the Delete key does not";
+    EXPECT_FALSE(storedItems().contains(removed));
+    app->state().bidrunning = false;
+
+    list->selectRow(1);
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
+    list->selectRow(1);
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
+    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_TRUE(storedItems().isEmpty());
+    QTest::mouseClick(deleteButton, Qt::LeftButton); // empty list: nothing happens
+}
+
+TEST_F(MainWindowTest, HeaderClicksSortUnlessBusy)
+{
+    start();
+    auto order = [this] {
+        QStringList items;
+        for (int i = 1; i <= model().rowCount(); ++i)
+            items << model().cell(i, Column::Item);
+        return items.join(QLatin1Char(','));
+    };
+    const QString before = order();
+    w().setBusy(true);
+    emit w().lstWatching()->headerClicked(1);
+    EXPECT_EQ(order(), before);
+    w().setBusy(false);
+    emit w().lstWatching()->headerClicked(1);
+    EXPECT_EQ(order(), QStringLiteral("100,200,300"));
+    emit w().lstWatching()->headerClicked(1);
+    EXPECT_EQ(order(), QStringLiteral("300,200,100"));
+}
+
+TEST_F(MainWindowTest, DialogsOpenOnlyAfterKeepOnTopIsReleased)
+{
+    start();
+    bool onTopDuringSetup = true;
+    bool boxCheckedDuringSetup = true;
+    app->openSetupDialog = [&](QWidget*) {
+        onTopDuringSetup = w().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        boxCheckedDuringSetup = w().Check2()->isChecked();
+    };
+    int bidDialogs = 0;
+    app->openBidDialog = [&](QWidget*, int) { ++bidDialogs; };
+
+    QTest::mouseClick(w().Check2(), Qt::LeftButton);
+    ASSERT_TRUE(w().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Without a selected row "Bid / Snipe" does nothing, not even releasing the window.
+    w().lstWatching()->clearSelection();
+    QTest::mouseClick(child<QPushButton>("Command5"), Qt::LeftButton);
+    EXPECT_EQ(bidDialogs, 0);
+    EXPECT_TRUE(w().Check2()->isChecked());
+
+    QTest::mouseClick(child<QPushButton>("Command6"), Qt::LeftButton);
+    EXPECT_FALSE(onTopDuringSetup);
+    EXPECT_FALSE(boxCheckedDuringSetup);
+    EXPECT_FALSE(w().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    w().lstWatching()->selectRow(1);
+    QTest::mouseClick(child<QPushButton>("Command5"), Qt::LeftButton);
+    EXPECT_EQ(bidDialogs, 1);
+}
+
+TEST_F(MainWindowTest, ItemPageOpensForTheSelectedRowOnly)
+{
+    start();
+    auto* list = w().lstWatching();
+    list->clearSelection();
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::mouseClick(child<QPushButton>("cmdGoTo"), Qt::LeftButton);
+    EXPECT_TRUE(recorder.urls.isEmpty());
+
+    list->selectRow(1);
+    const QString item = model().cell(1, Column::Item);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(recorder.urls.first(), QStringLiteral("http://127.0.0.1:9/aw-cgi/eBayISAPI.dll?ViewItem&item=") + item);
+
+    w().findChild<QAction*>(QStringLiteral("OnlineTutorials"))->trigger();
+    EXPECT_EQ(recorder.urls.last(), QStringLiteral("http://vendor.test/tutorials/index.htm"));
+    const qsizetype opened = recorder.urls.size();
+    w().findChild<QAction*>(QStringLiteral("SupportWebsite"))->trigger(); // no support site set
+    EXPECT_EQ(recorder.urls.size(), opened);
+}
+
+TEST_F(MainWindowTest, AddingByNumberAndByDrop)
+{
+    start();
+    // Answers every message box that comes up, noting caption and text.
+    QStringList seen;
+    QTimer answerer;
+    answerer.setInterval(10);
+    QObject::connect(&answerer, &QTimer::timeout, [&seen] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen << box->windowTitle() + QLatin1Char('|') + box->text();
+            box->accept();
+        }
+    });
+    answerer.start();
+
+    w().Text1()->setText(QStringLiteral("  4711  "));
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    EXPECT_GT(model().findrow(QStringLiteral("4711")), 0);
+    EXPECT_TRUE(storedItems().contains(QStringLiteral("4711")));
+    EXPECT_EQ(w().Text1()->text(), QStringLiteral("  4711  ")) << "the box keeps its text";
+
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first(), QStringLiteral("Add Item|This item is already on your watch list."));
+
+    auto drop = [this](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        model().dropMimeData(&data, Qt::CopyAction, -1, -1, QModelIndex());
+        QCoreApplication::processEvents(); // the drop's own handling is queued
+    };
+    drop(QStringLiteral("http://cgi.ebay.com/Blue-Vase_W0QQitemZ555QQcategoryZ1QQcmdZViewItem"));
+    EXPECT_GT(model().findrow(QStringLiteral("555")), 0);
+    drop(QStringLiteral("just some words"));
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen.last(), QStringLiteral("Quillet Sniper|Can't Drop the item"));
+}
+
+TEST_F(MainWindowTest, CloseBoxHidesAndACloseWhileHiddenSavesAndEnds)
+{
+    start();
+    ASSERT_TRUE(w().isVisible());
+    w().Text1()->setText(QStringLiteral("999"));
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    {
+        SettingsStore store(env.storePath());
+        store.regwritetext(Keys::item(QStringLiteral("999")), QStringLiteral("Leftover"), QStringLiteral("x"));
+    }
+    w().close();
+    // Offscreen there is no tray: the window minimizes instead of hiding.
+    EXPECT_FALSE(Lifecycle::ending());
+    EXPECT_EQ(storedItems().size(), 4);
+
+    w().hide();
+    w().close();
+    EXPECT_TRUE(Lifecycle::ending());
+    SettingsStore store(env.storePath());
+    EXPECT_EQ(store.regreadtext(Keys::item(QStringLiteral("999")), QStringLiteral("Leftover"), QStringLiteral("gone")),
+              QStringLiteral("gone"))
+        << "the list was saved on the way out";
+}
+
+#include "main_window_test.moc"
