@@ -1,0 +1,31 @@
+#pragma once
+// Every site request with its site-clock receipt time (control requests are not kept).
+#include <QString>
+
+#include <vector>
+
+namespace quillet::sitesim {
+
+struct RequestLogEntry {
+    qint64 seq = 0;
+    qint64 atMs = 0;
+    QString method;
+    QString target; // path and query as sent, password values blanked
+    QString user;   // signed-in user, if any
+    int status = 0;
+    QString fault;  // "hang" or "reset" when a fault was applied
+};
+
+class RequestLog final {
+public:
+    void add(RequestLogEntry entry);
+    const std::vector<RequestLogEntry>& entries() const { return entries_; }
+
+    // Blanks the value of any "pass" query key, should a client put one in an address.
+    static QString redactTarget(const QString& target);
+
+private:
+    std::vector<RequestLogEntry> entries_;
+};
+
+} // namespace quillet::sitesim
