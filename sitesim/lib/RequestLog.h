@@ -12,13 +12,16 @@ struct RequestLogEntry {
     QString method;
     QString target; // path and query as sent, password values blanked
     QString user;   // signed-in user, if any
-    int status = 0;
+    int status = 0;  // 0 while the request is still being answered
     QString fault;  // "hang" or "reset" when a fault was applied
 };
 
 class RequestLog final {
 public:
-    void add(RequestLogEntry entry);
+    // Gives the entry's sequence number, for finish().
+    qint64 add(RequestLogEntry entry);
+    // Fills in what is known once the answer is ready.
+    void finish(qint64 seq, int status, const QString& user);
     const std::vector<RequestLogEntry>& entries() const { return entries_; }
 
     // Blanks the value of any "pass" query key, should a client put one in an address.

@@ -124,10 +124,6 @@ void SiteServer::handle(const void* request, void* response)
     const qint64 received = site_.clock.nowMs();
     const QString target = QString::fromLatin1(req.target.data(), qsizetype(req.target.size()));
     const std::optional<Fault> fault = site_.faults.take(target);
-    if (fault && fault->mode == FaultMode::Hang) {
-        site_.shutdownSignal.wait_for(lock, std::chrono::milliseconds(fault->hangMs),
-                                      [this] { return site_.shuttingDown; });
-    }
 
     RequestLogEntry entry;
     entry.atMs = received;
@@ -135,7 +131,14 @@ void SiteServer::handle(const void* request, void* response)
     entry.target = RequestLog::redactTarget(target);
     if (fault)
         entry.fault = QLatin1String(faultModeName(fault->mode));
+    const qint64 seq = site_.requests.add(entry);
 
+    if (fault && fault->mode == FaultMode::Hang) {
+        site_.shutdownSignal.wait_for(lock, std::chrono::milliseconds(fault->hangMs),
+                                      [this] { return site_.shuttingDown; });
+    }
+
+    QString viewer;
     if (site_.shuttingDown) {
         replyHtml(res, errorPage(QStringLiteral("Service Unavailable"), QStringLiteral("The site is closing.")), 503);
     } else {
@@ -150,10 +153,9 @@ void SiteServer::handle(const void* request, void* response)
             visit.viewer = visit.session->user;
         }
         routeSite(visit);
-        entry.user = visit.viewer;
+        viewer = visit.viewer;
     }
-    entry.status = res.status < 0 ? 200 : res.status;
-    site_.requests.add(entry);
+    site_.requests.finish(seq, res.status < 0 ? 200 : res.status, viewer);
     if (fault && fault->mode == FaultMode::Reset)
         cutShort(res);
 }
