@@ -6,16 +6,18 @@ namespace quillet::sitesim {
 
 qint64 RequestLog::add(RequestLogEntry entry)
 {
-    entry.seq = qint64(entries_.size()) + 1;
+    entry.seq = nextSeq_++;
     entries_.push_back(std::move(entry));
+    while (entries_.size() > kMaxEntries)
+        entries_.pop_front();
     return entries_.back().seq;
 }
 
 void RequestLog::finish(qint64 seq, int status, const QString& user)
 {
-    if (seq < 1 || seq > qint64(entries_.size()))
+    if (entries_.empty() || seq < entries_.front().seq || seq > entries_.back().seq)
         return;
-    RequestLogEntry& e = entries_[size_t(seq - 1)];
+    RequestLogEntry& e = entries_[size_t(seq - entries_.front().seq)];
     e.status = status;
     e.user = user;
 }

@@ -2,7 +2,7 @@
 // Every site request with its site-clock receipt time (control requests are not kept).
 #include <QString>
 
-#include <vector>
+#include <deque>
 
 namespace quillet::sitesim {
 
@@ -18,17 +18,21 @@ struct RequestLogEntry {
 
 class RequestLog final {
 public:
+    // Oldest entries are dropped beyond this many, so a long demo run stays small.
+    static constexpr size_t kMaxEntries = 100000;
+
     // Gives the entry's sequence number, for finish().
     qint64 add(RequestLogEntry entry);
     // Fills in what is known once the answer is ready.
     void finish(qint64 seq, int status, const QString& user);
-    const std::vector<RequestLogEntry>& entries() const { return entries_; }
+    const std::deque<RequestLogEntry>& entries() const { return entries_; }
 
     // Blanks the value of any "pass" query key, should a client put one in an address.
     static QString redactTarget(const QString& target);
 
 private:
-    std::vector<RequestLogEntry> entries_;
+    std::deque<RequestLogEntry> entries_;
+    qint64 nextSeq_ = 1;
 };
 
 } // namespace quillet::sitesim

@@ -52,6 +52,7 @@ Reply SimTestServer::get(const std::string& target, int timeoutMs)
 {
     httplib::Client client("127.0.0.1", port_);
     client.set_read_timeout(std::chrono::milliseconds(timeoutMs));
+    client.set_url_encode(false); // targets go out exactly as written
     httplib::Headers headers;
     if (!cookie.isEmpty())
         headers.emplace("Cookie", "sid=" + cookie.toStdString());
@@ -62,6 +63,7 @@ Reply SimTestServer::post(const std::string& target, const std::string& body, co
 {
     httplib::Client client("127.0.0.1", port_);
     client.set_read_timeout(std::chrono::milliseconds(timeoutMs));
+    client.set_url_encode(false); // targets go out exactly as written
     httplib::Headers headers;
     if (!cookie.isEmpty())
         headers.emplace("Cookie", "sid=" + cookie.toStdString());
