@@ -20,9 +20,9 @@ namespace {
 int usage(const char* why)
 {
     std::fprintf(stderr,
-                 "quillet-sitesim: %s\nusage: quillet-sitesim [--port N] [--seed FILE.json] [--offset SECONDS] "
-                 "[--item-base URL] [--hang-max SECONDS]\n",
-                 why);
+        "quillet-sitesim: %s\nusage: quillet-sitesim [--port N] [--seed FILE.json] [--offset SECONDS] "
+        "[--item-base URL] [--hang-max SECONDS]\n",
+        why);
     return 2;
 }
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     std::printf("http://127.0.0.1:%d\n", bound);
     std::fflush(stdout);
 
-    std::atomic<bool> signalled{false};
+    std::atomic<bool> signalled { false };
     std::thread signalWaiter([&server, &signalled, stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);

@@ -4,7 +4,7 @@ namespace quillet::sitesim {
 
 void Accounts::set(const QString& user, const QString& password)
 {
-    byLowerName_[user.toLower()] = {user, password};
+    byLowerName_[user.toLower()] = { user, password };
 }
 
 QString Accounts::check(const QString& user, const QString& password) const

@@ -29,7 +29,7 @@ struct Auction {
     QString title;
     QString seller;
     int category = 99;
-    int country = 1;  // search codes: 1 United States, 2 Canada, 3 United Kingdom
+    int country = 1; // search codes: 1 United States, 2 Canada, 3 United Kingdom
     int currency = 1; // 1 US dollar, 2 Canadian dollar, 3 pound sterling
     bool picture = true;
     ItemLayout layout = ItemLayout::Plain;

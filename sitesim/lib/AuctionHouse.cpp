@@ -46,18 +46,18 @@ void AuctionHouse::advance(qint64 nowMs)
     for (auto& [item, auction] : auctions_)
         for (ScriptedBid& s : auction.scripted)
             if (!s.done && s.atMs <= nowMs)
-                due.push_back({s.atMs, &auction, &s});
+                due.push_back({ s.atMs, &auction, &s });
     std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.atMs < b.atMs; });
     for (const Due& d : due) {
         d.script->done = true;
         const BidResult r = placeProxyBid(*d.auction, d.script->user, d.script->maximum, d.atMs);
         logBid(d.auction->item, d.script->user, plainAmount(d.script->maximum), d.atMs, QStringLiteral("script"),
-               QLatin1String(bidResultName(r)));
+            QLatin1String(bidResultName(r)));
     }
 }
 
-std::optional<BidResult> AuctionHouse::bid(qint64 item, const QString& user, const QString& amountText, qint64 atMs,
-                                           const QString& source)
+std::optional<BidResult> AuctionHouse::bid(
+    qint64 item, const QString& user, const QString& amountText, qint64 atMs, const QString& source)
 {
     advance(atMs);
     const auto it = auctions_.find(item);
@@ -75,8 +75,8 @@ std::optional<BidResult> AuctionHouse::bid(qint64 item, const QString& user, con
     return r;
 }
 
-void AuctionHouse::logBid(qint64 item, const QString& user, const QString& amount, qint64 atMs,
-                          const QString& source, const QString& outcome)
+void AuctionHouse::logBid(
+    qint64 item, const QString& user, const QString& amount, qint64 atMs, const QString& source, const QString& outcome)
 {
     BidLogEntry e;
     e.seq = qint64(log_.size()) + 1;

@@ -34,14 +34,14 @@ public:
     void advance(qint64 nowMs);
     // Places a bid as received at atMs, after any scripted bid due before it.
     // amountText is parsed here so that a malformed amount is logged too.
-    std::optional<BidResult> bid(qint64 item, const QString& user, const QString& amountText, qint64 atMs,
-                                 const QString& source);
+    std::optional<BidResult> bid(
+        qint64 item, const QString& user, const QString& amountText, qint64 atMs, const QString& source);
 
     const std::vector<BidLogEntry>& bidLog() const { return log_; }
 
 private:
     void logBid(qint64 item, const QString& user, const QString& amount, qint64 atMs, const QString& source,
-                const QString& outcome);
+        const QString& outcome);
 
     std::map<qint64, Auction> auctions_;
     std::vector<BidLogEntry> log_;

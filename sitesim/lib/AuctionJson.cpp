@@ -65,9 +65,9 @@ AuctionSpec auctionFromJson(const QJsonObject& json, qint64 nowMs)
     else if (layout != QLatin1String("plain"))
         return fail(QStringLiteral("layout must be \"plain\" or \"seller_box\""));
 
-    const auto start = amountFrom(json.value(QLatin1String("start_price")).isUndefined()
-                                      ? QJsonValue(QStringLiteral("0.99"))
-                                      : json.value(QLatin1String("start_price")));
+    const auto start
+        = amountFrom(json.value(QLatin1String("start_price")).isUndefined() ? QJsonValue(QStringLiteral("0.99"))
+                                                                            : json.value(QLatin1String("start_price")));
     if (!start || *start <= 0)
         return fail(QStringLiteral("start_price must be a positive amount"));
     a.startPrice = *start;
@@ -75,8 +75,8 @@ AuctionSpec auctionFromJson(const QJsonObject& json, qint64 nowMs)
     if (json.value(QLatin1String("ends_in_seconds")).isDouble()) {
         a.endMs = nowMs + qint64(json.value(QLatin1String("ends_in_seconds")).toDouble() * 1000);
     } else if (json.value(QLatin1String("ends_at")).isString()) {
-        const QDateTime at = QDateTime::fromString(json.value(QLatin1String("ends_at")).toString(),
-                                                   QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime at = QDateTime::fromString(
+            json.value(QLatin1String("ends_at")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!at.isValid())
             return fail(QStringLiteral("ends_at must read YYYY-MM-DD HH:MM:SS (site time)"));
         a.endMs = siteMsFrom(at);
@@ -139,54 +139,52 @@ QJsonObject auctionToJson(const Auction& a, qint64 nowMs)
 {
     QJsonArray scripted;
     for (const ScriptedBid& s : a.scripted)
-        scripted.append(QJsonObject{{QStringLiteral("user"), s.user},
-                                    {QStringLiteral("max"), plainAmount(s.maximum)},
-                                    {QStringLiteral("at_ms"), double(s.atMs)},
-                                    {QStringLiteral("done"), s.done}});
+        scripted.append(
+            QJsonObject { { QStringLiteral("user"), s.user }, { QStringLiteral("max"), plainAmount(s.maximum) },
+                { QStringLiteral("at_ms"), double(s.atMs) }, { QStringLiteral("done"), s.done } });
     QJsonArray history;
     for (const PlacedBid& b : a.history)
-        history.append(QJsonObject{{QStringLiteral("user"), b.user},
-                                   {QStringLiteral("max"), plainAmount(b.maximum)},
-                                   {QStringLiteral("at_ms"), double(b.atMs)}});
-    return QJsonObject{
-        {QStringLiteral("item"), QString::number(a.item)},
-        {QStringLiteral("title"), a.title},
-        {QStringLiteral("seller"), a.seller},
-        {QStringLiteral("category"), a.category},
-        {QStringLiteral("country"), a.country},
-        {QStringLiteral("currency"), a.currency},
-        {QStringLiteral("picture"), a.picture},
-        {QStringLiteral("layout"), a.layout == ItemLayout::SellerBox ? QStringLiteral("seller_box")
-                                                                     : QStringLiteral("plain")},
-        {QStringLiteral("start_price"), plainAmount(a.startPrice)},
-        {QStringLiteral("price"), plainAmount(a.price)},
-        {QStringLiteral("bid_count"), a.bidCount},
-        {QStringLiteral("high_bidder"), a.highBidder},
-        {QStringLiteral("high_maximum"), plainAmount(a.highMaximum)},
-        {QStringLiteral("start_ms"), double(a.startMs)},
-        {QStringLiteral("end_ms"), double(a.endMs)},
-        {QStringLiteral("end_time"), itemDateText(a.endMs)},
-        {QStringLiteral("ended"), a.endedAt(nowMs)},
-        {QStringLiteral("time_left_ms"), double(std::max<qint64>(0, a.endMs - nowMs))},
-        {QStringLiteral("path"), QStringLiteral("/aw-cgi/eBayISAPI.dll?ViewItem&item=%1").arg(a.item)},
-        {QStringLiteral("bidders"), scripted},
-        {QStringLiteral("history"), history},
+        history.append(QJsonObject { { QStringLiteral("user"), b.user },
+            { QStringLiteral("max"), plainAmount(b.maximum) }, { QStringLiteral("at_ms"), double(b.atMs) } });
+    return QJsonObject {
+        { QStringLiteral("item"), QString::number(a.item) },
+        { QStringLiteral("title"), a.title },
+        { QStringLiteral("seller"), a.seller },
+        { QStringLiteral("category"), a.category },
+        { QStringLiteral("country"), a.country },
+        { QStringLiteral("currency"), a.currency },
+        { QStringLiteral("picture"), a.picture },
+        { QStringLiteral("layout"),
+            a.layout == ItemLayout::SellerBox ? QStringLiteral("seller_box") : QStringLiteral("plain") },
+        { QStringLiteral("start_price"), plainAmount(a.startPrice) },
+        { QStringLiteral("price"), plainAmount(a.price) },
+        { QStringLiteral("bid_count"), a.bidCount },
+        { QStringLiteral("high_bidder"), a.highBidder },
+        { QStringLiteral("high_maximum"), plainAmount(a.highMaximum) },
+        { QStringLiteral("start_ms"), double(a.startMs) },
+        { QStringLiteral("end_ms"), double(a.endMs) },
+        { QStringLiteral("end_time"), itemDateText(a.endMs) },
+        { QStringLiteral("ended"), a.endedAt(nowMs) },
+        { QStringLiteral("time_left_ms"), double(std::max<qint64>(0, a.endMs - nowMs)) },
+        { QStringLiteral("path"), QStringLiteral("/aw-cgi/eBayISAPI.dll?ViewItem&item=%1").arg(a.item) },
+        { QStringLiteral("bidders"), scripted },
+        { QStringLiteral("history"), history },
     };
 }
 
 QJsonObject bidLogEntryToJson(const BidLogEntry& e)
 {
-    return QJsonObject{
-        {QStringLiteral("seq"), double(e.seq)},
-        {QStringLiteral("at_ms"), double(e.atMs)},
-        {QStringLiteral("at"), logTimeText(e.atMs)},
-        {QStringLiteral("item"), QString::number(e.item)},
-        {QStringLiteral("user"), e.user},
-        {QStringLiteral("amount"), e.amount},
-        {QStringLiteral("source"), e.source},
-        {QStringLiteral("outcome"), e.outcome},
-        {QStringLiteral("price_after"), plainAmount(e.priceAfter)},
-        {QStringLiteral("high_bidder_after"), e.highBidderAfter},
+    return QJsonObject {
+        { QStringLiteral("seq"), double(e.seq) },
+        { QStringLiteral("at_ms"), double(e.atMs) },
+        { QStringLiteral("at"), logTimeText(e.atMs) },
+        { QStringLiteral("item"), QString::number(e.item) },
+        { QStringLiteral("user"), e.user },
+        { QStringLiteral("amount"), e.amount },
+        { QStringLiteral("source"), e.source },
+        { QStringLiteral("outcome"), e.outcome },
+        { QStringLiteral("price_after"), plainAmount(e.priceAfter) },
+        { QStringLiteral("high_bidder_after"), e.highBidderAfter },
     };
 }
 

@@ -10,7 +10,7 @@ namespace quillet::sitesim {
 struct AuctionSpec {
     Auction auction;
     std::vector<PlacedBid> openingBids; // bids already on the auction when it is created
-    QString error;                      // set when the JSON could not be read
+    QString error; // set when the JSON could not be read
 };
 
 // Reads an auction description; times given relative to nowMs (site clock).

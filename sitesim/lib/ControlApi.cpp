@@ -35,15 +35,15 @@ qint64 sinceParam(const httplib::Request& req)
 QJsonObject stateJson(Site& site)
 {
     const qint64 now = site.clock.nowMs();
-    return QJsonObject{
-        {QStringLiteral("site_time_ms"), double(now)},
-        {QStringLiteral("site_time"), logTimeText(now)},
-        {QStringLiteral("official_time"), officialTimeText(now)},
-        {QStringLiteral("offset_seconds"), double(site.clock.offsetSeconds())},
-        {QStringLiteral("version"), site.versionText},
-        {QStringLiteral("base"), site.ownBase},
-        {QStringLiteral("item_base"), site.effectiveItemBase()},
-        {QStringLiteral("hang_max_ms"), double(site.hangMaxMs)},
+    return QJsonObject {
+        { QStringLiteral("site_time_ms"), double(now) },
+        { QStringLiteral("site_time"), logTimeText(now) },
+        { QStringLiteral("official_time"), officialTimeText(now) },
+        { QStringLiteral("offset_seconds"), double(site.clock.offsetSeconds()) },
+        { QStringLiteral("version"), site.versionText },
+        { QStringLiteral("base"), site.ownBase },
+        { QStringLiteral("item_base"), site.effectiveItemBase() },
+        { QStringLiteral("hang_max_ms"), double(site.hangMaxMs) },
     };
 }
 
@@ -101,15 +101,13 @@ void sessions(Site& site, const httplib::Request& req, httplib::Response& res, b
         if (!body)
             return;
         const int n = site.sessions.expire(body->value(QLatin1String("user")).toString());
-        return replyJson(res, QJsonDocument(QJsonObject{{QStringLiteral("expired"), n}}));
+        return replyJson(res, QJsonDocument(QJsonObject { { QStringLiteral("expired"), n } }));
     }
     QJsonArray list;
     for (const Session& s : site.sessions.all())
-        list.append(QJsonObject{{QStringLiteral("user"), s.user},
-                                {QStringLiteral("created_ms"), double(s.createdMs)},
-                                {QStringLiteral("keep_signed_in"), s.keepSignedIn},
-                                {QStringLiteral("state"), s.expired ? QStringLiteral("expired")
-                                                                    : QStringLiteral("active")}});
+        list.append(QJsonObject { { QStringLiteral("user"), s.user },
+            { QStringLiteral("created_ms"), double(s.createdMs) }, { QStringLiteral("keep_signed_in"), s.keepSignedIn },
+            { QStringLiteral("state"), s.expired ? QStringLiteral("expired") : QStringLiteral("active") } });
     replyJson(res, QJsonDocument(list));
 }
 
@@ -141,10 +139,9 @@ void faults(Site& site, const httplib::Request& req, httplib::Response& res)
     }
     QJsonArray list;
     for (const Fault& f : site.faults.pending())
-        list.append(QJsonObject{{QStringLiteral("match"), f.match},
-                                {QStringLiteral("mode"), QLatin1String(faultModeName(f.mode))},
-                                {QStringLiteral("count"), f.remaining},
-                                {QStringLiteral("ms"), double(f.hangMs)}});
+        list.append(QJsonObject { { QStringLiteral("match"), f.match },
+            { QStringLiteral("mode"), QLatin1String(faultModeName(f.mode)) }, { QStringLiteral("count"), f.remaining },
+            { QStringLiteral("ms"), double(f.hangMs) } });
     replyJson(res, QJsonDocument(list));
 }
 
@@ -189,7 +186,7 @@ void routeControl(Site& site, const httplib::Request& req, httplib::Response& re
         if (user.isEmpty() || !body->value(QLatin1String("password")).isString())
             return replyJsonError(res, 400, QStringLiteral("user and password are required"));
         site.accounts.set(user, body->value(QLatin1String("password")).toString());
-        return replyJson(res, QJsonDocument(QJsonObject{{QStringLiteral("user"), user}}), 201);
+        return replyJson(res, QJsonDocument(QJsonObject { { QStringLiteral("user"), user } }), 201);
     }
     if (path == QLatin1String("/_sim/sessions"))
         return sessions(site, req, res, false);
@@ -206,14 +203,11 @@ void routeControl(Site& site, const httplib::Request& req, httplib::Response& re
         QJsonArray list;
         for (const RequestLogEntry& e : site.requests.entries())
             if (e.seq > sinceParam(req))
-                list.append(QJsonObject{{QStringLiteral("seq"), double(e.seq)},
-                                        {QStringLiteral("at_ms"), double(e.atMs)},
-                                        {QStringLiteral("at"), logTimeText(e.atMs)},
-                                        {QStringLiteral("method"), e.method},
-                                        {QStringLiteral("target"), e.target},
-                                        {QStringLiteral("user"), e.user},
-                                        {QStringLiteral("status"), e.status},
-                                        {QStringLiteral("fault"), e.fault}});
+                list.append(
+                    QJsonObject { { QStringLiteral("seq"), double(e.seq) }, { QStringLiteral("at_ms"), double(e.atMs) },
+                        { QStringLiteral("at"), logTimeText(e.atMs) }, { QStringLiteral("method"), e.method },
+                        { QStringLiteral("target"), e.target }, { QStringLiteral("user"), e.user },
+                        { QStringLiteral("status"), e.status }, { QStringLiteral("fault"), e.fault } });
         return replyJson(res, QJsonDocument(list));
     }
     if (path == QLatin1String("/_sim/faults"))

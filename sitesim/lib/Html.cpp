@@ -59,9 +59,8 @@ QString framePage(const PageFrame& frame, const QString& body)
 
 QString errorPage(const QString& heading, const QString& message, const QString& user)
 {
-    return framePage({QStringLiteral("eBay - %1").arg(heading), QStringLiteral("PageError"), {}, user},
-                     QStringLiteral("<h1>%1</h1>\r\n<p class=\"err\">%2</p>\r\n")
-                         .arg(escapeHtml(heading), escapeHtml(message)));
+    return framePage({ QStringLiteral("eBay - %1").arg(heading), QStringLiteral("PageError"), {}, user },
+        QStringLiteral("<h1>%1</h1>\r\n<p class=\"err\">%2</p>\r\n").arg(escapeHtml(heading), escapeHtml(message)));
 }
 
 } // namespace quillet::sitesim

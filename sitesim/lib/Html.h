@@ -11,10 +11,10 @@ QString titleSlug(const QString& title);
 QString itemHref(qint64 item);
 
 struct PageFrame {
-    QString title;    // the <title> text
+    QString title; // the <title> text
     QString pageName; // the page's script name, e.g. "PageViewItem"
-    QString script;   // more script lines for the head
-    QString user;     // signed-in user, empty when anonymous
+    QString script; // more script lines for the head
+    QString user; // signed-in user, empty when anonymous
 };
 
 // A full page in the site's legacy look around body.

@@ -29,7 +29,7 @@ void replyJson(httplib::Response& res, const QJsonDocument& json, int status)
 
 void replyJsonError(httplib::Response& res, int status, const QString& message)
 {
-    replyJson(res, QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}), status);
+    replyJson(res, QJsonDocument(QJsonObject { { QStringLiteral("error"), message } }), status);
 }
 
 std::optional<QString> paramValue(const httplib::Request& req, const char* key)

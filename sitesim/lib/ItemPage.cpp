@@ -55,10 +55,9 @@ QString itemPage(const Auction& a, const QString& viewer, qint64 nowMs)
                 .arg(escapeHtml(a.title), QString::number(a.item));
     if (ended) {
         body += QStringLiteral("<p class=\"msg\"><b>Bidding has ended for this item.</b>%1</p>\r\n")
-                    .arg(!viewer.isEmpty() && a.bidCount > 0 &&
-                                 a.highBidder.compare(viewer, Qt::CaseInsensitive) == 0
-                             ? QStringLiteral(" Congratulations, you won this item.")
-                             : QString());
+                    .arg(!viewer.isEmpty() && a.bidCount > 0 && a.highBidder.compare(viewer, Qt::CaseInsensitive) == 0
+                            ? QStringLiteral(" Congratulations, you won this item.")
+                            : QString());
     } else if (viewerHigh) {
         body += QStringLiteral("<div class=\"msg\"><b>You are the current high bidder</b> on this item. "
                                "Keep an eye on it until the listing ends.</div>\r\n");
@@ -70,7 +69,7 @@ QString itemPage(const Auction& a, const QString& viewer, qint64 nowMs)
     body += QStringLiteral("<table class=\"vi-bid\" cellpadding=\"2\">\r\n");
     // Price: bold for the general public; plain table cells once the viewer is a bidder.
     const QString priceLabel = a.bidCount == 0 ? QStringLiteral("Starting bid:")
-                               : ended         ? QStringLiteral("Winning bid:")
+        : ended                                ? QStringLiteral("Winning bid:")
                                                : QStringLiteral("Current bid:");
     if (viewerHigh)
         body += QStringLiteral("<tr><td>%1</td><td>%2 <span class=\"vi-mx\">(Your maximum: %3)</span></td></tr>\r\n")
@@ -84,8 +83,8 @@ QString itemPage(const Auction& a, const QString& viewer, qint64 nowMs)
         body += row(QStringLiteral("Ended:"), endText);
     } else if (sellerBox) {
         body += row(QStringLiteral("End time:"),
-                    QStringLiteral("<b><span class=\"vi-tm-left\">%1</span></b> <span class=\"vi-end\">(%2)</span>")
-                        .arg(timeLeft, endText));
+            QStringLiteral("<b><span class=\"vi-tm-left\">%1</span></b> <span class=\"vi-end\">(%2)</span>")
+                .arg(timeLeft, endText));
     } else {
         if (bidderView)
             body += QStringLiteral("<tr><td>Time left:</td><td>%1</td></tr>\r\n").arg(timeLeft);
@@ -97,22 +96,21 @@ QString itemPage(const Auction& a, const QString& viewer, qint64 nowMs)
     body += row(QStringLiteral("History:"), historyCell(a));
     if (a.bidCount > 0)
         body += row(ended ? QStringLiteral("Winning bidder:") : QStringLiteral("High bidder:"),
-                    feedbackLink(a.highBidder, a.item));
+            feedbackLink(a.highBidder, a.item));
     else
         body += row(ended ? QStringLiteral("Winning bidder:") : QStringLiteral("High bidder:"), QStringLiteral("--"));
     body += QStringLiteral("</table>\r\n");
 
     if (!ended) {
-        body += QStringLiteral(
-                    "<form name=\"BidForm\" method=\"get\" action=\"/ws/eBayISAPI.dll\">\r\n"
-                    "<input type=\"hidden\" name=\"MfcISAPICommand\" value=\"MakeBid\">\r\n"
-                    "<input type=\"hidden\" name=\"item\" value=\"%1\">\r\n"
-                    "<input type=\"hidden\" name=\"quant\" value=\"1\">\r\n"
-                    "<input type=\"hidden\" name=\"user\" value=\"%2\">\r\n"
-                    "<p>Your maximum: US $<input type=\"text\" name=\"maxbid\" size=\"10\"> "
-                    "(Enter %3 or more) <input type=\"submit\" value=\"Place Bid &gt;\"></p>\r\n</form>\r\n")
+        body += QStringLiteral("<form name=\"BidForm\" method=\"get\" action=\"/ws/eBayISAPI.dll\">\r\n"
+                               "<input type=\"hidden\" name=\"MfcISAPICommand\" value=\"MakeBid\">\r\n"
+                               "<input type=\"hidden\" name=\"item\" value=\"%1\">\r\n"
+                               "<input type=\"hidden\" name=\"quant\" value=\"1\">\r\n"
+                               "<input type=\"hidden\" name=\"user\" value=\"%2\">\r\n"
+                               "<p>Your maximum: US $<input type=\"text\" name=\"maxbid\" size=\"10\"> "
+                               "(Enter %3 or more) <input type=\"submit\" value=\"Place Bid &gt;\"></p>\r\n</form>\r\n")
                     .arg(QString::number(a.item), escapeHtml(viewer),
-                         priceText(viewerHigh ? a.highMaximum + 1 : a.minimumBid()));
+                        priceText(viewerHigh ? a.highMaximum + 1 : a.minimumBid()));
     }
 
     body += QStringLiteral("<h2>Description</h2>\r\n<p>%1. Offered by %2. Payment within seven days; "
@@ -126,27 +124,26 @@ QString itemPage(const Auction& a, const QString& viewer, qint64 nowMs)
     else
         body += QStringLiteral("<p>Seller information: %1 (212)</p>\r\n").arg(sellerLink(a.seller));
 
-    const QString surl =
-        QStringLiteral("var cfg = {};\r\ncfg.surl='http://cgi.ebay.com/%1_W0QQitemZ%2QQcmdZViewItem';\r\n")
-            .arg(titleSlug(a.title))
-            .arg(a.item);
-    return framePage({QStringLiteral("eBay: %1 (item %2)").arg(a.title, QString::number(a.item)), QStringLiteral("PageViewItem"),
-                      surl, viewer},
-                     body);
+    const QString surl
+        = QStringLiteral("var cfg = {};\r\ncfg.surl='http://cgi.ebay.com/%1_W0QQitemZ%2QQcmdZViewItem';\r\n")
+              .arg(titleSlug(a.title))
+              .arg(a.item);
+    return framePage({ QStringLiteral("eBay: %1 (item %2)").arg(a.title, QString::number(a.item)),
+                         QStringLiteral("PageViewItem"), surl, viewer },
+        body);
 }
 
 QString bidHistoryPage(const Auction& a, const QString& viewer, qint64 nowMs)
 {
     QString rows;
     for (auto it = a.history.rbegin(); it != a.history.rend(); ++it)
-        rows += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\r\n")
-                    .arg(escapeHtml(it->user), itemDateText(it->atMs));
-    const QString body =
-        QStringLiteral("<h1>Bid History</h1>\r\n<p>%1 (<a href=\"%2\">item %3</a>)</p>\r\n<p>%4</p>\r\n"
-                       "<table><tr><th>User ID</th><th>Date of bid</th></tr>\r\n%5</table>\r\n")
-            .arg(escapeHtml(a.title), itemHref(a.item), QString::number(a.item),
-                 a.endedAt(nowMs) ? QStringLiteral("Listing has ended.") : QStringLiteral("Listing is open."), rows);
-    return framePage({QStringLiteral("eBay Bid History"), QStringLiteral("PageViewBids"), {}, viewer}, body);
+        rows += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\r\n").arg(escapeHtml(it->user), itemDateText(it->atMs));
+    const QString body
+        = QStringLiteral("<h1>Bid History</h1>\r\n<p>%1 (<a href=\"%2\">item %3</a>)</p>\r\n<p>%4</p>\r\n"
+                         "<table><tr><th>User ID</th><th>Date of bid</th></tr>\r\n%5</table>\r\n")
+              .arg(escapeHtml(a.title), itemHref(a.item), QString::number(a.item),
+                  a.endedAt(nowMs) ? QStringLiteral("Listing has ended.") : QStringLiteral("Listing is open."), rows);
+    return framePage({ QStringLiteral("eBay Bid History"), QStringLiteral("PageViewBids"), {}, viewer }, body);
 }
 
 } // namespace quillet::sitesim

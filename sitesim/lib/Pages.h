@@ -16,8 +16,8 @@ QString bidHistoryPage(const Auction& auction, const QString& viewer, qint64 now
 QString officialTimePage(qint64 nowMs, const QString& viewer);
 
 struct SignInPageOptions {
-    QString returnTo;       // where the browser goes after signing in
-    QString userid;         // prefilled user name
+    QString returnTo; // where the browser goes after signing in
+    QString userid; // prefilled user name
     bool wrongPassword = false;
     bool sessionExpired = false;
     bool signedOut = false; // the sign-out confirmation
@@ -25,12 +25,12 @@ struct SignInPageOptions {
 QString signInPage(const SignInPageOptions& options);
 
 // Review page with the "PlaceBid" form, or the reason the bid cannot be made.
-QString bidReviewPage(const Auction& auction, const QString& viewer, const QString& maxbid,
-                      const QString& formKey, qint64 nowMs);
+QString bidReviewPage(
+    const Auction& auction, const QString& viewer, const QString& maxbid, const QString& formKey, qint64 nowMs);
 QString bidResultPage(const Auction& auction, const QString& viewer, const QString& maxbid, BidResult result);
 
-QString searchResultPage(const QString& queryText, const std::vector<const Auction*>& found,
-                         const QString& itemBase, const QString& viewer, qint64 nowMs);
+QString searchResultPage(const QString& queryText, const std::vector<const Auction*>& found, const QString& itemBase,
+    const QString& viewer, qint64 nowMs);
 
 QString homePage(const std::vector<const Auction*>& auctions, const QString& viewer, qint64 nowMs);
 QString vendorPage(const QString& heading, const QString& text);

@@ -54,7 +54,7 @@ BidResult placeProxyBid(Auction& a, const QString& user, Cents maximum, qint64 a
         }
     }
     ++a.bidCount;
-    a.history.push_back({user, maximum, atMs});
+    a.history.push_back({ user, maximum, atMs });
     return result;
 }
 

@@ -7,10 +7,10 @@ namespace quillet::sitesim {
 
 enum class BidResult {
     HighBidder, // the bidder now holds the high bid
-    Raised,     // the high bidder raised their own maximum
-    Outbid,     // accepted, but another maximum is higher or earlier
-    TooLow,     // below the minimum (or not above the bidder's own maximum)
-    Ended,      // placed at or after the end
+    Raised, // the high bidder raised their own maximum
+    Outbid, // accepted, but another maximum is higher or earlier
+    TooLow, // below the minimum (or not above the bidder's own maximum)
+    Ended, // placed at or after the end
 };
 
 const char* bidResultName(BidResult result);

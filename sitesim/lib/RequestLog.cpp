@@ -24,8 +24,7 @@ void RequestLog::finish(qint64 seq, int status, const QString& user)
 
 QString RequestLog::redactTarget(const QString& target)
 {
-    static const QRegularExpression pass(QStringLiteral("([?&]pass=)[^&]*"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pass(QStringLiteral("([?&]pass=)[^&]*"), QRegularExpression::CaseInsensitiveOption);
     QString out = target;
     out.replace(pass, QStringLiteral("\\1***"));
     return out;

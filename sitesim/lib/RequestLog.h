@@ -11,9 +11,9 @@ struct RequestLogEntry {
     qint64 atMs = 0;
     QString method;
     QString target; // path and query as sent, password values blanked
-    QString user;   // signed-in user, if any
-    int status = 0;  // 0 while the request is still being answered
-    QString fault;  // "hang" or "reset" when a fault was applied
+    QString user; // signed-in user, if any
+    int status = 0; // 0 while the request is still being answered
+    QString fault; // "hang" or "reset" when a fault was applied
 };
 
 class RequestLog final {

@@ -7,14 +7,14 @@
 
 namespace quillet::sitesim {
 
-QString searchResultPage(const QString& queryText, const std::vector<const Auction*>& found,
-                         const QString& itemBase, const QString& viewer, qint64 nowMs)
+QString searchResultPage(const QString& queryText, const std::vector<const Auction*>& found, const QString& itemBase,
+    const QString& viewer, qint64 nowMs)
 {
     QString rows;
     for (const Auction* a : found) {
         const QString href = QStringLiteral("%1/%2_W0QQitemZ%3QQcategoryZ%4QQcmdZViewItem")
                                  .arg(escapeHtml(itemBase), titleSlug(a->title), QString::number(a->item),
-                                      QString::number(a->category));
+                                     QString::number(a->category));
         QString picture = QStringLiteral("&nbsp;");
         if (a->picture)
             picture = QStringLiteral("<a href=\"%1\"><img src=\"/pict/%2.jpg\" width=\"64\" height=\"48\" "
@@ -24,7 +24,7 @@ QString searchResultPage(const QString& queryText, const std::vector<const Aucti
                                "<td class=\"prc\">%4</td><td class=\"bids\">%5</td><td class=\"time\">%6</td>"
                                "</tr>\r\n")
                     .arg(href, escapeHtml(a->title), picture, priceText(a->price), QString::number(a->bidCount),
-                         timeLeftText(a->endMs - nowMs));
+                        timeLeftText(a->endMs - nowMs));
     }
     const QString count = QStringLiteral("<p class=\"count\"><b>%1</b> items found for <b>%2</b></p>\r\n")
                               .arg(QString::number(found.size()), escapeHtml(queryText));
@@ -33,9 +33,9 @@ QString searchResultPage(const QString& queryText, const std::vector<const Aucti
         : QStringLiteral("<table class=\"results\" cellpadding=\"3\">\r\n<tr><th>Item Title</th><th>Picture</th>"
                          "<th>Price</th><th>Bids</th><th>Time Left</th></tr>\r\n%1</table>\r\n")
               .arg(rows);
-    return framePage({QStringLiteral("eBay Search: %1").arg(queryText), QStringLiteral("PageSearchResults"), {},
-                      viewer},
-                     QStringLiteral("<h1>Search results</h1>\r\n") + count + table);
+    return framePage(
+        { QStringLiteral("eBay Search: %1").arg(queryText), QStringLiteral("PageSearchResults"), {}, viewer },
+        QStringLiteral("<h1>Search results</h1>\r\n") + count + table);
 }
 
 } // namespace quillet::sitesim

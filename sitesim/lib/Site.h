@@ -15,7 +15,10 @@
 namespace quillet::sitesim {
 
 struct Site {
-    explicit Site(std::function<qint64()> localWallMs = {}) : clock(std::move(localWallMs)) {}
+    explicit Site(std::function<qint64()> localWallMs = {})
+        : clock(std::move(localWallMs))
+    {
+    }
 
     std::mutex mutex;
     SiteClock clock;
@@ -25,7 +28,7 @@ struct Site {
     RequestLog requests;
     FaultPlan faults;
     QString versionText = QStringLiteral("170");
-    QString ownBase;  // "http://127.0.0.1:PORT", set once the server is bound
+    QString ownBase; // "http://127.0.0.1:PORT", set once the server is bound
     QString itemBase; // base of item links in search results; ownBase when empty
     qint64 hangMaxMs = 60000;
 

@@ -21,7 +21,7 @@ public:
 
 private:
     std::function<qint64()> localWallMs_;
-    std::atomic<qint64> offsetSeconds_{0};
+    std::atomic<qint64> offsetSeconds_ { 0 };
 };
 
 } // namespace quillet::sitesim

@@ -4,11 +4,11 @@ namespace quillet::sitesim {
 
 namespace {
 
-const char* const kMonthShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kMonthLong[] = {"January", "February", "March",     "April",   "May",      "June",
-                                  "July",    "August",   "September", "October", "November", "December"};
-const char* const kWeekday[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+const char* const kMonthShort[]
+    = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+const char* const kMonthLong[] = { "January", "February", "March", "April", "May", "June", "July", "August",
+    "September", "October", "November", "December" };
+const char* const kWeekday[] = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
 
 // The n-th (1-based) Sunday of a month; n = 0 asks for the last one.
 QDate sundayOf(int year, int month, int n)
@@ -69,7 +69,7 @@ QString itemDateText(qint64 siteMs)
     const QTime t = w.time();
     return QStringLiteral("%1-%2-%3 %4:%5:%6 %7")
         .arg(QLatin1String(kMonthShort[d.month() - 1]), two(d.day()), two(d.year() % 100), two(t.hour()),
-             two(t.minute()), two(t.second()), pacificZoneWord(w));
+            two(t.minute()), two(t.second()), pacificZoneWord(w));
 }
 
 QString officialTimeText(qint64 siteMs)

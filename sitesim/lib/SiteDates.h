@@ -12,7 +12,7 @@ qint64 siteMsFrom(const QDateTime& wall);
 
 // True while US daylight saving time is in force at that Pacific wall reading.
 bool isPacificDaylightTime(const QDateTime& wall);
-QString pacificZoneWord(const QDateTime& wall);     // "PST" / "PDT"
+QString pacificZoneWord(const QDateTime& wall); // "PST" / "PDT"
 QString pacificZoneFullName(const QDateTime& wall); // "Pacific Standard Time" / ...
 
 // "Jan-15-07 18:30:00 PST"

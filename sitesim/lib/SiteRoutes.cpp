@@ -31,10 +31,11 @@ std::optional<qint64> itemParam(const httplib::Request& req)
 
 void invalidItem(Visit& v)
 {
-    replyHtml(v.res, errorPage(QStringLiteral("Invalid Item"),
-                               QStringLiteral("This item is either invalid, not available from our database or has "
-                                              "been removed. Please check the item number and try again."),
-                               v.viewer));
+    replyHtml(v.res,
+        errorPage(QStringLiteral("Invalid Item"),
+            QStringLiteral("This item is either invalid, not available from our database or has "
+                           "been removed. Please check the item number and try again."),
+            v.viewer));
 }
 
 // A page that needs a signed-in user: the sign-in form, coming back here afterwards.
@@ -90,8 +91,8 @@ void signIn(Visit& v)
     if (!v.token.isEmpty())
         v.site.sessions.remove(v.token);
     const Session& s = v.site.sessions.create(user, keep, v.nowMs);
-    std::string cookie = std::string(Sessions::kCookieName) + "=" + s.token.toStdString() +
-                         "; Path=/; HttpOnly; SameSite=Lax";
+    std::string cookie
+        = std::string(Sessions::kCookieName) + "=" + s.token.toStdString() + "; Path=/; HttpOnly; SameSite=Lax";
     if (keep)
         cookie += "; Max-Age=2592000";
     v.res.set_header("Set-Cookie", cookie);
@@ -102,8 +103,8 @@ void signOut(Visit& v)
 {
     if (!v.token.isEmpty()) {
         v.site.sessions.remove(v.token);
-        v.res.set_header("Set-Cookie",
-                         std::string(Sessions::kCookieName) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax");
+        v.res.set_header(
+            "Set-Cookie", std::string(Sessions::kCookieName) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax");
     }
     SignInPageOptions o;
     o.signedOut = true;
@@ -121,68 +122,71 @@ void makeBid(Visit& v)
         return invalidItem(v);
     const QString quant = paramValue(v.req, "quant").value_or(QString());
     if (quant != QLatin1String("1"))
-        return replyHtml(v.res, errorPage(QStringLiteral("Invalid Quantity"),
-                                          QStringLiteral("Please bid for a quantity of 1."), v.viewer));
+        return replyHtml(v.res,
+            errorPage(QStringLiteral("Invalid Quantity"), QStringLiteral("Please bid for a quantity of 1."), v.viewer));
     const QString maxbid = paramValue(v.req, "maxbid").value_or(QString());
 
     if (v.req.method == "POST") {
         if (paramValue(v.req, "key").value_or(QString()) != v.session->formKey)
-            return replyHtml(v.res, errorPage(QStringLiteral("Bid Not Confirmed"),
-                                              QStringLiteral("Your bid could not be confirmed. Please review "
-                                                             "your bid again."),
-                                              v.viewer));
-        const std::optional<BidResult> r =
-            v.site.house.bid(*item, v.viewer, maxbid, v.nowMs, QStringLiteral("web"));
+            return replyHtml(v.res,
+                errorPage(QStringLiteral("Bid Not Confirmed"),
+                    QStringLiteral("Your bid could not be confirmed. Please review "
+                                   "your bid again."),
+                    v.viewer));
+        const std::optional<BidResult> r = v.site.house.bid(*item, v.viewer, maxbid, v.nowMs, QStringLiteral("web"));
         if (!r)
-            return replyHtml(v.res, errorPage(QStringLiteral("Invalid Bid"),
-                                              QStringLiteral("Please enter a valid amount, such as 10.50."),
-                                              v.viewer));
+            return replyHtml(v.res,
+                errorPage(QStringLiteral("Invalid Bid"), QStringLiteral("Please enter a valid amount, such as 10.50."),
+                    v.viewer));
         return replyHtml(v.res, bidResultPage(*v.site.house.find(*item), v.viewer, maxbid, *r));
     }
 
     // The address names the bidder; it must be the one signed in.
     const QString user = paramValue(v.req, "user").value_or(QString());
     if (!user.isEmpty() && user.compare(v.viewer, Qt::CaseInsensitive) != 0)
-        return replyHtml(v.res, errorPage(QStringLiteral("Wrong User ID"),
-                                          QStringLiteral("The User ID in this bid is not the one signed in. "
-                                                         "Please sign out and sign in as that user."),
-                                          v.viewer));
+        return replyHtml(v.res,
+            errorPage(QStringLiteral("Wrong User ID"),
+                QStringLiteral("The User ID in this bid is not the one signed in. "
+                               "Please sign out and sign in as that user."),
+                v.viewer));
     replyHtml(v.res, bidReviewPage(*a, v.viewer, maxbid, v.session->formKey, v.nowMs));
 }
 
 void feedback(Visit& v)
 {
     const QString who = paramValue(v.req, "userid").value_or(paramValue(v.req, "seller").value_or(QString()));
-    replyHtml(v.res, framePage({QStringLiteral("eBay Feedback Profile"), QStringLiteral("PageFeedback"), {}, v.viewer},
-                               QStringLiteral("<h1>Feedback Profile</h1>\r\n<p>Member: %1</p>\r\n"
-                                              "<p>Feedback score: 212. Positive feedback: 99.6%</p>\r\n")
-                                   .arg(escapeHtml(who))));
+    replyHtml(v.res,
+        framePage({ QStringLiteral("eBay Feedback Profile"), QStringLiteral("PageFeedback"), {}, v.viewer },
+            QStringLiteral("<h1>Feedback Profile</h1>\r\n<p>Member: %1</p>\r\n"
+                           "<p>Feedback score: 212. Positive feedback: 99.6%</p>\r\n")
+                .arg(escapeHtml(who))));
 }
 
 void search(Visit& v)
 {
     if (commandOf(v.req) != QLatin1String("GetResult"))
-        return replyHtml(v.res, errorPage(QStringLiteral("Search Error"), QStringLiteral("Unknown search command."),
-                                          v.viewer));
+        return replyHtml(
+            v.res, errorPage(QStringLiteral("Search Error"), QStringLiteral("Unknown search command."), v.viewer));
     const SearchQuery q = SearchQuery::fromParams([&v](const char* key) { return paramValue(v.req, key); });
     const QString shown = paramValue(v.req, "query").value_or(QString());
-    replyHtml(v.res, searchResultPage(shown, q.select(v.site.house.all(), v.nowMs), v.site.effectiveItemBase(),
-                                      v.viewer, v.nowMs));
+    replyHtml(v.res,
+        searchResultPage(shown, q.select(v.site.house.all(), v.nowMs), v.site.effectiveItemBase(), v.viewer, v.nowMs));
 }
 
 void notFound(Visit& v)
 {
-    replyHtml(v.res, errorPage(QStringLiteral("Page Not Found"),
-                               QStringLiteral("The page you asked for cannot be found on this site."), v.viewer),
-              404);
+    replyHtml(v.res,
+        errorPage(QStringLiteral("Page Not Found"),
+            QStringLiteral("The page you asked for cannot be found on this site."), v.viewer),
+        404);
 }
 
 } // namespace
 
 QString safeReturnPath(const QString& requested)
 {
-    if (!requested.startsWith(QLatin1Char('/')) || requested.startsWith(QLatin1String("//")) ||
-        requested.startsWith(QLatin1String("/\\")) || requested.size() > 2048)
+    if (!requested.startsWith(QLatin1Char('/')) || requested.startsWith(QLatin1String("//"))
+        || requested.startsWith(QLatin1String("/\\")) || requested.size() > 2048)
         return QStringLiteral("/");
     for (const QChar c : requested)
         if (c.unicode() < 0x21 || c.unicode() > 0x7E)
@@ -222,15 +226,16 @@ void routeSite(Visit& v)
     } else if (get && path == "/download/version.txt") {
         return replyText(v.res, v.site.versionText);
     } else if (get && path == "/download.htm") {
-        return replyHtml(v.res, vendorPage(QStringLiteral("Download"),
-                                           QStringLiteral("The newest release of Quillet Sniper is %1.")
-                                               .arg(v.site.versionText)));
+        return replyHtml(v.res,
+            vendorPage(QStringLiteral("Download"),
+                QStringLiteral("The newest release of Quillet Sniper is %1.").arg(v.site.versionText)));
     } else if (get && path == "/tutorials/index.htm") {
-        return replyHtml(v.res, vendorPage(QStringLiteral("Online Tutorials"),
-                                           QStringLiteral("Add an item, set your maximum, choose Snipe.")));
+        return replyHtml(v.res,
+            vendorPage(
+                QStringLiteral("Online Tutorials"), QStringLiteral("Add an item, set your maximum, choose Snipe.")));
     } else if (get && path == "/member.php") {
-        return replyHtml(v.res, vendorPage(QStringLiteral("Contact Support"),
-                                           QStringLiteral("Write to the support team from this page.")));
+        return replyHtml(v.res,
+            vendorPage(QStringLiteral("Contact Support"), QStringLiteral("Write to the support team from this page.")));
     }
     notFound(v);
 }

@@ -10,11 +10,11 @@ struct Visit {
     Site& site;
     const httplib::Request& req;
     httplib::Response& res;
-    qint64 nowMs = 0;           // site clock at receipt
-    QString token;              // session cookie value, possibly stale
+    qint64 nowMs = 0; // site clock at receipt
+    QString token; // session cookie value, possibly stale
     SessionState sessionState = SessionState::None;
     const Session* session = nullptr; // set when active
-    QString viewer;             // the signed-in user, empty when anonymous
+    QString viewer; // the signed-in user, empty when anonymous
 };
 
 void routeSite(Visit& visit);

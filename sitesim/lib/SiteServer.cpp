@@ -1,8 +1,8 @@
 #include "SiteServer.h"
 
 #include "ControlApi.h"
-#include "HttpReply.h"
 #include "Html.h"
+#include "HttpReply.h"
 #include "SiteRoutes.h"
 
 #include <httplib.h>
@@ -59,8 +59,8 @@ SiteServer::SiteServer(Site& site)
     server_->Post(".*", handler);
     server_->Delete(".*", handler);
     server_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        replyHtml(res, errorPage(QStringLiteral("Error"), QStringLiteral("The site could not answer this request.")),
-                  500);
+        replyHtml(
+            res, errorPage(QStringLiteral("Error"), QStringLiteral("The site could not answer this request.")), 500);
     });
 }
 
@@ -134,8 +134,8 @@ void SiteServer::handle(const void* request, void* response)
     const qint64 seq = site_.requests.add(entry);
 
     if (fault && fault->mode == FaultMode::Hang) {
-        site_.shutdownSignal.wait_for(lock, std::chrono::milliseconds(fault->hangMs),
-                                      [this] { return site_.shuttingDown; });
+        site_.shutdownSignal.wait_for(
+            lock, std::chrono::milliseconds(fault->hangMs), [this] { return site_.shuttingDown; });
     }
 
     QString viewer;
@@ -143,7 +143,7 @@ void SiteServer::handle(const void* request, void* response)
         replyHtml(res, errorPage(QStringLiteral("Service Unavailable"), QStringLiteral("The site is closing.")), 503);
     } else {
         // Work is done at the current time: after a hang the world has moved on.
-        Visit visit{site_, req, res, site_.clock.nowMs(), {}, SessionState::None, nullptr, {}};
+        Visit visit { site_, req, res, site_.clock.nowMs(), {}, SessionState::None, nullptr, {} };
         site_.house.advance(visit.nowMs);
         for (size_t i = 0; i < req.get_header_value_count("Cookie") && visit.token.isEmpty(); ++i)
             visit.token = Sessions::tokenFromCookieHeader(req.get_header_value("Cookie", i));

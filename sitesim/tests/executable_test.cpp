@@ -45,7 +45,7 @@ Child launch(std::vector<std::string> args)
     }
     close(outPipe[1]);
     close(errPipe[1]);
-    return {pid, outPipe[0], errPipe[0]};
+    return { pid, outPipe[0], errPipe[0] };
 }
 
 std::string readAll(int fd, int timeoutMs)
@@ -54,7 +54,7 @@ std::string readAll(int fd, int timeoutMs)
     char buffer[512];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
+        pollfd p { fd, POLLIN, 0 };
         if (poll(&p, 1, 50) <= 0)
             continue;
         const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -71,7 +71,7 @@ std::string firstLine(int fd)
     char c = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
+        pollfd p { fd, POLLIN, 0 };
         if (poll(&p, 1, 50) <= 0)
             continue;
         if (read(fd, &c, 1) != 1 || c == '\n')
@@ -98,7 +98,7 @@ int waitExit(pid_t pid, int timeoutMs)
 
 TEST(Executable, ServesTheDemoSeedAndEndsOnSigterm)
 {
-    Child sim = launch({"--port", "0", "--seed", QUILLET_SITESIM_SEEDS "/demo.json", "--offset", "7200"});
+    Child sim = launch({ "--port", "0", "--seed", QUILLET_SITESIM_SEEDS "/demo.json", "--offset", "7200" });
     ASSERT_GT(sim.pid, 0);
     const std::string base = firstLine(sim.out);
     ASSERT_EQ(base.rfind("http://127.0.0.1:", 0), 0u) << base;
@@ -131,7 +131,8 @@ TEST(Executable, ServesTheDemoSeedAndEndsOnSigterm)
     // A seller box page of the seed, read by the page parser.
     const auto page = client.Get("/aw-cgi/eBayISAPI.dll?ViewItem&item=110100000002");
     ASSERT_TRUE(page);
-    const quillet::ItemPageFields f = quillet::parseitem(QString::fromLatin1(page->body.data(), qsizetype(page->body.size())));
+    const quillet::ItemPageFields f
+        = quillet::parseitem(QString::fromLatin1(page->body.data(), qsizetype(page->body.size())));
     EXPECT_EQ(f.title, QStringLiteral("Art-D\u00e9co-Table-Lamp"));
     EXPECT_EQ(f.highBidder, QStringLiteral("rival_ruth"));
     EXPECT_TRUE(f.timeLeft.endsWith(QLatin1String("secs"))) << f.timeLeft.toStdString();
@@ -158,12 +159,12 @@ TEST(Executable, RefusesBadCommandLinesAndSeeds)
         int status;
         const char* says;
     } cases[] = {
-        {{"--port", "70000"}, 2, "--port"},
-        {{"--offset", "soon"}, 2, "--offset"},
-        {{"--item-base", "ftp://x"}, 2, "--item-base"},
-        {{"--bogus", "1"}, 2, "unknown option"},
-        {{"--seed", "/nonexistent/seed.json"}, 1, "cannot read"},
-        {{"--seed", seedPath}, 1, "auction 1: ends_in_seconds or ends_at is required"},
+        { { "--port", "70000" }, 2, "--port" },
+        { { "--offset", "soon" }, 2, "--offset" },
+        { { "--item-base", "ftp://x" }, 2, "--item-base" },
+        { { "--bogus", "1" }, 2, "unknown option" },
+        { { "--seed", "/nonexistent/seed.json" }, 1, "cannot read" },
+        { { "--seed", seedPath }, 1, "auction 1: ends_in_seconds or ends_at is required" },
     };
     for (const auto& c : cases) {
         Child child = launch(c.args);

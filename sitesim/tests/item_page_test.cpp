@@ -22,11 +22,11 @@ std::string show(const ItemPageFields& f)
         .toStdString();
 }
 
-ItemPageFields fields(const char* title, const char* bids, const char* price, const char* timeLeft,
-                      const char* endDate, const char* highBidder)
+ItemPageFields fields(const char* title, const char* bids, const char* price, const char* timeLeft, const char* endDate,
+    const char* highBidder)
 {
-    return {QString::fromUtf8(title),   QString::fromUtf8(bids),    QString::fromUtf8(price),
-            QString::fromUtf8(timeLeft), QString::fromUtf8(endDate), QString::fromUtf8(highBidder)};
+    return { QString::fromUtf8(title), QString::fromUtf8(bids), QString::fromUtf8(price), QString::fromUtf8(timeLeft),
+        QString::fromUtf8(endDate), QString::fromUtf8(highBidder) };
 }
 
 std::string itemPath(qint64 item)
@@ -38,21 +38,22 @@ class ItemPageTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        sim.postJson("/_sim/accounts", {{"user", "demo"}, {"password", "demo-pass"}});
+        sim.postJson("/_sim/accounts", { { "user", "demo" }, { "password", "demo-pass" } });
         // Site clock 2007-01-15 10:30:05; ends 2007-01-16 12:45:05 (1 day 2 hours 15 mins left).
         // bob_b at 5.00, anna77 over him at 7.50, demo outbid at 10.50.
-        const QJsonArray bids{QJsonObject{{"user", "bob_b"}, {"max", "7.00"}},
-                              QJsonObject{{"user", "anna77"}, {"max", "12.00"}},
-                              QJsonObject{{"user", "demo"}, {"max", "10.00"}}};
-        plain = sim.addAuction({{"title", "Blue Glass Vase, 1950s"}, {"start_price", "5.00"},
-                                {"ends_in_seconds", 94500}, {"bids", bids}});
-        sellerBox = sim.addAuction({{"title", "Art D\u00e9co Lamp"}, {"start_price", "5"},
-                                    {"ends_in_seconds", 45 * 60 + 10}, {"layout", "seller_box"}, {"bids", bids}});
-        fresh = sim.addAuction({{"title", "Old Brass Key"}, {"start_price", "3.50"}, {"ends_in_seconds", 3600}});
-        ended = sim.addAuction({{"title", "Tin Robot"}, {"start_price", "5.00"}, {"ends_in_seconds", -600},
-                                {"bids", bids}});
-        endedBox = sim.addAuction({{"title", "Tin Robot Two"}, {"start_price", "5.00"}, {"ends_in_seconds", -600},
-                                   {"layout", "seller_box"}, {"bids", bids}});
+        const QJsonArray bids { QJsonObject { { "user", "bob_b" }, { "max", "7.00" } },
+            QJsonObject { { "user", "anna77" }, { "max", "12.00" } },
+            QJsonObject { { "user", "demo" }, { "max", "10.00" } } };
+        plain = sim.addAuction({ { "title", "Blue Glass Vase, 1950s" }, { "start_price", "5.00" },
+            { "ends_in_seconds", 94500 }, { "bids", bids } });
+        sellerBox = sim.addAuction({ { "title", "Art D\u00e9co Lamp" }, { "start_price", "5" },
+            { "ends_in_seconds", 45 * 60 + 10 }, { "layout", "seller_box" }, { "bids", bids } });
+        fresh
+            = sim.addAuction({ { "title", "Old Brass Key" }, { "start_price", "3.50" }, { "ends_in_seconds", 3600 } });
+        ended = sim.addAuction(
+            { { "title", "Tin Robot" }, { "start_price", "5.00" }, { "ends_in_seconds", -600 }, { "bids", bids } });
+        endedBox = sim.addAuction({ { "title", "Tin Robot Two" }, { "start_price", "5.00" },
+            { "ends_in_seconds", -600 }, { "layout", "seller_box" }, { "bids", bids } });
         ASSERT_TRUE(plain && sellerBox && fresh && ended && endedBox);
     }
 
@@ -70,18 +71,18 @@ TEST_F(ItemPageTest, EachVariantYieldsTheAuctionsFields)
         bool signedIn;
         ItemPageFields expected;
     } cases[] = {
-        {"plain, anonymous", &ItemPageTest::plain, false,
-         fields("Blue-Glass-Vase-1950s", "3", "US $10.50", "1 day 2 hours", "Jan-16-07 12:45:05", "anna77")},
-        {"plain, outbid", &ItemPageTest::plain, true,
-         fields("Blue-Glass-Vase-1950s", "3", "US $10.50", "1 day 2 hours", "Jan-16-07 12:45:05", "anna77")},
-        {"seller box", &ItemPageTest::sellerBox, false,
-         fields("Art-D\u00e9co-Lamp", "3", "US $10.50", "45 mins 10 secs", "Jan-15-07 11:15:15", "anna77")},
-        {"no bids yet", &ItemPageTest::fresh, false,
-         fields("Old-Brass-Key", "0", "US $3.50", "1 hour 0 mins", "Jan-15-07 11:30:05", "?")},
-        {"ended", &ItemPageTest::ended, false,
-         fields("Tin-Robot", "3", "US $10.50", "Ended", "Jan-15-07 10:20:05", "anna77")},
-        {"ended, seller box", &ItemPageTest::endedBox, true,
-         fields("Tin-Robot-Two", "3", "US $10.50", "Ended", "Jan-15-07 10:20:05", "anna77")},
+        { "plain, anonymous", &ItemPageTest::plain, false,
+            fields("Blue-Glass-Vase-1950s", "3", "US $10.50", "1 day 2 hours", "Jan-16-07 12:45:05", "anna77") },
+        { "plain, outbid", &ItemPageTest::plain, true,
+            fields("Blue-Glass-Vase-1950s", "3", "US $10.50", "1 day 2 hours", "Jan-16-07 12:45:05", "anna77") },
+        { "seller box", &ItemPageTest::sellerBox, false,
+            fields("Art-D\u00e9co-Lamp", "3", "US $10.50", "45 mins 10 secs", "Jan-15-07 11:15:15", "anna77") },
+        { "no bids yet", &ItemPageTest::fresh, false,
+            fields("Old-Brass-Key", "0", "US $3.50", "1 hour 0 mins", "Jan-15-07 11:30:05", "?") },
+        { "ended", &ItemPageTest::ended, false,
+            fields("Tin-Robot", "3", "US $10.50", "Ended", "Jan-15-07 10:20:05", "anna77") },
+        { "ended, seller box", &ItemPageTest::endedBox, true,
+            fields("Tin-Robot-Two", "3", "US $10.50", "Ended", "Jan-15-07 10:20:05", "anna77") },
     };
     for (const auto& c : cases) {
         sim.cookie.clear();
@@ -103,16 +104,16 @@ TEST_F(ItemPageTest, BidderMessagesSwitchThePriceAndTimeCells)
     EXPECT_FALSE(page.contains(QStringLiteral("You are the current high bidder")));
 
     // demo goes to 30.00: high bidder at 12.00 + 0.50.
-    sim.postJson("/_sim/auctions/" + std::to_string(plain) + "/bids", {{"user", "demo"}, {"max", "30"}});
+    sim.postJson("/_sim/auctions/" + std::to_string(plain) + "/bids", { { "user", "demo" }, { "max", "30" } });
     page = sim.get(itemPath(plain)).body;
     EXPECT_TRUE(page.contains(QStringLiteral("You are the current high bidder")));
     EXPECT_FALSE(page.contains(QStringLiteral("You have been outbid")));
     EXPECT_EQ(show(parseitem(page)),
-              show(fields("Blue-Glass-Vase-1950s", "4", "US $12.50", "1 day 2 hours", "Jan-16-07 12:45:05", "demo")));
+        show(fields("Blue-Glass-Vase-1950s", "4", "US $12.50", "1 day 2 hours", "Jan-16-07 12:45:05", "demo")));
     // The seller box layout keeps the time left with the end time for the high bidder too.
-    sim.postJson("/_sim/auctions/" + std::to_string(sellerBox) + "/bids", {{"user", "demo"}, {"max", "30"}});
+    sim.postJson("/_sim/auctions/" + std::to_string(sellerBox) + "/bids", { { "user", "demo" }, { "max", "30" } });
     EXPECT_EQ(show(read(sellerBox)),
-              show(fields("Art-D\u00e9co-Lamp", "4", "US $12.50", "45 mins 10 secs", "Jan-15-07 11:15:15", "demo")));
+        show(fields("Art-D\u00e9co-Lamp", "4", "US $12.50", "45 mins 10 secs", "Jan-15-07 11:15:15", "demo")));
 
     // Anonymous readers of the same page see the plain cells.
     sim.cookie.clear();
@@ -134,15 +135,15 @@ TEST_F(ItemPageTest, TimeLeftAndEndingFollowTheSiteClock)
 
 TEST_F(ItemPageTest, UnknownOrMalformedItemGetsTheErrorPage)
 {
-    for (const std::string& target :
-         {itemPath(999), std::string("/aw-cgi/eBayISAPI.dll?ViewItem&item=12abc"),
-          std::string("/aw-cgi/eBayISAPI.dll?ViewItem&item=-5"), std::string("/aw-cgi/eBayISAPI.dll?ViewItem"),
-          std::string("/aw-cgi/eBayISAPI.dll?ViewItem&item=%zz%00"),
-          std::string("/aw-cgi/eBayISAPI.dll?ViewItem&item=99999999999999999999999")}) {
+    for (const std::string& target : { itemPath(999), std::string("/aw-cgi/eBayISAPI.dll?ViewItem&item=12abc"),
+             std::string("/aw-cgi/eBayISAPI.dll?ViewItem&item=-5"), std::string("/aw-cgi/eBayISAPI.dll?ViewItem"),
+             std::string("/aw-cgi/eBayISAPI.dll?ViewItem&item=%zz%00"),
+             std::string("/aw-cgi/eBayISAPI.dll?ViewItem&item=99999999999999999999999") }) {
         const Reply r = sim.get(target);
         EXPECT_EQ(r.status, 200) << target;
         EXPECT_TRUE(r.body.contains(QStringLiteral("Invalid Item"))) << target;
-        EXPECT_EQ(show(parseitem(r.body)), show(fields("(Info not found)", "", "Sold", "Ended", "(Info not found)", "?")))
+        EXPECT_EQ(
+            show(parseitem(r.body)), show(fields("(Info not found)", "", "Sold", "Ended", "(Info not found)", "?")))
             << target;
     }
 }
@@ -151,7 +152,7 @@ TEST_F(ItemPageTest, ExpiredSessionAsksForSignInOnItemPages)
 {
     sim.signIn(QStringLiteral("demo"), QStringLiteral("demo-pass"));
     ASSERT_FALSE(sim.get(itemPath(plain)).body.contains(QStringLiteral("PageSignIn")));
-    const Reply expire = sim.postJson("/_sim/sessions/expire", {{"user", "DEMO"}});
+    const Reply expire = sim.postJson("/_sim/sessions/expire", { { "user", "DEMO" } });
     EXPECT_EQ(expire.json().object().value("expired").toInt(), 1);
 
     const QString page = sim.get(itemPath(plain)).body;

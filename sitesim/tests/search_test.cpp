@@ -33,7 +33,7 @@ std::vector<Harvested> harvest(const QString& page, const QString& itemBase)
         const qsizetype c = q < 0 ? -1 : lower.indexOf(QStringLiteral("qqcategory"), q + 7);
         if (c < 0)
             break;
-        out.push_back({cleanspaces(page.mid(q + 7, c - q - 7)), cleanspaces(page.mid(start, q - start))});
+        out.push_back({ cleanspaces(page.mid(q + 7, c - q - 7)), cleanspaces(page.mid(start, q - start)) });
         from = c;
     }
     return out;
@@ -41,14 +41,14 @@ std::vector<Harvested> harvest(const QString& page, const QString& itemBase)
 
 // The address as the search window builds it; values already percent-encoded.
 std::string searchTarget(const std::string& title, const std::string& excluded = {}, int option = 1,
-                         const std::string& category = {}, const std::string& sort = {}, const std::string& min = {},
-                         const std::string& max = {}, int view = 0)
+    const std::string& category = {}, const std::string& sort = {}, const std::string& min = {},
+    const std::string& max = {}, int view = 0)
 {
-    return "/search/search.dll?MfcISAPICommand=GetResult&query=" + title +
-           (excluded.empty() ? std::string() : "+-%28" + excluded + "%29") + "&query2=" + title +
-           "&search_option=" + std::to_string(option) + "&exclude=" + excluded + "&category0=" + category +
-           "&ebaytag1=ebayctry&ebaytag1code=0&sacur=999&minPrice=" + min + "&maxPrice=" + max +
-           "&SortProperty=" + sort + "&st=" + std::to_string(view);
+    return "/search/search.dll?MfcISAPICommand=GetResult&query=" + title
+        + (excluded.empty() ? std::string() : "+-%28" + excluded + "%29") + "&query2=" + title
+        + "&search_option=" + std::to_string(option) + "&exclude=" + excluded + "&category0=" + category
+        + "&ebaytag1=ebayctry&ebaytag1code=0&sacur=999&minPrice=" + min + "&maxPrice=" + max + "&SortProperty=" + sort
+        + "&st=" + std::to_string(view);
 }
 
 class SearchTest : public ::testing::Test {
@@ -62,18 +62,15 @@ protected:
             int endsIn;
             bool picture;
         } auctions[] = {
-            {"Blue Glass Vase", 870, "12.00", 600, true},     // 1
-            {"Green Glass Bowl", 870, "30.00", 300, false},   // 2
-            {"Glass Marbles Lot", 1, "3.00", 900, true},      // 3
-            {"Brass Vase", 870, "50.00", 1200, true},         // 4
-            {"Blue Glass Vase Ended", 870, "8.00", -60, true} // 5, not listed
+            { "Blue Glass Vase", 870, "12.00", 600, true }, // 1
+            { "Green Glass Bowl", 870, "30.00", 300, false }, // 2
+            { "Glass Marbles Lot", 1, "3.00", 900, true }, // 3
+            { "Brass Vase", 870, "50.00", 1200, true }, // 4
+            { "Blue Glass Vase Ended", 870, "8.00", -60, true } // 5, not listed
         };
         for (const auto& a : auctions)
-            items.push_back(QString::number(sim.addAuction({{"title", a.title},
-                                                            {"category", a.category},
-                                                            {"start_price", a.price},
-                                                            {"ends_in_seconds", a.endsIn},
-                                                            {"picture", a.picture}})));
+            items.push_back(QString::number(sim.addAuction({ { "title", a.title }, { "category", a.category },
+                { "start_price", a.price }, { "ends_in_seconds", a.endsIn }, { "picture", a.picture } })));
     }
 
     // Item numbers (1-based auction indexes) in the order the page links them.
@@ -95,18 +92,18 @@ TEST_F(SearchTest, QueryKeysSelectAndOrder)
 {
     using V = std::vector<int>;
     // Picture items are linked twice in a row (title, then picture); ending soonest first by default.
-    EXPECT_EQ(found(searchTarget("glass")), (V{2, 1, 1, 3, 3}));
-    EXPECT_EQ(found(searchTarget("glass%20vase")), (V{1, 1}));
-    EXPECT_EQ(found(searchTarget("GLASS", "bowl")), (V{1, 1, 3, 3}));
-    EXPECT_EQ(found(searchTarget("glass", "bowl%20marbles")), (V{1, 1}));
-    EXPECT_EQ(found(searchTarget("vase%20marbles", {}, 2)), (V{1, 1, 3, 3, 4, 4}));
-    EXPECT_EQ(found(searchTarget("vase%20marbles")), V{});
-    EXPECT_EQ(found(searchTarget("glass%20vase", {}, 3)), (V{1, 1}));
-    EXPECT_EQ(found(searchTarget("vase%20glass", {}, 3)), V{});
-    EXPECT_EQ(found(searchTarget("glass", {}, 1, "870")), (V{2, 1, 1}));
-    EXPECT_EQ(found(searchTarget("", {}, 1, "870", "MetaHighestPriceSort")), (V{4, 4, 2, 1, 1}));
-    EXPECT_EQ(found(searchTarget("", {}, 1, {}, "MetaLowestPriceSort", "10", "40")), (V{1, 1, 2}));
-    EXPECT_EQ(found(searchTarget("glass", {}, 1, {}, {}, {}, {}, 1)), (V{1, 1, 3, 3}));
+    EXPECT_EQ(found(searchTarget("glass")), (V { 2, 1, 1, 3, 3 }));
+    EXPECT_EQ(found(searchTarget("glass%20vase")), (V { 1, 1 }));
+    EXPECT_EQ(found(searchTarget("GLASS", "bowl")), (V { 1, 1, 3, 3 }));
+    EXPECT_EQ(found(searchTarget("glass", "bowl%20marbles")), (V { 1, 1 }));
+    EXPECT_EQ(found(searchTarget("vase%20marbles", {}, 2)), (V { 1, 1, 3, 3, 4, 4 }));
+    EXPECT_EQ(found(searchTarget("vase%20marbles")), V {});
+    EXPECT_EQ(found(searchTarget("glass%20vase", {}, 3)), (V { 1, 1 }));
+    EXPECT_EQ(found(searchTarget("vase%20glass", {}, 3)), V {});
+    EXPECT_EQ(found(searchTarget("glass", {}, 1, "870")), (V { 2, 1, 1 }));
+    EXPECT_EQ(found(searchTarget("", {}, 1, "870", "MetaHighestPriceSort")), (V { 4, 4, 2, 1, 1 }));
+    EXPECT_EQ(found(searchTarget("", {}, 1, {}, "MetaLowestPriceSort", "10", "40")), (V { 1, 1, 2 }));
+    EXPECT_EQ(found(searchTarget("glass", {}, 1, {}, {}, {}, {}, 1)), (V { 1, 1, 3, 3 }));
 }
 
 TEST_F(SearchTest, LinksCarryTitleNumberAndCategoryOnTheItemBase)

@@ -16,15 +16,13 @@ class SignInBidTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sim.postJson("/_sim/accounts", {{"user", "demo"}, {"password", "demo-pass"}});
-        item = sim.addAuction({{"title", "Pocket Watch"},
-                               {"start_price", "5.00"},
-                               {"ends_in_seconds", 600},
-                               {"bidders", QJsonArray{QJsonObject{
-                                               {"user", "lastsec"}, {"max", "20"}, {"seconds_before_end", 3}}}}});
+        sim.postJson("/_sim/accounts", { { "user", "demo" }, { "password", "demo-pass" } });
+        item = sim.addAuction({ { "title", "Pocket Watch" }, { "start_price", "5.00" }, { "ends_in_seconds", 600 },
+            { "bidders",
+                QJsonArray { QJsonObject { { "user", "lastsec" }, { "max", "20" }, { "seconds_before_end", 3 } } } } });
         ASSERT_NE(item, 0);
-        bidTarget = "/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&item=" + std::to_string(item) +
-                    "&maxbid=15.00&quant=1&user=demo";
+        bidTarget = "/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&item=" + std::to_string(item)
+            + "&maxbid=15.00&quant=1&user=demo";
     }
 
     static QString formKey(const QString& page)
@@ -35,8 +33,8 @@ protected:
 
     std::string confirmBody(const QString& key, const char* maxbid) const
     {
-        return "MfcISAPICommand=MakeBid&mode=1&item=" + std::to_string(item) + "&maxbid=" + maxbid +
-               "&quant=1&key=" + key.toStdString();
+        return "MfcISAPICommand=MakeBid&mode=1&item=" + std::to_string(item) + "&maxbid=" + maxbid
+            + "&quant=1&key=" + key.toStdString();
     }
 
     QJsonArray bidLog() { return sim.get("/_sim/bids").json().array(); }
@@ -51,8 +49,8 @@ TEST_F(SignInBidTest, SignInFormThenReviewConfirmAndResult)
     // Not signed in: the sign-in form, which will come back to the bid page.
     Reply r = sim.get(bidTarget);
     ASSERT_EQ(r.status, 200);
-    for (const char* marker : {"SignInForm", "name=\"userid\"", "name=\"pass\"", "name=\"keepMeSignInOption\"",
-                               "Keep me signed in", "eBay User ID", "PageSignIn"})
+    for (const char* marker : { "SignInForm", "name=\"userid\"", "name=\"pass\"", "name=\"keepMeSignInOption\"",
+             "Keep me signed in", "eBay User ID", "PageSignIn" })
         EXPECT_TRUE(r.body.contains(QLatin1String(marker))) << marker;
     EXPECT_FALSE(r.body.contains(QStringLiteral("PlaceBid")));
 
@@ -85,8 +83,8 @@ TEST_F(SignInBidTest, SignInFormThenReviewConfirmAndResult)
     ASSERT_FALSE(key.isEmpty());
 
     // The bidder in the address must be the one signed in.
-    r = sim.get("/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&item=" + std::to_string(item) +
-                "&maxbid=15.00&quant=1&user=someoneelse");
+    r = sim.get("/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&item=" + std::to_string(item)
+        + "&maxbid=15.00&quant=1&user=someoneelse");
     EXPECT_FALSE(r.body.contains(QStringLiteral("PlaceBid")));
     // A confirmation without the review's key places nothing.
     r = sim.post("/ws/eBayISAPI.dll", confirmBody(QStringLiteral("0000"), "15.00"));
@@ -127,7 +125,7 @@ TEST_F(SignInBidTest, SignInFormThenReviewConfirmAndResult)
     ASSERT_EQ(log.size(), 3);
     EXPECT_EQ(log[2].toObject().value("outcome").toString(), QStringLiteral("ended"));
     EXPECT_EQ(sim.get("/_sim/auctions/" + std::to_string(item)).json().object().value("high_bidder").toString(),
-              QStringLiteral("lastsec"));
+        QStringLiteral("lastsec"));
 }
 
 TEST_F(SignInBidTest, KeepSignedInAndSignOut)
@@ -150,7 +148,7 @@ TEST_F(SignInBidTest, KeepSignedInAndSignOut)
 
 TEST_F(SignInBidTest, ReturnAddressStaysOnTheSite)
 {
-    for (const char* ru : {"http://elsewhere.example/", "//elsewhere.example/x", "/\\elsewhere", "javascript:x"}) {
+    for (const char* ru : { "http://elsewhere.example/", "//elsewhere.example/x", "/\\elsewhere", "javascript:x" }) {
         const Reply r = sim.signIn(QStringLiteral("demo"), QStringLiteral("demo-pass"), false, ru);
         EXPECT_EQ(r.status, 302) << ru;
         EXPECT_EQ(r.header("Location"), "/") << ru;

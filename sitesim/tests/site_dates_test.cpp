@@ -18,12 +18,18 @@ TEST(SiteDates, PacificDaylightTimeByTheRulesOfTheDate)
         qint64 ms;
         const char* zone;
     } cases[] = {
-        {at(2007, 3, 11, 1, 59, 59), "PST"}, {at(2007, 3, 11, 2, 0, 0), "PDT"}, // second Sunday of March
-        {at(2007, 11, 4, 1, 59, 59), "PDT"}, {at(2007, 11, 4, 2, 0, 0), "PST"}, // first Sunday of November
-        {at(2006, 4, 2, 1, 59, 59), "PST"},  {at(2006, 4, 2, 2, 0, 0), "PDT"},  // before 2007: April ...
-        {at(2006, 10, 29, 1, 59, 59), "PDT"}, {at(2006, 10, 29, 2, 0, 0), "PST"}, // ... to last Sunday of October
-        {at(2026, 3, 8, 12, 0, 0), "PDT"},   {at(2026, 3, 7, 12, 0, 0), "PST"},
-        {at(2007, 7, 4, 12, 0, 0), "PDT"},   {at(2007, 1, 15, 10, 30, 5), "PST"},
+        { at(2007, 3, 11, 1, 59, 59), "PST" },
+        { at(2007, 3, 11, 2, 0, 0), "PDT" }, // second Sunday of March
+        { at(2007, 11, 4, 1, 59, 59), "PDT" },
+        { at(2007, 11, 4, 2, 0, 0), "PST" }, // first Sunday of November
+        { at(2006, 4, 2, 1, 59, 59), "PST" },
+        { at(2006, 4, 2, 2, 0, 0), "PDT" }, // before 2007: April ...
+        { at(2006, 10, 29, 1, 59, 59), "PDT" },
+        { at(2006, 10, 29, 2, 0, 0), "PST" }, // ... to last Sunday of October
+        { at(2026, 3, 8, 12, 0, 0), "PDT" },
+        { at(2026, 3, 7, 12, 0, 0), "PST" },
+        { at(2007, 7, 4, 12, 0, 0), "PDT" },
+        { at(2007, 1, 15, 10, 30, 5), "PST" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(pacificZoneWord(siteDateTime(c.ms)), QString::fromLatin1(c.zone)) << logTimeText(c.ms).toStdString();
@@ -40,9 +46,9 @@ TEST(SiteDates, TextsInTheSitesForms)
     const struct {
         qint64 seconds;
         const char* text;
-    } left[] = {{0, "0 secs"},          {1, "1 sec"},           {59, "59 secs"},         {61, "1 min 1 sec"},
-                {3599, "59 mins 59 secs"}, {3600, "1 hour 0 mins"}, {7320, "2 hours 2 mins"}, {86400, "1 day 0 hours"},
-                {94500, "1 day 2 hours"}, {3 * 86400 + 3600, "3 days 1 hour"}, {-5, "0 secs"}};
+    } left[] = { { 0, "0 secs" }, { 1, "1 sec" }, { 59, "59 secs" }, { 61, "1 min 1 sec" }, { 3599, "59 mins 59 secs" },
+        { 3600, "1 hour 0 mins" }, { 7320, "2 hours 2 mins" }, { 86400, "1 day 0 hours" }, { 94500, "1 day 2 hours" },
+        { 3 * 86400 + 3600, "3 days 1 hour" }, { -5, "0 secs" } };
     for (const auto& l : left)
         EXPECT_EQ(timeLeftText(l.seconds * 1000), QString::fromLatin1(l.text)) << l.seconds;
 }

@@ -37,13 +37,13 @@ TEST(TimePage, ShowsTheSiteClockWithItsOffsetAndZone)
         const char* text;
         const char* zone;
     } cases[] = {
-        {0, "January 15 2007 10:30:05", "Pacific Standard Time"},
-        {10805, "January 15 2007 13:30:10", "Pacific Standard Time"}, // 3 hours 5 seconds ahead
-        {-36000, "January 15 2007 00:30:05", "Pacific Standard Time"},
-        {170 * 86400, "July 4 2007 10:30:05", "Pacific Daylight Time"},
+        { 0, "January 15 2007 10:30:05", "Pacific Standard Time" },
+        { 10805, "January 15 2007 13:30:10", "Pacific Standard Time" }, // 3 hours 5 seconds ahead
+        { -36000, "January 15 2007 00:30:05", "Pacific Standard Time" },
+        { 170 * 86400, "July 4 2007 10:30:05", "Pacific Daylight Time" },
     };
     for (const auto& c : cases) {
-        const Reply set = sim.postJson("/_sim/offset", {{"seconds", double(c.offset)}});
+        const Reply set = sim.postJson("/_sim/offset", { { "seconds", double(c.offset) } });
         ASSERT_EQ(set.status, 200);
         const QString page = sim.get("/ws/eBayISAPI.dll?EbayTime").body;
         const QString text = officialTimeText(page);

@@ -85,9 +85,9 @@ qint64 SimTestServer::addAuction(const QJsonObject& json)
 
 Reply SimTestServer::signIn(const QString& user, const QString& password, bool keep, const std::string& ru)
 {
-    std::string form = "MfcISAPICommand=SignInWelcome&userid=" + QUrl::toPercentEncoding(user).toStdString() +
-                       "&pass=" + QUrl::toPercentEncoding(password).toStdString() +
-                       "&ru=" + QUrl::toPercentEncoding(QString::fromStdString(ru)).toStdString();
+    std::string form = "MfcISAPICommand=SignInWelcome&userid=" + QUrl::toPercentEncoding(user).toStdString()
+        + "&pass=" + QUrl::toPercentEncoding(password).toStdString()
+        + "&ru=" + QUrl::toPercentEncoding(QString::fromStdString(ru)).toStdString();
     if (keep)
         form += "&keepMeSignInOption=1";
     Reply r = post("/ws/eBayISAPI.dll?co_partnerId=2&siteid=0&UsingSSL=1", form);

@@ -38,7 +38,7 @@ public:
     // Requests carry the cookie "sid" when one is set.
     Reply get(const std::string& target, int timeoutMs = 5000);
     Reply post(const std::string& target, const std::string& body,
-               const char* type = "application/x-www-form-urlencoded", int timeoutMs = 5000);
+        const char* type = "application/x-www-form-urlencoded", int timeoutMs = 5000);
     Reply postJson(const std::string& path, const QJsonObject& json);
     QString cookie;
 
