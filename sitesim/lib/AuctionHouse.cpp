@@ -1,0 +1,96 @@
+#include "AuctionHouse.h"
+
+#include <algorithm>
+
+namespace quillet::sitesim {
+
+qint64 AuctionHouse::add(Auction auction)
+{
+    if (auction.item == 0) {
+        while (auctions_.count(nextItem_) != 0)
+            ++nextItem_;
+        auction.item = nextItem_++;
+    } else if (auctions_.count(auction.item) != 0) {
+        return 0;
+    }
+    if (auction.bidCount == 0)
+        auction.price = auction.startPrice;
+    const qint64 item = auction.item;
+    auctions_.emplace(item, std::move(auction));
+    return item;
+}
+
+const Auction* AuctionHouse::find(qint64 item) const
+{
+    const auto it = auctions_.find(item);
+    return it == auctions_.end() ? nullptr : &it->second;
+}
+
+std::vector<const Auction*> AuctionHouse::all() const
+{
+    std::vector<const Auction*> out;
+    out.reserve(auctions_.size());
+    for (const auto& [item, auction] : auctions_)
+        out.push_back(&auction);
+    return out;
+}
+
+void AuctionHouse::advance(qint64 nowMs)
+{
+    struct Due {
+        qint64 atMs;
+        Auction* auction;
+        ScriptedBid* script;
+    };
+    std::vector<Due> due;
+    for (auto& [item, auction] : auctions_)
+        for (ScriptedBid& s : auction.scripted)
+            if (!s.done && s.atMs <= nowMs)
+                due.push_back({ s.atMs, &auction, &s });
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.atMs < b.atMs; });
+    for (const Due& d : due) {
+        d.script->done = true;
+        const BidResult r = placeProxyBid(*d.auction, d.script->user, d.script->maximum, d.atMs);
+        logBid(d.auction->item, d.script->user, plainAmount(d.script->maximum), d.atMs, QStringLiteral("script"),
+            QLatin1String(bidResultName(r)));
+    }
+}
+
+std::optional<BidResult> AuctionHouse::bid(
+    qint64 item, const QString& user, const QString& amountText, qint64 atMs, const QString& source)
+{
+    advance(atMs);
+    const auto it = auctions_.find(item);
+    if (it == auctions_.end()) {
+        logBid(item, user, amountText, atMs, source, QStringLiteral("unknown_item"));
+        return std::nullopt;
+    }
+    const std::optional<Cents> amount = parseAmount(amountText);
+    if (!amount || *amount <= 0) {
+        logBid(item, user, amountText, atMs, source, QStringLiteral("invalid_amount"));
+        return std::nullopt;
+    }
+    const BidResult r = placeProxyBid(it->second, user, *amount, atMs);
+    logBid(item, user, amountText, atMs, source, QLatin1String(bidResultName(r)));
+    return r;
+}
+
+void AuctionHouse::logBid(
+    qint64 item, const QString& user, const QString& amount, qint64 atMs, const QString& source, const QString& outcome)
+{
+    BidLogEntry e;
+    e.seq = qint64(log_.size()) + 1;
+    e.atMs = atMs;
+    e.item = item;
+    e.user = user;
+    e.amount = amount;
+    e.source = source;
+    e.outcome = outcome;
+    if (const Auction* a = find(item)) {
+        e.priceAfter = a->price;
+        e.highBidderAfter = a->highBidder;
+    }
+    log_.push_back(std::move(e));
+}
+
+} // namespace quillet::sitesim

@@ -1,0 +1,62 @@
+// The official time page, read the way the program reads it, shows the site clock:
+// local wall time plus the offset.
+#include "support/SimTestServer.h"
+
+#include "retrieval/DateReaders.h"
+#include "retrieval/ItemPage.h"
+
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+using namespace quillet::sitesim::testing;
+
+namespace {
+
+// The marker, then "<b>", then the text up to the blank before the zone word ending in "t</b>".
+QString officialTimeText(const QString& page)
+{
+    const QString lower = page.toLower();
+    const qsizetype marker = lower.indexOf(QStringLiteral("the official ebay time is now:"));
+    if (marker < 0)
+        return {};
+    const qsizetype bold = lower.indexOf(QStringLiteral("<b>"), marker);
+    const qsizetype end = lower.indexOf(QStringLiteral("t</b>"), bold);
+    if (bold < 0 || end < 0)
+        return {};
+    QString text = cleanspaces(page.mid(bold + 3, end - 3 - (bold + 3) + 1));
+    text.remove(QLatin1Char(','));
+    return text.mid(text.indexOf(QLatin1Char(' ')) + 1);
+}
+
+TEST(TimePage, ShowsTheSiteClockWithItsOffsetAndZone)
+{
+    SimTestServer sim(QDateTime(QDate(2007, 1, 15), QTime(10, 30, 5), Qt::UTC));
+    const struct {
+        qint64 offset;
+        const char* text;
+        const char* zone;
+    } cases[] = {
+        { 0, "January 15 2007 10:30:05", "Pacific Standard Time" },
+        { 10805, "January 15 2007 13:30:10", "Pacific Standard Time" }, // 3 hours 5 seconds ahead
+        { -36000, "January 15 2007 00:30:05", "Pacific Standard Time" },
+        { 170 * 86400, "July 4 2007 10:30:05", "Pacific Daylight Time" },
+    };
+    for (const auto& c : cases) {
+        const Reply set = sim.postJson("/_sim/offset", { { "seconds", double(c.offset) } });
+        ASSERT_EQ(set.status, 200);
+        const QString page = sim.get("/ws/eBayISAPI.dll?EbayTime").body;
+        const QString text = officialTimeText(page);
+        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.offset;
+        EXPECT_TRUE(page.contains(QLatin1String(c.zone))) << c.offset;
+        const auto read = sitedate(text);
+        ASSERT_TRUE(read.has_value()) << c.offset;
+        // What the program would compute as its offset, against the local clock it runs on.
+        const QDateTime local(QDate(2007, 1, 15), QTime(10, 30, 5));
+        EXPECT_EQ(local.secsTo(QDateTime(read->date(), read->time())), c.offset);
+    }
+    sim.advanceSeconds(1.5);
+    EXPECT_TRUE(sim.get("/ws/eBayISAPI.dll?EbayTime").body.contains(QStringLiteral("10:30:06 PDT</b>")));
+}
+
+} // namespace
