@@ -10,9 +10,12 @@ TEST(TextCleanup, CleanspacesFoldsBlanksAndLineBreakPairsOnly)
         const char* in;
         const char* out;
     } cases[] = {
-        { "   ", "" }, { "a\r\n   b", "a b" }, { "  x  y  ", "x y" }, { "a\r\n\r\nb", "a b" },
-        { "a\tb\rc\nd", "a\tb\rc\nd" }, // tabs and lone CR/LF stay
-        { "a\xa0 b", "a\xa0 b" }, // non-breaking space is not a blank
+        {"   ", ""},
+        {"a\r\n   b", "a b"},
+        {"  x  y  ", "x y"},
+        {"a\r\n\r\nb", "a b"},
+        {"a\tb\rc\nd", "a\tb\rc\nd"}, // tabs and lone CR/LF stay
+        {"a\xa0 b", "a\xa0 b"},       // non-breaking space is not a blank
     };
     for (const auto& c : cases)
         EXPECT_EQ(cleanspaces(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
