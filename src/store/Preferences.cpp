@@ -130,18 +130,20 @@ void writeAutoUpdateTime(SettingsStore& store, const QString& intervalText)
     store.regwritetext(Keys::kPref, PrefNames::kAutoUpdateTime, intervalText);
 }
 
-void writeLogin(SettingsStore& store, const QString& user, const QString& password)
+bool writeLogin(SettingsStore& store, const QString& user, const QString& password)
 {
-    writeLogin(store, user, password, userProtector());
+    return writeLogin(store, user, password, userProtector());
 }
 
-void writeLogin(SettingsStore& store, const QString& user, const QString& password, const SecretProtector& protector)
+bool writeLogin(SettingsStore& store, const QString& user, const QString& password, const SecretProtector& protector)
 {
     const QString protectedPassword = protector.protect(password);
+    if (protectedPassword.isEmpty() && !password.isEmpty())
+        return false;
     SettingsStore::Transaction transaction(store);
     store.regwritetext(Keys::kPref, PrefNames::kLog, scramble(user, kUserNameKey));
     store.regwritetext(Keys::kPref, PrefNames::kPas, protectedPassword);
-    transaction.commit();
+    return transaction.commit();
 }
 
 void writeLeadTime(SettingsStore& store, const QString& minText, const QString& secText)

@@ -52,9 +52,11 @@ float updateticksFor(const QString& intervalText);
 void writeSnipCancel(SettingsStore& store, bool checked);
 void writeAutoUpdate(SettingsStore& store, bool checked);
 void writeAutoUpdateTime(SettingsStore& store, const QString& intervalText);
-// "Log" (scrambled) then "Pas" (protected), together.
-void writeLogin(SettingsStore& store, const QString& user, const QString& password);
-void writeLogin(SettingsStore& store, const QString& user, const QString& password, const SecretProtector& protector);
+// "Log" (scrambled) then "Pas" (protected), together. When the password
+// cannot be protected (no master key can be kept) nothing is written and
+// the result is false.
+bool writeLogin(SettingsStore& store, const QString& user, const QString& password);
+bool writeLogin(SettingsStore& store, const QString& user, const QString& password, const SecretProtector& protector);
 // "Min" and "Sec" as the boxes show them.
 void writeLeadTime(SettingsStore& store, const QString& minText, const QString& secText);
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cstdio>
 #include <optional>
 #include <sqlite3.h>
@@ -52,6 +53,16 @@ QStringList splitPath(const QString& key)
     return key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
+QString foldedName(const QString& name)
+{
+    QString folded = name;
+    for (QChar& ch : folded) {
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(ch.unicode() + 32);
+    }
+    return folded;
+}
+
 QString cutAtNul(QString text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
@@ -85,6 +96,9 @@ struct SettingsStore::Impl {
     SqliteDatabase db;
     quint64 savepointCounter = 0;
     int openTransactions = 0;
+    // Key ids by path, letter case folded as NOCASE does (ASCII only).
+    QHash<QString, qint64> keyIds;
+    qint64 dataVersion = -1;
 
     void start(const QString& requestedPath);
     int openAt(const QString& file);
@@ -103,6 +117,15 @@ struct SettingsStore::Impl {
         if (openTransactions == 0 && db.inTransaction())
             db.exec("ROLLBACK");
     }
+    // Another connection (quillet-tool, a second copy) may have changed keys.
+    void forgetKeysChangedElsewhere()
+    {
+        StatementUse stmt(db.statement("PRAGMA data_version"));
+        const qint64 version = stmt && stmt->step() == SQLITE_ROW ? stmt->integer(0) : -1;
+        if (version != dataVersion || version < 0)
+            keyIds.clear();
+        dataVersion = version;
+    }
 
     std::optional<qint64> findKey(const QStringList& parts);
     std::optional<qint64> ensureKey(const QStringList& parts);
@@ -115,14 +138,19 @@ struct SettingsStore::Impl {
 // writes land together or not at all. Nests inside a caller's Transaction.
 class SettingsStore::Impl::Scope final {
 public:
-    explicit Scope(Impl& d)
+    enum Mode { Write, Read };
+    explicit Scope(Impl& d, Mode mode = Write)
         : m_d(d)
+        , m_mode(mode)
     {
         m_active = d.execCached("SAVEPOINT op");
+        d.forgetKeysChangedElsewhere();
     }
     ~Scope()
     {
-        if (m_active)
+        if (m_active && m_mode == Read)
+            commit();
+        else if (m_active)
             rollback();
     }
     Scope(const Scope&) = delete;
@@ -147,10 +175,12 @@ private:
         m_d.execCached("ROLLBACK TO op");
         m_d.execCached("RELEASE op");
         m_active = false;
+        m_d.keyIds.clear(); // ids made in what was rolled back are gone
         m_d.dropStrayTransaction();
     }
 
     Impl& m_d;
+    Mode m_mode;
     bool m_active = false;
 };
 
@@ -234,11 +264,19 @@ bool SettingsStore::Impl::moveAside(const QString& file, QString& movedTo)
 std::optional<qint64> SettingsStore::Impl::findKey(const QStringList& parts)
 {
     qint64 id = kRootId;
+    QString path;
     for (const QString& part : parts) {
+        path += QLatin1Char('\\') + foldedName(part);
+        const auto cached = keyIds.constFind(path);
+        if (cached != keyIds.cend()) {
+            id = *cached;
+            continue;
+        }
         StatementUse stmt(db.statement(kFindChild));
         if (!stmt || !stmt->bind(1, id) || !stmt->bind(2, part) || stmt->step() != SQLITE_ROW)
             return std::nullopt;
         id = stmt->integer(0);
+        keyIds.insert(path, id);
     }
     return id;
 }
@@ -246,7 +284,14 @@ std::optional<qint64> SettingsStore::Impl::findKey(const QStringList& parts)
 std::optional<qint64> SettingsStore::Impl::ensureKey(const QStringList& parts)
 {
     qint64 id = kRootId;
+    QString path;
     for (const QString& part : parts) {
+        path += QLatin1Char('\\') + foldedName(part);
+        const auto cached = keyIds.constFind(path);
+        if (cached != keyIds.cend()) {
+            id = *cached;
+            continue;
+        }
         {
             StatementUse find(db.statement(kFindChild));
             if (!find || !find->bind(1, id) || !find->bind(2, part))
@@ -254,6 +299,7 @@ std::optional<qint64> SettingsStore::Impl::ensureKey(const QStringList& parts)
             const int rc = find->step();
             if (rc == SQLITE_ROW) {
                 id = find->integer(0);
+                keyIds.insert(path, id);
                 continue;
             }
             if (rc != SQLITE_DONE)
@@ -265,6 +311,7 @@ std::optional<qint64> SettingsStore::Impl::ensureKey(const QStringList& parts)
         if (!insert || !insert->bind(1, id) || !insert->bind(2, part) || insert->step() != SQLITE_ROW)
             return std::nullopt;
         id = insert->integer(0);
+        keyIds.insert(path, id);
     }
     return id;
 }
@@ -305,7 +352,7 @@ QString SettingsStore::path() const
 QString SettingsStore::regreadtext(const QString& key, const QString& name, const QString& defaultValue) const
 {
     return guarded(defaultValue, [&]() -> QString {
-        Impl::Scope scope(*d);
+        Impl::Scope scope(*d, Impl::Scope::Read);
         const auto id = d->findKey(splitPath(key));
         if (!id)
             return defaultValue;
@@ -332,7 +379,7 @@ void SettingsStore::regwriteexpandtext(const QString& key, const QString& name, 
 quint32 SettingsStore::regreadnumber(const QString& key, const QString& name, quint32 defaultValue) const
 {
     return guarded(defaultValue, [&]() -> quint32 {
-        Impl::Scope scope(*d);
+        Impl::Scope scope(*d, Impl::Scope::Read);
         const auto id = d->findKey(splitPath(key));
         if (!id)
             return defaultValue;
@@ -367,6 +414,10 @@ void SettingsStore::regdeletekey(const QString& key)
             if (!remove || !remove->bind(1, *id) || !remove->run())
                 return;
         }
+        QString path;
+        for (const QString& part : splitPath(key))
+            path += QLatin1Char('\\') + foldedName(part);
+        d->keyIds.remove(path);
         scope.commit();
     });
 }
@@ -375,7 +426,7 @@ QStringList SettingsStore::regsubkeys(const QString& key) const
 {
     return guarded(QStringList(), [&] {
         QStringList names;
-        Impl::Scope scope(*d);
+        Impl::Scope scope(*d, Impl::Scope::Read);
         const auto id = d->findKey(splitPath(key));
         if (!id)
             return names;
@@ -391,7 +442,7 @@ QStringList SettingsStore::regsubkeys(const QString& key) const
 bool SettingsStore::regkeyexists(const QString& key) const
 {
     return guarded(false, [&] {
-        Impl::Scope scope(*d);
+        Impl::Scope scope(*d, Impl::Scope::Read);
         return d->findKey(splitPath(key)).has_value();
     });
 }
@@ -409,7 +460,7 @@ QList<SettingsStore::Value> SettingsStore::regvalues(const QString& key) const
 {
     return guarded(QList<Value>(), [&] {
         QList<Value> values;
-        Impl::Scope scope(*d);
+        Impl::Scope scope(*d, Impl::Scope::Read);
         const auto id = d->findKey(splitPath(key));
         if (!id)
             return values;
@@ -458,6 +509,7 @@ SettingsStore::Transaction::~Transaction()
         d.db.exec(QByteArray("ROLLBACK TO " + name).constData());
         d.db.exec(QByteArray("RELEASE " + name).constData());
         --d.openTransactions;
+        d.keyIds.clear();
         d.dropStrayTransaction();
     });
 }

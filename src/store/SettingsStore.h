@@ -69,9 +69,6 @@ private:
 };
 
 // Index of the last element of a 0-based list: its length minus one, -1 when empty.
-inline int lastindex(const QStringList& list)
-{
-    return static_cast<int>(list.size()) - 1;
-}
+inline int lastindex(const QStringList& list) { return static_cast<int>(list.size()) - 1; }
 
 } // namespace quillet

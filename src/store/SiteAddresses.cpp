@@ -13,13 +13,13 @@ struct Site {
     const char* fallback;
 };
 
-constexpr Site kItem {"Item", "http://cgi.ebay.com"};
-constexpr Site kTime {"Time", "http://viv.ebay.com"};
-constexpr Site kBid {"Bid", "http://offer.ebay.com"};
-constexpr Site kSignIn {"SignIn", "https://signin.ebay.com"};
-constexpr Site kSearch {"Search", "http://search.ebay.com"};
-constexpr Site kVendor {"Vendor", ""};
-constexpr Site kSupport {"Support", ""};
+constexpr Site kItem { "Item", "http://cgi.ebay.com" };
+constexpr Site kTime { "Time", "http://viv.ebay.com" };
+constexpr Site kBid { "Bid", "http://offer.ebay.com" };
+constexpr Site kSignIn { "SignIn", "https://signin.ebay.com" };
+constexpr Site kSearch { "Search", "http://search.ebay.com" };
+constexpr Site kVendor { "Vendor", "" };
+constexpr Site kSupport { "Support", "" };
 
 QString normalized(QString base, const char* fallback)
 {
@@ -31,22 +31,31 @@ QString normalized(QString base, const char* fallback)
 
 QString read(const SettingsStore* store, const Site& site)
 {
-    return normalized(store ? store->regreadtext(Keys::kSites, QString::fromLatin1(site.name)) : QString(), site.fallback);
+    return normalized(
+        store ? store->regreadtext(Keys::kSites, QString::fromLatin1(site.name)) : QString(), site.fallback);
 }
 
 } // namespace
 
 SiteAddresses::SiteAddresses()
-    : m_item(read(nullptr, kItem)), m_time(read(nullptr, kTime)), m_bid(read(nullptr, kBid)),
-      m_signIn(read(nullptr, kSignIn)), m_search(read(nullptr, kSearch)), m_vendor(read(nullptr, kVendor)),
-      m_support(read(nullptr, kSupport))
+    : m_item(read(nullptr, kItem))
+    , m_time(read(nullptr, kTime))
+    , m_bid(read(nullptr, kBid))
+    , m_signIn(read(nullptr, kSignIn))
+    , m_search(read(nullptr, kSearch))
+    , m_vendor(read(nullptr, kVendor))
+    , m_support(read(nullptr, kSupport))
 {
 }
 
 SiteAddresses::SiteAddresses(const SettingsStore& store)
-    : m_item(read(&store, kItem)), m_time(read(&store, kTime)), m_bid(read(&store, kBid)),
-      m_signIn(read(&store, kSignIn)), m_search(read(&store, kSearch)), m_vendor(read(&store, kVendor)),
-      m_support(read(&store, kSupport))
+    : m_item(read(&store, kItem))
+    , m_time(read(&store, kTime))
+    , m_bid(read(&store, kBid))
+    , m_signIn(read(&store, kSignIn))
+    , m_search(read(&store, kSearch))
+    , m_vendor(read(&store, kVendor))
+    , m_support(read(&store, kSupport))
 {
 }
 

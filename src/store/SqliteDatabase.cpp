@@ -12,6 +12,11 @@ SqliteDatabase::~SqliteDatabase()
 
 int SqliteDatabase::open(const QString& path)
 {
+    // Statement journals in small in-memory pieces: the default 64 KiB piece
+    // per writing statement costs more than the write itself in a long
+    // transaction. Applies only before SQLite's first use in the process.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1) == SQLITE_OK;
+    Q_UNUSED(configured);
     close();
     const QByteArray name = path == QLatin1String(":memory:") ? QByteArray(":memory:") : QFile::encodeName(path);
     const int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -240,3 +240,37 @@ TEST(SettingsStoreFile, UnusablePathFallsBackToMemory)
     EXPECT_EQ(store.regreadtext(kPref, QStringLiteral("x")), QStringLiteral("kept in memory"));
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
+
+TEST_F(SettingsStoreTest, ChangesByAnotherConnectionAreSeen)
+{
+    // The other connection deletes a key and makes a new one, which takes the
+    // freed id: this store must not mistake the new key for the old one.
+    store.regwritetext(QStringLiteral("Old"), QStringLiteral("x"), QStringLiteral("old"));
+    EXPECT_EQ(store.regreadtext(QStringLiteral("old"), QStringLiteral("x")), QStringLiteral("old"));
+    {
+        SettingsStore other(env.storePath());
+        other.regdeletekey(QStringLiteral("Old"));
+        other.regwritetext(QStringLiteral("New"), QStringLiteral("x"), QStringLiteral("new"));
+    }
+    EXPECT_EQ(
+        store.regreadtext(QStringLiteral("Old"), QStringLiteral("x"), QStringLiteral("gone")), QStringLiteral("gone"));
+    EXPECT_FALSE(store.regkeyexists(QStringLiteral("Old")));
+    store.regwritetext(QStringLiteral("Old"), QStringLiteral("y"), QStringLiteral("again"));
+    EXPECT_EQ(
+        store.regreadtext(QStringLiteral("New"), QStringLiteral("y"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(store.regsubkeys(QString()), (QStringList { QStringLiteral("New"), QStringLiteral("Old") }));
+}
+
+TEST_F(SettingsStoreTest, KeysMadeInARolledBackTransactionAreForgotten)
+{
+    {
+        SettingsStore::Transaction dropped(store);
+        store.regwritetext(QStringLiteral("A\\B"), QStringLiteral("x"), QStringLiteral("1"));
+    }
+    store.regwritetext(QStringLiteral("C"), QStringLiteral("x"), QStringLiteral("2"));
+    store.regwritetext(QStringLiteral("A\\B"), QStringLiteral("y"), QStringLiteral("3"));
+    EXPECT_EQ(store.regreadtext(QStringLiteral("A\\B"), QStringLiteral("y")), QStringLiteral("3"));
+    EXPECT_EQ(
+        store.regreadtext(QStringLiteral("C"), QStringLiteral("y"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(store.regsubkeys(QStringLiteral("A")), QStringList { QStringLiteral("B") });
+}

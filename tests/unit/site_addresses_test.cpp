@@ -44,9 +44,9 @@ TEST(SiteAddresses, UserValuesCannotChangeTheAddressAndReadBackTheSame)
     EXPECT_EQ(url.path(), QStringLiteral("/aw-cgi/eBayISAPI.dll"));
     EXPECT_FALSE(url.hasFragment());
     const QUrlQuery query(url);
-    EXPECT_EQ(query.allQueryItemValues(QStringLiteral("item"), QUrl::FullyDecoded), QStringList {hostile});
+    EXPECT_EQ(query.allQueryItemValues(QStringLiteral("item"), QUrl::FullyDecoded), QStringList { hostile });
 
-    for (const char* plain : {"123", "10.50", "two words", "a+b", "50%"}) {
+    for (const char* plain : { "123", "10.50", "two words", "a+b", "50%" }) {
         const QString value = QString::fromUtf8(plain);
         const QUrl built(siteAddress(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("/p?q="), value));
         EXPECT_EQ(QUrlQuery(built).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), value) << plain;

@@ -1,0 +1,77 @@
+// Saving and loading the item list through the settings store.
+#include "store/KeyLayout.h"
+#include "store/SettingsStore.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace quillet;
+
+namespace {
+
+const QStringList kNames = { QStringLiteral("Item"), QStringLiteral("Title"), QStringLiteral("Bids"),
+    QStringLiteral("Price"), QStringLiteral("Mybid"), QStringLiteral("Endtime") };
+
+// As the list is saved: the old Items tree removed, every item written, one transaction.
+void saveItems(SettingsStore& store, int count)
+{
+    SettingsStore::Transaction transaction(store);
+    for (const QString& old : store.regsubkeys(Keys::kItems))
+        store.regdeletekey(Keys::item(old));
+    store.regdeletekey(Keys::kItems);
+    for (int i = 0; i < count; ++i) {
+        const QString number = QString::number(1000000000LL + i);
+        const QString key = Keys::item(number);
+        store.regwritetext(key, kNames[0], number);
+        store.regwritetext(key, kNames[1], QStringLiteral("Brass lamp, early 1900s, working order #%1").arg(i));
+        store.regwritetext(key, kNames[2], QString::number(i % 17));
+        store.regwritetext(key, kNames[3], QStringLiteral("$%1.50").arg(i % 300));
+        store.regwritetext(key, kNames[4], QStringLiteral("S: 25.00"));
+        store.regwritetext(
+            key, kNames[5], QStringLiteral("1/15/2031 10:%1:00 PM").arg(i % 60, 2, 10, QLatin1Char('0')));
+    }
+    transaction.commit();
+}
+
+void BM_SaveItems(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        saveItems(store, count);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SaveItems)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadItems(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
+    const int count = static_cast<int>(state.range(0));
+    saveItems(store, count);
+    for (auto _ : state) {
+        int read = 0;
+        for (const QString& number : store.regsubkeys(Keys::kItems)) {
+            for (const QString& name : kNames)
+                read += static_cast<int>(store.regreadtext(Keys::item(number), name).size());
+        }
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_LoadItems)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_WritePreference(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
+    int i = 0;
+    for (auto _ : state)
+        store.regwritetext(Keys::kPref, QStringLiteral("AutoUpdate"), QString::number(++i % 2));
+}
+BENCHMARK(BM_WritePreference)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
