@@ -16,22 +16,26 @@ namespace quillet {
 // What one OpenURL waits on. Shared with the reply's handlers so that a
 // handler running after the wait (or after this Inet is gone) touches only it.
 struct Inet::Wait {
-    enum class End { Running, Finished, Cancelled, TimedOut, TooLarge };
+    enum class End { Running, Finished, Failed, Cancelled, TimedOut, TooLarge };
 
     QEventLoop* loop = nullptr;
-    QPointer<QNetworkReply> reply;
+    QPointer<QNetworkReply> reply; // the current hop
+    QUrl url; // its address
     QByteArray body;
     qint64 maxBodyBytes = 0;
+    int redirectsLeft = 0;
     int lastState = Inet::None;
     End end = End::Running;
+    QString failure; // why, for End::Failed
 
     // Ends the wait. The reply is aborted from the event loop (or by OpenURL on
     // its way out), never from inside one of the reply's own signals.
-    void stop(End reason)
+    void stop(End reason, const QString& why = QString())
     {
         if (end != End::Running)
             return;
         end = reason;
+        failure = why;
         if (reply)
             QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
         if (loop)
@@ -50,11 +54,20 @@ struct Inet::Wait {
 
 namespace {
 
-bool isAbsoluteWebAddress(const QUrl& url)
+bool isWebScheme(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.isRelative() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool isAbsoluteWebAddress(const QUrl& url)
+{
+    return url.isValid() && !url.isRelative() && !url.host().isEmpty() && isWebScheme(url);
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 // The server answered with a status that Qt reports as an error (404, 500, ...):
@@ -69,12 +82,29 @@ bool isServerAnswer(QNetworkReply::NetworkError error)
         || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
 }
 
+// Qt may report a body as complete when the server closed the connection
+// early; the announced length tells. A compressed body is announced by its
+// compressed size, so only plain bodies can be checked this way.
+bool isCutShort(const QNetworkReply& reply, qint64 received)
+{
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!announced.isValid() || !(encoding.isEmpty() || encoding == "identity"))
+        return false;
+    return received < announced.toLongLong();
+}
+
 Inet::Result failure(const QString& why, bool cancelled = false)
 {
     Inet::Result result;
     result.error = why;
     result.cancelled = cancelled;
     return result;
+}
+
+QString tooLarge(qint64 limit)
+{
+    return QStringLiteral("The response is larger than %1 bytes").arg(limit);
 }
 
 } // namespace
@@ -113,34 +143,21 @@ void Inet::advanceTo(Wait& wait, int state)
     }
 }
 
-Inet::Result Inet::OpenURL(const QString& url)
+// Redirects are followed here rather than by Qt: Qt 6.4 sometimes sends a
+// request of a redirect chain twice, and this keeps the rules in one place.
+void Inet::send(const std::shared_ptr<Wait>& wait, const QUrl& url)
 {
-    if (Lifecycle::ending())
-        return failure(QStringLiteral("The program is ending"), true);
-    if (busy())
-        return failure(QStringLiteral("Still executing last request"));
-    const QUrl address(url, QUrl::StrictMode);
-    if (!isAbsoluteWebAddress(address))
-        return failure(QStringLiteral("Not an absolute http or https address: %1").arg(url));
-
-    QNetworkRequest request(address);
-    // Follows redirects, but never from https down to http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(m_maxRedirects);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
-    auto wait = std::make_shared<Wait>();
-    wait->maxBodyBytes = m_maxBodyBytes;
-    QEventLoop loop;
-    wait->loop = &loop;
-    m_wait = wait;
-
     QNetworkReply* reply = m_session.manager().get(request);
+    wait->url = url;
     wait->reply = reply;
+    wait->body.clear();
 
     connect(reply, &QNetworkReply::socketStartedConnecting, this, [this, wait] { advanceTo(*wait, Connecting); });
     connect(reply, &QNetworkReply::requestSent, this, [this, wait] { advanceTo(*wait, RequestSent); });
-    connect(reply, &QNetworkReply::redirected, this, [wait] { wait->body.clear(); });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, wait, reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > wait->maxBodyBytes) {
@@ -153,12 +170,50 @@ Inet::Result Inet::OpenURL(const QString& url)
         wait->take(*reply);
         advanceTo(*wait, ReceivingResponse);
     });
-    connect(reply, &QNetworkReply::finished, this, [wait] {
-        if (wait->end == Wait::End::Running)
+    connect(reply, &QNetworkReply::finished, this, [this, wait, reply] {
+        if (wait->end != Wait::End::Running)
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray location = reply->rawHeader("Location");
+        if (!isRedirect(status) || location.isEmpty()) {
             wait->end = Wait::End::Finished;
-        if (wait->loop)
-            wait->loop->exit();
+            if (wait->loop)
+                wait->loop->exit();
+            return;
+        }
+        const QUrl target = wait->url.resolved(QUrl::fromEncoded(location.trimmed()));
+        if (wait->redirectsLeft-- <= 0) {
+            wait->stop(Wait::End::Failed, QStringLiteral("Too many redirects"));
+        } else if (!isAbsoluteWebAddress(target)) {
+            wait->stop(Wait::End::Failed, QStringLiteral("Redirect to an unusable address"));
+        } else if (wait->url.scheme().toLower() == QLatin1String("https")
+            && target.scheme().toLower() != QLatin1String("https")) {
+            wait->stop(Wait::End::Failed, QStringLiteral("Redirect from https to http refused"));
+        } else {
+            reply->disconnect(this);
+            reply->deleteLater();
+            send(wait, target);
+        }
     });
+}
+
+Inet::Result Inet::OpenURL(const QString& url)
+{
+    if (Lifecycle::ending())
+        return failure(QStringLiteral("The program is ending"), true);
+    if (busy())
+        return failure(QStringLiteral("Still executing last request"));
+    const QUrl address(url, QUrl::StrictMode);
+    if (!isAbsoluteWebAddress(address))
+        return failure(QStringLiteral("Not an absolute http or https address: %1").arg(url));
+
+    auto wait = std::make_shared<Wait>();
+    wait->maxBodyBytes = m_maxBodyBytes;
+    wait->redirectsLeft = m_maxRedirects;
+    QEventLoop loop;
+    wait->loop = &loop;
+    m_wait = wait;
+    send(wait, address);
 
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -188,19 +243,26 @@ Inet::Result Inet::OpenURL(const QString& url)
     case Wait::End::Finished: {
         result.httpStatus = done->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QNetworkReply::NetworkError error = done->error();
-        if (error == QNetworkReply::NoError || (result.httpStatus > 0 && isServerAnswer(error))) {
-            wait->take(*done);
-            if (wait->end == Wait::End::TooLarge) {
-                result.error = QStringLiteral("The response is larger than %1 bytes").arg(wait->maxBodyBytes);
-                break;
-            }
-            result.ok = true;
-            result.body = std::move(wait->body);
-        } else {
+        if (error != QNetworkReply::NoError && !(result.httpStatus > 0 && isServerAnswer(error))) {
             result.error = done->errorString();
+            break;
         }
+        wait->take(*done);
+        if (wait->end == Wait::End::TooLarge) {
+            result.error = tooLarge(wait->maxBodyBytes);
+            break;
+        }
+        if (isCutShort(*done, wait->body.size())) {
+            result.error = QStringLiteral("The connection closed before the whole response arrived");
+            break;
+        }
+        result.ok = true;
+        result.body = std::move(wait->body);
         break;
     }
+    case Wait::End::Failed:
+        result.error = wait->failure;
+        break;
     case Wait::End::Cancelled:
         result.cancelled = true;
         result.error = QStringLiteral("The transfer was cancelled");
@@ -209,11 +271,11 @@ Inet::Result Inet::OpenURL(const QString& url)
         result.error = QStringLiteral("The transfer timed out");
         break;
     case Wait::End::TooLarge:
-        result.error = QStringLiteral("The response is larger than %1 bytes").arg(wait->maxBodyBytes);
+        result.error = tooLarge(wait->maxBodyBytes);
         break;
     }
     if (done) {
-        done->disconnect();
+        done->disconnect(this);
         done->deleteLater();
     }
 

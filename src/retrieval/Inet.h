@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <memory>
 
 namespace quillet {
@@ -73,6 +74,7 @@ private:
     struct Wait;
 
     void advanceTo(Wait& wait, int state);
+    void send(const std::shared_ptr<Wait>& wait, const QUrl& url);
 
     NetworkSession& m_session;
     std::shared_ptr<Wait> m_wait; // set while a transfer runs

@@ -15,7 +15,6 @@ public:
     // insertCookie and deleteCookie are public in QNetworkCookieJar already;
     // every cookie held, for mirroring and inspection.
     QList<QNetworkCookie> allCookies() const { return QNetworkCookieJar::allCookies(); }
-    void clear() { setAllCookies({}); }
 };
 
 } // namespace quillet

@@ -161,9 +161,11 @@ void LoopbackHttpServer::accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
-        const auto onReadable = [this, socket, buffer] {
+        const int connection = ++m_connections;
+        const auto onReadable = [this, socket, buffer, connection] {
             *buffer += socket->readAll();
             while (auto request = takeRequest(*buffer)) {
+                request->connection = connection;
                 m_requests.append(*request);
                 emit requestReceived(*request);
                 answer(socket, *request);
@@ -190,11 +192,15 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const HttpRequest& request)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
+    // Bodies with a length keep the connection open for the next request, as
+    // real servers do; the client would otherwise sometimes resend on a closed one.
+    const bool keepAlive = response.mode == HttpResponse::Mode::Normal && response.declaredLength < 0
+        && request.header("connection").toLower() != "close";
     if (response.mode != HttpResponse::Mode::NoLength) {
         const qint64 length = response.declaredLength >= 0 ? response.declaredLength : response.body.size();
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     }
-    head += "Connection: close\r\n\r\n";
+    head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     socket->write(head);
 
     if (response.mode == HttpResponse::Mode::ResetMidBody) {
@@ -207,7 +213,8 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const HttpRequest& request)
         return;
     }
     socket->write(response.body);
-    socket->disconnectFromHost(); // after the pending bytes are written
+    if (!keepAlive)
+        socket->disconnectFromHost(); // after the pending bytes are written
 }
 
 QSslConfiguration makeLoopbackTlsConfiguration()

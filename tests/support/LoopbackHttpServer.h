@@ -21,6 +21,7 @@ struct HttpRequest {
     QByteArray method;
     QByteArray target; // path and query, as sent
     QMap<QByteArray, QByteArray> headers; // names in lower case
+    int connection = 0; // serial number of the connection it came on
 
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
 };
@@ -80,6 +81,7 @@ private:
     bool m_tls = false;
     QMap<QByteArray, Handler> m_routes;
     QList<HttpRequest> m_requests;
+    int m_connections = 0;
 };
 
 // A self-signed certificate for 127.0.0.1 made with the openssl command.

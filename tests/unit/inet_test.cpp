@@ -128,6 +128,7 @@ TEST_F(InetTest, ServerErrorPagesAreReturnedWithTheirStatus)
 TEST_F(InetTest, TransferFailuresAreErrors)
 {
     server.route("/loop", HttpResponse::redirect("/loop"));
+    server.route("/elsewhere", HttpResponse::redirect("ftp://127.0.0.1/file"));
     server.route("/reset", HttpResponse::resetMidBody(randomBytes(256 * 1024)));
     const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort());
 
@@ -142,7 +143,7 @@ TEST_F(InetTest, TransferFailuresAreErrors)
         EXPECT_EQ(states.last(), Inet::Error) << url.toStdString();
         EXPECT_FALSE(inet.busy());
     }
-    EXPECT_LE(server.hits("/loop"), Inet::kDefaultMaxRedirects + 1);
+    EXPECT_EQ(server.hits("/loop"), Inet::kDefaultMaxRedirects + 1);
 }
 
 TEST_F(InetTest, RefusesAddressesThatAreNotAbsoluteWebAddresses)
