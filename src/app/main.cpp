@@ -11,6 +11,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(resources); // the icons live in a static library
     QApplication::setApplicationName(QStringLiteral("Quillet Sniper"));
     QApplication::setOrganizationName(QStringLiteral("Oltrane"));
     QApplication::setQuitOnLastWindowClosed(false);

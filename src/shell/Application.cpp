@@ -9,6 +9,7 @@
 #include "shell/FrmWatch.h"
 #include "shell/Shell.h"
 #include "shell/SingleInstance.h"
+#include "shell/StateReport.h"
 #include "shell/UnixSignals.h"
 #include "shell/WatchListView.h"
 #include "store/KeyLayout.h"
@@ -81,6 +82,11 @@ bool Application::start(const QString& commandLine)
     }
     m_signals = std::make_unique<UnixSignals>();
     connect(m_signals.get(), &UnixSignals::endRequested, this, [this] { m_watch->closeFromProgram(); });
+    connect(m_signals.get(), &UnixSignals::reportRequested, this, [this] {
+        const QByteArray line = "quillet-state: " + stateReport(*m_watch, *m_model, m_clock.get()) + '\n';
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+        std::fflush(stderr);
+    });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_watch->closeFromProgram(); });
     // 9.
     m_resource = std::make_unique<FrmResource>();

@@ -63,7 +63,7 @@ FrmWatch::FrmWatch(WatchListModel& model, QWidget* parent)
 
     buildControls();
     buildMenus();
-    resize(760, 420);
+    resize(820, 460);
     // Timer2 runs from the window's creation.
     m_timer2.start();
 }

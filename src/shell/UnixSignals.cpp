@@ -29,14 +29,19 @@ UnixSignals::UnixSignals(QObject* parent)
     m_notifier = new QSocketNotifier(g_fds[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
-        if (::read(g_fds[1], &byte, 1) == 1)
-            emit endRequested(static_cast<unsigned char>(byte));
+        if (::read(g_fds[1], &byte, 1) != 1)
+            return;
+        const int number = static_cast<unsigned char>(byte);
+        if (number == SIGUSR1)
+            emit reportRequested();
+        else
+            emit endRequested(number);
     });
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : {SIGTERM, SIGINT, SIGHUP})
+    for (const int number : {SIGTERM, SIGINT, SIGHUP, SIGUSR1})
         ::sigaction(number, &action, nullptr);
 }
 
@@ -45,7 +50,7 @@ UnixSignals::~UnixSignals()
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (const int number : {SIGTERM, SIGINT, SIGHUP})
+    for (const int number : {SIGTERM, SIGINT, SIGHUP, SIGUSR1})
         ::sigaction(number, &action, nullptr);
     delete m_notifier;
     m_notifier = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal delivered on the UI thread
-// (self-pipe: the handler only writes one byte).
+// Turns SIGTERM, SIGINT and SIGHUP into a request to end, and SIGUSR1 into a
+// request for a state report, both delivered on the UI thread (self-pipe: the
+// handler only writes one byte).
 #include <QObject>
 
 class QSocketNotifier;
@@ -15,6 +16,7 @@ public:
 
 signals:
     void endRequested(int signalNumber);
+    void reportRequested();
 
 private:
     QSocketNotifier* m_notifier = nullptr;

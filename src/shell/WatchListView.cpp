@@ -27,6 +27,7 @@ WatchListView::WatchListView(QWidget* parent)
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(16);
     connect(header(), &QHeaderView::sectionClicked, this,
             [this](int logicalIndex) { emit headerClicked(logicalIndex + 1); });
 }
@@ -34,8 +35,16 @@ WatchListView::WatchListView(QWidget* parent)
 void WatchListView::setModel(QAbstractItemModel* model)
 {
     QTreeView::setModel(model);
+    applyColumnWidths();
+    // A reset of the model gives the header default sizes again.
+    if (model)
+        connect(model, &QAbstractItemModel::modelReset, this, &WatchListView::applyColumnWidths);
+}
+
+void WatchListView::applyColumnWidths()
+{
     for (int c = 0; c < kColumnCount; ++c) {
-        const int width = columnWidth(c);
+        const int width = quillet::columnWidth(c);
         header()->resizeSection(c, width);
         setColumnHidden(c, width == 0);
     }

@@ -21,6 +21,9 @@ signals:
     // 1-based header position, 1 = "Item #" ... 11 = "High Bidder".
     void headerClicked(int position);
 
+private:
+    void applyColumnWidths();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

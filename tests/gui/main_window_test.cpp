@@ -341,4 +341,20 @@ TEST_F(MainWindowTest, CloseBoxHidesAndACloseWhileHiddenSavesAndEnds)
         << "the list was saved on the way out";
 }
 
+
+
+TEST_F(MainWindowTest, ListColumnsHaveTheirWidthsAndTheTwoDataColumnsStayHidden)
+{
+    start();
+    auto* list = w().lstWatching();
+    const int widths[] = {67, 190, 33, 67, 67, 96, 110, 20, 0, 0, 96};
+    for (int c = 0; c < kColumnCount; ++c) {
+        if (widths[c] == 0)
+            EXPECT_TRUE(list->isColumnHidden(c)) << c;
+        else
+            EXPECT_EQ(list->columnWidth(c), widths[c]) << c;
+    }
+    EXPECT_EQ(list->toolTip(), QStringLiteral("Double Click to go to item page. Tip: You can drag and drop here items "
+                                              "from your ebay search result page."));
+}
 #include "main_window_test.moc"

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QThread>
 
 #include <csignal>
@@ -66,6 +67,26 @@ QString ProgramRun::errorOutput()
 {
     m_stderr += m_process.readAllStandardError();
     return QString::fromUtf8(m_stderr);
+}
+
+QJsonObject ProgramRun::report(std::chrono::milliseconds limit)
+{
+    static const QByteArray marker = "quillet-state: ";
+    errorOutput();
+    const qsizetype from = m_stderr.size();
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGUSR1);
+    QDeadlineTimer deadline(limit);
+    while (!deadline.hasExpired()) {
+        m_process.waitForReadyRead(50);
+        errorOutput();
+        const qsizetype at = m_stderr.indexOf(marker, from);
+        const qsizetype end = at < 0 ? -1 : m_stderr.indexOf('\n', at);
+        if (end > 0) {
+            const QByteArray json = m_stderr.mid(at + marker.size(), end - at - marker.size());
+            return QJsonDocument::fromJson(json).object();
+        }
+    }
+    return {};
 }
 
 QString screenshot(const QString& name)

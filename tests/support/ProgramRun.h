@@ -1,6 +1,7 @@
 #pragma once
 // Runs a real binary of the project (the program, the simulator or the tool)
 // as a child process under a TempEnvironment, for end-to-end tests.
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ public:
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     // Everything the program wrote on stderr so far.
     QString errorOutput();
+    // Asks the running program for its state report (SIGUSR1) and returns it.
+    QJsonObject report(std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 private:
     QProcess m_process;

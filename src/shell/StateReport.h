@@ -1,0 +1,16 @@
+#pragma once
+// A snapshot of what the main window shows, as one JSON object: the status
+// labels, the clock line, the site offset and every row's cells. Written to
+// stderr on SIGUSR1, for diagnostics and the end-to-end tests. It holds no
+// secret: the password is never part of it.
+#include <QByteArray>
+
+namespace quillet {
+
+class FrmWatch;
+class SiteClock;
+class WatchListModel;
+
+QByteArray stateReport(const FrmWatch& window, const WatchListModel& model, const SiteClock* clock);
+
+} // namespace quillet

@@ -1,0 +1,177 @@
+// The real program watching auctions on the simulated site: rows fill in from
+// the item pages, the site clock is measured, rows are coloured by state, the
+// auto update refreshes them, and a site that goes away and comes back is
+// reported and recovered from.
+#include "common/DateText.h"
+#include "store/KeyLayout.h"
+#include "store/Preferences.h"
+#include "store/SettingsStore.h"
+#include "support/ProgramRun.h"
+#include "support/SimRun.h"
+#include "support/TempEnvironment.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+constexpr int kOffset = 3 * 3600 + 5;
+
+const char* kSeed = R"({
+  "offset_seconds": 10805,
+  "accounts": [ { "user": "anna77", "password": "pw-anna" }, { "user": "bob_b", "password": "pw-bob" } ],
+  "auctions": [
+    { "item": 1001, "title": "Blue Glass Vase", "start_price": "5.00", "ends_in_seconds": 7200,
+      "bids": [ { "user": "bob_b", "max": "9.00" } ] },
+    { "item": 1002, "title": "Art Deco Lamp", "layout": "seller_box", "start_price": "20.00", "ends_in_seconds": 7200 },
+    { "item": 1003, "title": "Brass Telescope", "start_price": "45.00", "ends_in_seconds": -600,
+      "bids": [ { "user": "bob_b", "max": "82.00" } ] },
+    { "item": 1004, "title": "Pocket Watch", "start_price": "15.00", "ends_in_seconds": 7200,
+      "bids": [ { "user": "anna77", "max": "22.00" } ] },
+    { "item": 1005, "title": "Tea Set", "start_price": "18.00", "ends_in_seconds": -1800,
+      "bids": [ { "user": "anna77", "max": "31.00" } ] }
+  ]
+})";
+
+QMap<QString, QJsonObject> rowsByItem(const QJsonObject& report)
+{
+    QMap<QString, QJsonObject> rows;
+    for (const QJsonValue& row : report.value(QStringLiteral("rows")).toArray())
+        rows[row[QStringLiteral("Item #")].toString()] = row.toObject();
+    return rows;
+}
+
+// Polls the program's state report until done() holds or the time is up.
+QJsonObject waitFor(ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done)
+{
+    QJsonObject last;
+    const QDateTime until = QDateTime::currentDateTime().addSecs(seconds);
+    while (QDateTime::currentDateTime() < until) {
+        last = program.report();
+        if (!last.isEmpty() && done(last))
+            return last;
+        QThread::msleep(300);
+    }
+    return last;
+}
+
+int readRows(const QJsonObject& report)
+{
+    int count = 0;
+    for (const QJsonObject& row : rowsByItem(report))
+        count += row[QStringLiteral("A")].toString() == QLatin1String("R");
+    return count;
+}
+
+} // namespace
+
+TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
+{
+    TempEnvironment env;
+    const QString seedFile = env.root() + QStringLiteral("/seed.json");
+    {
+        QFile seed(seedFile);
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        seed.write(kSeed);
+    }
+    auto sim = std::make_unique<SimRun>(QStringList{QStringLiteral("--seed"), seedFile});
+    ASSERT_TRUE(sim->started());
+    const quint16 port = sim->port();
+    {
+        SettingsStore store(env.storePath());
+        for (const char* role : {"Item", "Time", "Bid", "SignIn", "Search"})
+            store.regwritetext(Keys::kSites, QString::fromLatin1(role), sim->base());
+        ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw-anna")));
+        writeAutoUpdate(store, true);
+        writeAutoUpdateTime(store, QStringLiteral("30 Sec"));
+        for (const char* item : {"1001", "1002", "1003", "1004", "1005"})
+            store.regwritetext(Keys::item(QString::fromLatin1(item)), QStringLiteral("Mybid"), QStringLiteral("W: 0"));
+    }
+
+    ProgramRun program({QStringLiteral("/show")});
+    ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+
+    // Rows are read one per tick of the two-second timer, not all at once.
+    int partial = 0;
+    QJsonObject report = waitFor(program, 40, [&](const QJsonObject& r) {
+        const int read = readRows(r);
+        if (read > 0 && read < 5)
+            ++partial;
+        return read == 5;
+    });
+    ASSERT_EQ(readRows(report), 5) << qPrintable(QString::fromUtf8(QJsonDocument(report).toJson()));
+    EXPECT_GT(partial, 0);
+
+    // The site clock: +3 h 5 s measured within a second, and the clock line shows site time.
+    EXPECT_NEAR(report[QStringLiteral("timeoffset")].toInt(), kOffset, 1);
+    const QString clock = report[QStringLiteral("clock")].toString();
+    ASSERT_TRUE(clock.startsWith(QLatin1String("Ebay Time: "))) << qPrintable(clock);
+    const auto shown = DateText::fromCellText(clock.mid(11));
+    ASSERT_TRUE(shown.has_value()) << qPrintable(clock);
+    EXPECT_LE(std::abs(shown->secsTo(QDateTime::currentDateTime().addSecs(kOffset))), 5);
+
+    auto rows = rowsByItem(report);
+    EXPECT_EQ(rows[QStringLiteral("1001")][QStringLiteral("Item Title")].toString(), QStringLiteral("Blue-Glass-Vase"));
+    EXPECT_EQ(rows[QStringLiteral("1001")][QStringLiteral("High Bidder")].toString(), QStringLiteral("bob_b"));
+    EXPECT_EQ(rows[QStringLiteral("1002")][QStringLiteral("Item Title")].toString(), QStringLiteral("Art-Deco-Lamp"));
+    EXPECT_EQ(rows[QStringLiteral("1003")][QStringLiteral("Ends")].toString(), QStringLiteral("Ended"));
+    EXPECT_EQ(rows[QStringLiteral("1005")][QStringLiteral("High Bidder")].toString(), QStringLiteral("anna77"));
+
+    // Colours follow the rule: running white, ended red, leading cyan, won green.
+    report = waitFor(program, 10, [](const QJsonObject& r) {
+        return rowsByItem(r)[QStringLiteral("1005")][QStringLiteral("Color")].toString() == QLatin1String("65280");
+    });
+    rows = rowsByItem(report);
+    EXPECT_EQ(rows[QStringLiteral("1001")][QStringLiteral("Color")].toString(), QStringLiteral("16777215"));
+    EXPECT_EQ(rows[QStringLiteral("1002")][QStringLiteral("Color")].toString(), QStringLiteral("16777215"));
+    EXPECT_EQ(rows[QStringLiteral("1003")][QStringLiteral("Color")].toString(), QStringLiteral("255"));
+    EXPECT_EQ(rows[QStringLiteral("1004")][QStringLiteral("Color")].toString(), QStringLiteral("16776960"));
+    EXPECT_EQ(rows[QStringLiteral("1005")][QStringLiteral("Color")].toString(), QStringLiteral("65280"));
+    screenshot(QStringLiteral("watching-coloured-list"));
+
+    // "30 Sec" auto update: every item page is read again within the next ticks.
+    auto itemReads = [&sim](const QString& item) {
+        int count = 0;
+        for (const QJsonValue& entry : sim->get(QStringLiteral("requests")).array())
+            count += entry[QStringLiteral("target")].toString().endsWith(QStringLiteral("item=") + item);
+        return count;
+    };
+    const int before = itemReads(QStringLiteral("1003"));
+    const QDateTime until = QDateTime::currentDateTime().addSecs(45);
+    while (itemReads(QStringLiteral("1003")) == before && QDateTime::currentDateTime() < until)
+        QThread::msleep(500);
+    EXPECT_GT(itemReads(QStringLiteral("1003")), before) << "no automatic refresh";
+
+    // The site goes away: the next read fails, the row goes back to pending with "?".
+    ASSERT_TRUE(sim->stop());
+    sim.reset();
+    report = waitFor(program, 45, [](const QJsonObject& r) {
+        return r[QStringLiteral("status1")].toString() == QLatin1String(" Updating Error... ");
+    });
+    ASSERT_EQ(report[QStringLiteral("status1")].toString(), QStringLiteral(" Updating Error... "));
+    bool failedRow = false;
+    for (const QJsonObject& row : rowsByItem(report))
+        failedRow |= row[QStringLiteral("Item Title")].toString() == QLatin1String("?")
+            && row[QStringLiteral("A")].toString() == QLatin1String("P");
+    EXPECT_TRUE(failedRow);
+
+    // It comes back on the same address: the pending row is read again.
+    sim = std::make_unique<SimRun>(
+        QStringList{QStringLiteral("--seed"), seedFile, QStringLiteral("--port"), QString::number(port)});
+    ASSERT_TRUE(sim->started());
+    report = waitFor(program, 30, [](const QJsonObject& r) { return readRows(r) == 5; });
+    EXPECT_EQ(readRows(report), 5);
+    EXPECT_EQ(report[QStringLiteral("status1")].toString(), QStringLiteral(" Ready "));
+
+    ASSERT_TRUE(program.terminate());
+    SettingsStore store(env.storePath());
+    EXPECT_EQ(store.regreadtext(Keys::item(QStringLiteral("1004")), QStringLiteral("Title")),
+              QStringLiteral("Pocket-Watch"));
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Runs the auction-site simulator as a child process for end-to-end tests and
+// talks to its control interface.
+#include <QJsonDocument>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace quillet::test {
+
+class SimRun final {
+public:
+    // Starts quillet-sitesim with the given arguments (port 0 unless given).
+    explicit SimRun(const QStringList& arguments = {});
+    ~SimRun();
+    SimRun(const SimRun&) = delete;
+    SimRun& operator=(const SimRun&) = delete;
+
+    bool started() const { return !m_base.isEmpty(); }
+    // "http://127.0.0.1:<port>".
+    QString base() const { return m_base; }
+    quint16 port() const;
+    // Ends it with SIGTERM; true when it ended by itself.
+    bool stop();
+
+    // Control interface: GET or POST (with a JSON body) under /_sim/.
+    QJsonDocument get(const QString& path) const;
+    QJsonDocument post(const QString& path, const QJsonDocument& body) const;
+
+private:
+    QProcess m_process;
+    QString m_base;
+};
+
+} // namespace quillet::test
