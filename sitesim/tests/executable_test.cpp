@@ -109,7 +109,7 @@ TEST(Executable, ServesTheDemoSeedAndEndsOnSigterm)
     const auto auctions = client.Get("/_sim/auctions");
     ASSERT_TRUE(auctions);
     const QJsonArray list = QJsonDocument::fromJson(QByteArray::fromStdString(auctions->body)).array();
-    EXPECT_EQ(list.size(), 12);
+    EXPECT_EQ(list.size(), 13);
     int ended = 0, sellerBox = 0, soon = 0, lastSecond = 0;
     for (const auto& v : list) {
         const QJsonObject a = v.toObject();
@@ -119,7 +119,7 @@ TEST(Executable, ServesTheDemoSeedAndEndsOnSigterm)
         for (const auto& b : a.value("bidders").toArray())
             lastSecond += a.value("end_ms").toDouble() - b.toObject().value("at_ms").toDouble() <= 5000;
     }
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ended, 2);
     EXPECT_GE(sellerBox, 3);
     EXPECT_GE(soon, 3);
     EXPECT_GE(lastSecond, 2);

@@ -18,6 +18,7 @@ QByteArray stateReport(const FrmWatch& window, const WatchListModel& model, cons
     QJsonObject report;
     report[QStringLiteral("visible")] = window.isVisible();
     report[QStringLiteral("busy")] = window.busy();
+    report[QStringLiteral("tray")] = window.trayAvailable();
     report[QStringLiteral("clock")] = window.Label3()->text();
     report[QStringLiteral("status1")] = window.lblstatus1()->text();
     report[QStringLiteral("status2")] = window.lblstatus2()->text();

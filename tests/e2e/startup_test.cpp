@@ -2,10 +2,13 @@
 #include "support/ProgramRun.h"
 #include "support/TempEnvironment.h"
 #include "store/KeyLayout.h"
+#include "store/Preferences.h"
 #include "store/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -112,4 +115,36 @@ TEST_F(Startup, SecondCopyEndsSilentlyAndLeavesTheFirstRunning)
     ASSERT_TRUE(first.terminate());
     SettingsStore store(env.storePath());
     EXPECT_EQ(store.regsubkeys(Keys::kItems).size(), kItems.size());
+}
+
+// The window shows at start only for "/show" as the whole command line, in any
+// letter case; otherwise the program lives in the notification area.
+TEST_F(Startup, ShowSwitchIsTheWholeCommandLineInAnyCase)
+{
+    {
+        SettingsStore store(env.storePath());
+        store.regwritetext(Keys::kSites, QStringLiteral("Time"), QStringLiteral("http://127.0.0.1:9"));
+        // Signed-in data present, so showing the window asks for no setup.
+        ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw")));
+    }
+    const struct {
+        QStringList arguments;
+        bool shown;
+    } cases[] = {
+        {{QStringLiteral("/SHOW")}, true},
+        {{QStringLiteral("/Show")}, true},
+        {{}, false},
+        {{QStringLiteral("/show"), QStringLiteral("extra")}, false},
+        {{QStringLiteral("/showx")}, false},
+    };
+    for (const auto& c : cases) {
+        ProgramRun program(c.arguments);
+        ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+        const QJsonObject report = program.report();
+        ASSERT_FALSE(report.isEmpty());
+        // Without a notification area the window must show whatever the command line says.
+        const bool expected = c.shown || !report[QStringLiteral("tray")].toBool();
+        EXPECT_EQ(report[QStringLiteral("visible")].toBool(), expected) << qPrintable(c.arguments.join(' '));
+        EXPECT_TRUE(program.terminate());
+    }
 }

@@ -1,0 +1,11 @@
+// Test entry point for end-to-end tests: they run under the display that
+// scripts/test provides (a private Xvfb), as the programs they start do.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
