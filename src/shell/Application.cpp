@@ -205,6 +205,7 @@ void Application::wireCommands()
     connect(w, &FrmWatch::exitRequested, this, &Application::exitProgram);
     connect(w, &FrmWatch::activated, this, &Application::askForSetupIfNeeded);
     connect(&w->Timer2(), &QTimer::timeout, this, &Application::timer2Tick);
+    connect(&w->Timer3(), &QTimer::timeout, this, &Application::delayedExit);
     connect(w, &FrmWatch::snipCancelClicked, this, [this](bool checked) { writeSnipCancel(*m_store, checked); });
     connect(w, &FrmWatch::autoUpdateClicked, this, [this](bool checked) { writeAutoUpdate(*m_store, checked); });
     connect(w, &FrmWatch::intervalChosen, this, &Application::applyInterval);
@@ -340,6 +341,19 @@ void Application::exitProgram()
     if (m_resource)
         m_resource->close();
     m_watch->closeFromProgram();
+}
+
+// One second after the browser settings were changed: the program ends so that
+// the user can start it again with the new settings. The list is saved on the
+// way out too, so no bid mode or refreshed row set since the last save is lost.
+void Application::delayedExit()
+{
+    m_watch->Timer3().stop();
+    Lifecycle::beginEnding();
+    // The setup dialog, search window, bid dialog and browser close here once they exist.
+    if (m_resource)
+        m_resource->cancelTransfers();
+    endProgram();
 }
 
 void Application::endProgram()

@@ -61,6 +61,7 @@ private:
     void timer1Tick();
     void timer2Tick();
     void exitProgram();
+    void delayedExit();
     void endProgram();
     QString itemPageUrl(const QString& item) const;
 

@@ -357,4 +357,33 @@ TEST_F(MainWindowTest, ListColumnsHaveTheirWidthsAndTheTwoDataColumnsStayHidden)
     EXPECT_EQ(list->toolTip(), QStringLiteral("Double Click to go to item page. Tip: You can drag and drop here items "
                                               "from your ebay search result page."));
 }
+
+
+TEST_F(MainWindowTest, DelayedExitEndsTheProgramAndKeepsTheList)
+{
+    start();
+    w().Text1()->setText(QStringLiteral("777"));
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    model().setCell(model().findrow(QStringLiteral("777")), Column::Mybid, QStringLiteral("S: 12.50"));
+    w().Timer3().start();
+    QTest::qWait(1500);
+    EXPECT_TRUE(Lifecycle::ending());
+    EXPECT_FALSE(w().Timer3().isActive());
+    SettingsStore store(env.storePath());
+    EXPECT_EQ(store.regreadtext(Keys::item(QStringLiteral("777")), QStringLiteral("Mybid")), QStringLiteral("S: 12.50"))
+        << "the armed snipe set since the last save survives";
+}
+
+TEST_F(MainWindowTest, EverySixHundredthColouringTickResynchronisesTheClock)
+{
+    start();
+    w().Timer2().stop();
+    w().lblstatus2()->clear();
+    for (int tick = 1; tick < 600; ++tick)
+        QMetaObject::invokeMethod(&w().Timer2(), "timeout");
+    EXPECT_TRUE(w().lblstatus2()->text().isEmpty());
+    QMetaObject::invokeMethod(&w().Timer2(), "timeout");
+    EXPECT_EQ(w().lblstatus2()->text(), QStringLiteral(" Error in Time Sync "));
+    EXPECT_EQ(app->state().resynccount, 0.0f);
+}
 #include "main_window_test.moc"
