@@ -1,18 +1,11 @@
 #include "retrieval/ItemPage.h"
 
+#include "common/Blanks.h"
+
 namespace quillet {
 
 QString cleanspaces(const QString& text)
 {
-    auto trimBlanks = [](QStringView s) {
-        qsizetype begin = 0;
-        qsizetype end = s.size();
-        while (begin < end && s.at(begin) == QLatin1Char(' '))
-            ++begin;
-        while (end > begin && s.at(end - 1) == QLatin1Char(' '))
-            --end;
-        return s.mid(begin, end - begin);
-    };
     // One pass turns each CR LF pair into a blank and folds any run of blanks,
     // as pair replacement repeated until none is left would. (QString::replace
     // moves the tail once per batch of matches: quadratic on long hostile text.)

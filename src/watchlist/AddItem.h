@@ -1,6 +1,7 @@
 #pragma once
 // Adding an item to the watch list: the one path for the add button, drops and
 // the search agent's harvest.
+#include "common/Blanks.h"
 #include <QString>
 
 namespace quillet {
@@ -21,13 +22,7 @@ bool agregaitem(WatchListModel& model, SettingsStore& store, const QString& item
 // The number typed in the add box, with blanks removed at both ends.
 inline QString addNumberText(const QString& typed)
 {
-    qsizetype begin = 0;
-    qsizetype end = typed.size();
-    while (begin < end && typed.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && typed.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return typed.mid(begin, end - begin);
+    return trimBlanks(typed).toString();
 }
 
 } // namespace quillet

@@ -1,0 +1,19 @@
+#pragma once
+// Blank handling of the classic text functions: only U+0020 counts as a blank.
+#include <QStringView>
+
+namespace quillet {
+
+// The text without blanks at either end (tabs and line breaks stay).
+inline QStringView trimBlanks(QStringView s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && s.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+} // namespace quillet
