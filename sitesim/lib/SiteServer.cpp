@@ -52,6 +52,8 @@ SiteServer::SiteServer(Site& site)
     std::signal(SIGPIPE, SIG_IGN);
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server_->set_payload_max_length(kMaxBody);
+    // Without it, delayed acknowledgements stall every reply on a kept-alive connection by ~40 ms.
+    server_->set_tcp_nodelay(true);
     server_->set_read_timeout(10, 0);
     server_->set_write_timeout(10, 0);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(&req, &res); };

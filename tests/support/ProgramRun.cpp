@@ -23,6 +23,8 @@ ProgramRun::ProgramRun(const QStringList& arguments, const QString& binary)
 {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardInputFile(QProcess::nullDevice());
+    // The program reports on stderr: wake up as soon as it writes there.
+    m_process.setReadChannel(QProcess::StandardError);
     m_process.start(binary, arguments);
     m_process.waitForStarted(10000);
 }
