@@ -215,7 +215,7 @@ void Application::wireCommands()
     // Messages about a drop wait until the drop itself has finished.
     connect(m_model.get(), &WatchListModel::textDropped, this, &Application::dropText, Qt::QueuedConnection);
     connect(w, &FrmWatch::openItemRequested, this, [this](int row) {
-        if (row >= 1 && row <= m_model->rowCount())
+        if (m_watch->itemselected())
             openurl(itemPageUrl(m_model->cell(row, Column::Item)));
     });
     connect(w, &FrmWatch::setupRequested, this, [this] {
@@ -229,7 +229,7 @@ void Application::wireCommands()
             showSearchWindow();
     });
     connect(w, &FrmWatch::bidSnipeRequested, this, [this](int row) {
-        if (row < 1)
+        if (!m_watch->itemselected())
             return;
         m_watch->releaseOnTop();
         if (openBidDialog)
@@ -291,10 +291,9 @@ void Application::removeSelected(bool fromKey)
 {
     if (m_watch->busy() || (!fromKey && m_state.bidrunning))
         return;
-    const int row = m_watch->lstWatching()->selectedRow();
-    if (m_model->rowCount() == 0 || row < 1)
+    if (!m_watch->itemselected())
         return;
-    quillet::removeSelected(*m_model, *m_store, row);
+    quillet::removeSelected(*m_model, *m_store, m_watch->lstWatching()->selectedRow());
 }
 
 void Application::addByNumber(const QString& text)

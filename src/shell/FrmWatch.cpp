@@ -248,6 +248,11 @@ void FrmWatch::buildMenus()
              [this] { emit helpRequested(QStringLiteral("contact")); });
 }
 
+bool FrmWatch::itemselected() const
+{
+    return m_model.rowCount() > 0 && m_list->selectedRow() > 0;
+}
+
 void FrmWatch::setBusy(bool busy)
 {
     if (busy == m_busy)

@@ -38,6 +38,9 @@ public:
     QTimer& Timer2() { return m_timer2; }
     QTimer& Timer3() { return m_timer3; }
 
+    // True when the list has a selected row.
+    bool itemselected() const;
+
     // The busy pointer: shown while an update or a snipe check works.
     void setBusy(bool busy);
     bool busy() const { return m_busy; }
