@@ -129,6 +129,7 @@ struct SettingsStore::Impl {
 
     std::optional<qint64> findKey(const QStringList& parts);
     std::optional<qint64> ensureKey(const QStringList& parts);
+    std::optional<qint64> walkKey(const QStringList& parts, bool create);
     bool writeValue(const QString& key, const QString& name, ValueKind kind, const QString* text, quint32 number);
 
     class Scope;
@@ -263,25 +264,17 @@ bool SettingsStore::Impl::moveAside(const QString& file, QString& movedTo)
 
 std::optional<qint64> SettingsStore::Impl::findKey(const QStringList& parts)
 {
-    qint64 id = kRootId;
-    QString path;
-    for (const QString& part : parts) {
-        path += QLatin1Char('\\') + foldedName(part);
-        const auto cached = keyIds.constFind(path);
-        if (cached != keyIds.cend()) {
-            id = *cached;
-            continue;
-        }
-        StatementUse stmt(db.statement(kFindChild));
-        if (!stmt || !stmt->bind(1, id) || !stmt->bind(2, part) || stmt->step() != SQLITE_ROW)
-            return std::nullopt;
-        id = stmt->integer(0);
-        keyIds.insert(path, id);
-    }
-    return id;
+    return walkKey(parts, false);
 }
 
 std::optional<qint64> SettingsStore::Impl::ensureKey(const QStringList& parts)
+{
+    return walkKey(parts, true);
+}
+
+// Follows the path from the root, through the id cache where it can; with
+// create, missing keys on the way are made.
+std::optional<qint64> SettingsStore::Impl::walkKey(const QStringList& parts, bool create)
 {
     qint64 id = kRootId;
     QString path;
@@ -302,7 +295,7 @@ std::optional<qint64> SettingsStore::Impl::ensureKey(const QStringList& parts)
                 keyIds.insert(path, id);
                 continue;
             }
-            if (rc != SQLITE_DONE)
+            if (rc != SQLITE_DONE || !create)
                 return std::nullopt;
         }
         if (part.size() > kMaxKeyName)
