@@ -3,8 +3,8 @@
 #include "clock/SiteClock.h"
 #include "common/Clock.h"
 #include "common/Lifecycle.h"
-#include "retrieval/ItemUpdater.h"
 #include "common/AppPaths.h"
+#include "retrieval/ItemUpdater.h"
 #include "shell/FrmResource.h"
 #include "shell/FrmWatch.h"
 #include "shell/Shell.h"
@@ -12,15 +12,14 @@
 #include "shell/StateReport.h"
 #include "shell/UnixSignals.h"
 #include "shell/WatchListView.h"
-#include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "store/SiteAddresses.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/DropText.h"
 #include "watchlist/RemoveItem.h"
-#include "watchlist/RowColour.h"
 #include "watchlist/ItemListStore.h"
+#include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QAction>
@@ -29,7 +28,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -171,8 +169,7 @@ void Application::timer2Tick()
     const QDateTime localNow = Clock::system().localNow();
     const QDateTime siteNow = m_clock ? m_clock->siteNow(localNow) : localNow;
     colourAll(*m_model, m_state.loginname, siteNow);
-    if (m_model->rowCount() > 0)
-        m_model->listcolor(m_model->rowCount(), colorNumber(m_model->cell(m_model->rowCount(), Column::Color)));
+    m_model->listcolor(count, colorNumber(m_model->cell(count, Column::Color)));
 }
 
 void Application::readPreferences()
@@ -265,12 +262,8 @@ void Application::wireResource()
             showSearchWindow();
     });
     connect(r, &FrmResource::updateItemsRequested, this, [this] { m_updater->updateBids(); });
-    connect(r, &FrmResource::exitRequested, this, [this] {
-        // Transfers are cancelled first, then the close from the program saves and ends.
-        Lifecycle::beginEnding();
-        m_resource->cancelTransfers();
-        m_watch->closeFromProgram();
-    });
+    // The tray's "Exit" leaves the same way as the menu's.
+    connect(r, &FrmResource::exitRequested, this, &Application::exitProgram);
 }
 
 void Application::askForSetupIfNeeded()
@@ -334,11 +327,11 @@ QString Application::itemPageUrl(const QString& item) const
 void Application::exitProgram()
 {
     Lifecycle::beginEnding();
+    // Transfers are cancelled first; the search window, bid dialog and browser
+    // close here once they exist. The close from the program then saves the
+    // list, closes the tray and ends.
     if (m_resource)
         m_resource->cancelTransfers();
-    // Search window, bid dialog and browser close here once they exist.
-    if (m_resource)
-        m_resource->close();
     m_watch->closeFromProgram();
 }
 
@@ -348,11 +341,7 @@ void Application::exitProgram()
 void Application::delayedExit()
 {
     m_watch->Timer3().stop();
-    Lifecycle::beginEnding();
-    // The setup dialog, search window, bid dialog and browser close here once they exist.
-    if (m_resource)
-        m_resource->cancelTransfers();
-    endProgram();
+    exitProgram();
 }
 
 void Application::endProgram()

@@ -11,13 +11,13 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/SimRun.h"
+#include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDropEvent>
-#include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -55,18 +55,13 @@ TEST(Adding, ByNumberAndByDroppingASearchResultLink)
 {
     Lifecycle::resetForTests();
     TempEnvironment env;
-    const QString seedFile = env.root() + QStringLiteral("/seed.json");
-    {
-        QFile seed(seedFile);
-        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
-        seed.write(kSeed);
-    }
+    const QString seedFile = writeFile(env.root() + QStringLiteral("/seed.json"), kSeed);
+    ASSERT_FALSE(seedFile.isEmpty());
     SimRun sim({QStringLiteral("--seed"), seedFile});
     ASSERT_TRUE(sim.started());
     {
         SettingsStore store(env.storePath());
-        for (const char* role : {"Item", "Time", "Bid", "SignIn", "Search"})
-            store.regwritetext(Keys::kSites, QString::fromLatin1(role), sim.base());
+        pointSitesAt(store, sim.base());
         ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw-anna")));
     }
 

@@ -1,5 +1,6 @@
 // The real program, started and ended as a user's session would.
 #include "support/ProgramRun.h"
+#include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
@@ -46,6 +47,12 @@ void writeItems(SettingsStore& store)
 
 class Startup : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        SettingsStore store(env.storePath());
+        pointSitesAt(store, closedSite());
+    }
+
     TempEnvironment env;
 };
 
@@ -56,9 +63,6 @@ TEST_F(Startup, ListSurvivesSigtermUnchangedAndIsSavedOnTheWayOut)
         writeItems(store);
         // A value the program does not write: gone after a real save, which rebuilds the items.
         store.regwritetext(Keys::item(QStringLiteral("220022")), QStringLiteral("Leftover"), QStringLiteral("x"));
-        // Keep the first page download away from any real site.
-        store.regwritetext(Keys::kSites, QStringLiteral("Item"), QStringLiteral("http://127.0.0.1:9"));
-        store.regwritetext(Keys::kSites, QStringLiteral("Time"), QStringLiteral("http://127.0.0.1:9"));
     }
     ProgramRun program;
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
@@ -85,10 +89,6 @@ TEST_F(Startup, ListSurvivesSigtermUnchangedAndIsSavedOnTheWayOut)
 
 TEST_F(Startup, EmptyStoreStoresTheDefaultInterval)
 {
-    {
-        SettingsStore store(env.storePath());
-        store.regwritetext(Keys::kSites, QStringLiteral("Time"), QStringLiteral("http://127.0.0.1:9"));
-    }
     ProgramRun program;
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
     ASSERT_TRUE(program.terminate());
@@ -102,8 +102,6 @@ TEST_F(Startup, SecondCopyEndsSilentlyAndLeavesTheFirstRunning)
     {
         SettingsStore store(env.storePath());
         writeItems(store);
-        store.regwritetext(Keys::kSites, QStringLiteral("Time"), QStringLiteral("http://127.0.0.1:9"));
-        store.regwritetext(Keys::kSites, QStringLiteral("Item"), QStringLiteral("http://127.0.0.1:9"));
     }
     ProgramRun first;
     ASSERT_TRUE(first.waitUntilRunning()) << qPrintable(first.errorOutput());
@@ -123,7 +121,6 @@ TEST_F(Startup, ShowSwitchIsTheWholeCommandLineInAnyCase)
 {
     {
         SettingsStore store(env.storePath());
-        store.regwritetext(Keys::kSites, QStringLiteral("Time"), QStringLiteral("http://127.0.0.1:9"));
         // Signed-in data present, so showing the window asks for no setup.
         ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw")));
     }

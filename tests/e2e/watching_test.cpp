@@ -8,10 +8,10 @@
 #include "store/SettingsStore.h"
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
+#include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QJsonArray>
 #include <QThread>
 #include <functional>
@@ -75,19 +75,14 @@ int readRows(const QJsonObject& report)
 TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
 {
     TempEnvironment env;
-    const QString seedFile = env.root() + QStringLiteral("/seed.json");
-    {
-        QFile seed(seedFile);
-        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
-        seed.write(kSeed);
-    }
+    const QString seedFile = writeFile(env.root() + QStringLiteral("/seed.json"), kSeed);
+    ASSERT_FALSE(seedFile.isEmpty());
     auto sim = std::make_unique<SimRun>(QStringList{QStringLiteral("--seed"), seedFile});
     ASSERT_TRUE(sim->started());
     const quint16 port = sim->port();
     {
         SettingsStore store(env.storePath());
-        for (const char* role : {"Item", "Time", "Bid", "SignIn", "Search"})
-            store.regwritetext(Keys::kSites, QString::fromLatin1(role), sim->base());
+        pointSitesAt(store, sim->base());
         ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw-anna")));
         writeAutoUpdate(store, true);
         writeAutoUpdateTime(store, QStringLiteral("30 Sec"));

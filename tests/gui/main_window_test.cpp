@@ -7,6 +7,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
 
@@ -48,8 +49,7 @@ protected:
         Lifecycle::resetForTests();
         SettingsStore store(env.storePath());
         // Nothing in these tests may reach a real site.
-        for (const char* role : {"Item", "Time", "Bid", "SignIn", "Search"})
-            store.regwritetext(Keys::kSites, QString::fromLatin1(role), QStringLiteral("http://127.0.0.1:9"));
+        pointSitesAt(store, closedSite());
         store.regwritetext(Keys::kSites, QStringLiteral("Vendor"), QStringLiteral("http://vendor.test"));
         writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw"));
         for (const char* item : {"300", "100", "200"}) {

@@ -48,26 +48,37 @@ SimTestServer::~SimTestServer()
     server_.stop();
 }
 
-Reply SimTestServer::get(const std::string& target, int timeoutMs)
+namespace {
+
+// A client for one request; targets go out exactly as written.
+httplib::Client clientFor(int port, int timeoutMs)
 {
-    httplib::Client client("127.0.0.1", port_);
+    httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(std::chrono::milliseconds(timeoutMs));
-    client.set_url_encode(false); // targets go out exactly as written
+    client.set_url_encode(false);
+    return client;
+}
+
+} // namespace
+
+httplib::Headers SimTestServer::cookieHeaders() const
+{
     httplib::Headers headers;
     if (!cookie.isEmpty())
         headers.emplace("Cookie", "sid=" + cookie.toStdString());
-    return toReply(client.Get(target.c_str(), headers));
+    return headers;
+}
+
+Reply SimTestServer::get(const std::string& target, int timeoutMs)
+{
+    httplib::Client client = clientFor(port_, timeoutMs);
+    return toReply(client.Get(target.c_str(), cookieHeaders()));
 }
 
 Reply SimTestServer::post(const std::string& target, const std::string& body, const char* type, int timeoutMs)
 {
-    httplib::Client client("127.0.0.1", port_);
-    client.set_read_timeout(std::chrono::milliseconds(timeoutMs));
-    client.set_url_encode(false); // targets go out exactly as written
-    httplib::Headers headers;
-    if (!cookie.isEmpty())
-        headers.emplace("Cookie", "sid=" + cookie.toStdString());
-    return toReply(client.Post(target.c_str(), headers, body, type));
+    httplib::Client client = clientFor(port_, timeoutMs);
+    return toReply(client.Post(target.c_str(), cookieHeaders(), body, type));
 }
 
 Reply SimTestServer::postJson(const std::string& path, const QJsonObject& json)

@@ -48,6 +48,7 @@ public:
     Reply signIn(const QString& user, const QString& password, bool keep = false, const std::string& ru = "/");
 
 private:
+    httplib::Headers cookieHeaders() const;
     std::atomic<qint64> wallMs_;
     Site site_;
     SiteServer server_;
