@@ -20,8 +20,8 @@ QList<WatchRow> rows(int count)
         WatchRow row = WatchRow::added(QString::number(3014567890LL + i), QStringLiteral("Some item title %1").arg(i),
             QStringLiteral("US $12.50"));
         row[Column::Bids] = QString::number(i % 17);
-        row[Column::Mybid] = QStringLiteral("S: 20.00");
-        row[Column::Endtime] = DateText::toCellText(end.addSecs(i * 60));
+        row[Column::MyMaxBid] = QStringLiteral("S: 20.00");
+        row[Column::EndTime] = DateText::toCellText(end.addSecs(i * 60));
         list.append(row);
     }
     return list;
@@ -34,7 +34,7 @@ void BM_SaveItems(benchmark::State& state)
     WatchListModel model;
     model.setRows(rows(static_cast<int>(state.range(0))));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ItemListStore::saveitems(model, store));
+        benchmark::DoNotOptimize(ItemListStore::saveWatchList(model, store));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SaveItems)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -45,10 +45,10 @@ void BM_LoadItems(benchmark::State& state)
     SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
     WatchListModel model;
     model.setRows(rows(static_cast<int>(state.range(0))));
-    ItemListStore::saveitems(model, store);
+    ItemListStore::saveWatchList(model, store);
     WatchListModel loaded;
     for (auto _ : state) {
-        ItemListStore::UpdateItems(loaded, store);
+        ItemListStore::loadWatchList(loaded, store);
         benchmark::DoNotOptimize(loaded.rowCount());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -63,7 +63,7 @@ void BM_ColourAll(benchmark::State& state)
     const QDateTime siteNow(QDate(2007, 1, 15), QTime(20, 0, 0));
     for (auto _ : state) {
         colourAll(model, QStringLiteral("anna77"), siteNow);
-        model.listcolor(model.rowCount(), colorNumber(model.cell(model.rowCount(), Column::Color)));
+        model.highlightRow(model.rowCount(), colorNumber(model.cell(model.rowCount(), Column::Color)));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -73,7 +73,7 @@ QString randomPage()
 void runParse(benchmark::State& state, const QString& page)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseitem(page));
+        benchmark::DoNotOptimize(parseItemPage(page));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * page.size());
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
     state.counters["page_bytes"] = static_cast<double>(page.size());
@@ -82,7 +82,7 @@ void runParse(benchmark::State& state, const QString& page)
 void BM_ParseRealistic50K(benchmark::State& state)
 {
     static const QString page = realisticPage();
-    if (parseitem(page).price != QStringLiteral("US $12.50"))
+    if (parseItemPage(page).price != QStringLiteral("US $12.50"))
         state.SkipWithError("the realistic page does not parse as expected");
     runParse(state, page);
 }
@@ -91,7 +91,7 @@ BENCHMARK(BM_ParseRealistic50K);
 void BM_ParseHostile10M(benchmark::State& state)
 {
     static const QString page = hostilePage();
-    if (parseitem(page).highBidder != QStringLiteral("me_buyer"))
+    if (parseItemPage(page).highBidder != QStringLiteral("me_buyer"))
         state.SkipWithError("the hostile page does not parse as expected");
     runParse(state, page);
 }
@@ -115,7 +115,7 @@ void BM_ItemEndDate(benchmark::State& state)
 {
     const QString text = QStringLiteral("Jan-15-07 18:30:00");
     for (auto _ : state)
-        benchmark::DoNotOptimize(itemenddate(text));
+        benchmark::DoNotOptimize(readItemEndDate(text));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_ItemEndDate);

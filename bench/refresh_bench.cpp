@@ -10,7 +10,7 @@
 #include "SeedLoader.h"
 #include "SiteServer.h"
 #include "common/ProgramState.h"
-#include "retrieval/Inet.h"
+#include "retrieval/HttpTransfer.h"
 #include "retrieval/ItemUpdater.h"
 #include "retrieval/NetworkSession.h"
 #include "store/SiteAddresses.h"
@@ -91,17 +91,17 @@ private:
 struct RefreshRig {
     explicit RefreshRig(int rows, std::function<QString(const QString&)> pageUrl)
     {
-        inet.setTimeoutMs(10'000);
+        transfer.setTimeoutMs(10'000);
         for (int i = 0; i < rows; ++i)
             model.appendRow(WatchRow::added(itemNumber(i), QStringLiteral("?"), QStringLiteral("?")));
         ItemUpdater::Hooks hooks;
         hooks.setStatus = [this](const QString& text) { lastStatus = text; };
         hooks.pageUrl = std::move(pageUrl);
-        updater = std::make_unique<ItemUpdater>(model, inet, programState, hooks);
+        updater = std::make_unique<ItemUpdater>(model, transfer, programState, hooks);
     }
 
     NetworkSession session;
-    Inet inet { session };
+    HttpTransfer transfer { session };
     WatchListModel model;
     ProgramState programState;
     QString lastStatus;
@@ -113,7 +113,7 @@ void runRefreshes(benchmark::State& state, RefreshRig& rig)
     const int rows = rig.model.rowCount();
     const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        rig.updater->updateBids();
+        rig.updater->refreshRows();
         if (rig.lastStatus != ItemUpdater::kReady) {
             state.SkipWithError(qPrintable(QStringLiteral("the refresh ended with:") + rig.lastStatus));
             return;
@@ -160,9 +160,9 @@ void BM_FullRefresh_FixedPages(benchmark::State& state)
             return;
         }
         NetworkSession session;
-        Inet inet(session);
+        HttpTransfer transfer(session);
         for (int i = 0; i < rows; ++i) {
-            const Inet::Result page = inet.OpenURL(itemPageUrl(site.base(), itemNumber(i)));
+            const HttpTransfer::Result page = transfer.fetch(itemPageUrl(site.base(), itemNumber(i)));
             if (!page.ok) {
                 state.SkipWithError(qPrintable(QStringLiteral("fetching a page: ") + page.error));
                 return;

@@ -82,7 +82,7 @@ Launch launch()
 void writeSites(SettingsStore& store, const QString& base)
 {
     for (const char* role : { "Item", "Time", "Bid", "SignIn", "Search" })
-        store.regwritetext(Keys::kSites, QString::fromLatin1(role), base);
+        store.writeText(Keys::kSites, QString::fromLatin1(role), base);
 }
 
 void writeRows(SettingsStore& store, int count)
@@ -92,13 +92,13 @@ void writeRows(SettingsStore& store, int count)
     for (int i = 0; i < count; ++i) {
         const QString item = QString::number(110100000001LL + i);
         const QString key = Keys::item(item);
-        store.regwritetext(key, QStringLiteral("Item"), item);
-        store.regwritetext(key, QStringLiteral("Title"), QStringLiteral("Watched item number %1").arg(i));
-        store.regwritetext(key, QStringLiteral("Bids"), QString::number(i % 13));
-        store.regwritetext(key, QStringLiteral("Price"), QStringLiteral("US $%1.50").arg(5 + i % 90));
-        store.regwritetext(
+        store.writeText(key, QStringLiteral("Item"), item);
+        store.writeText(key, QStringLiteral("Title"), QStringLiteral("Watched item number %1").arg(i));
+        store.writeText(key, QStringLiteral("Bids"), QString::number(i % 13));
+        store.writeText(key, QStringLiteral("Price"), QStringLiteral("US $%1.50").arg(5 + i % 90));
+        store.writeText(
             key, QStringLiteral("Mybid"), i % 4 == 0 ? QStringLiteral("S: 99.00") : QStringLiteral("W: 0"));
-        store.regwritetext(key, QStringLiteral("Endtime"), DateText::toCellText(end.addSecs(i * 97LL)));
+        store.writeText(key, QStringLiteral("Endtime"), DateText::toCellText(end.addSecs(i * 97LL)));
     }
     batch.commit();
 }
@@ -173,7 +173,7 @@ void runStartup(benchmark::State& state, SiteKind site)
 
     // The list must have survived every launch (the program saves it on the way out).
     SettingsStore store(env.storePath());
-    if (store.regsubkeys(Keys::kItems).size() != rows)
+    if (store.subkeys(Keys::kItems).size() != rows)
         state.SkipWithError("the watch list changed size across launches");
     // And every launch must have read the site's clock from the simulator.
     if (site == SiteKind::Simulator) {

@@ -16,18 +16,18 @@ const QStringList kNames = { QStringLiteral("Item"), QStringLiteral("Title"), QS
 void saveItems(SettingsStore& store, int count)
 {
     SettingsStore::Transaction transaction(store);
-    for (const QString& old : store.regsubkeys(Keys::kItems))
-        store.regdeletekey(Keys::item(old));
-    store.regdeletekey(Keys::kItems);
+    for (const QString& old : store.subkeys(Keys::kItems))
+        store.deleteKey(Keys::item(old));
+    store.deleteKey(Keys::kItems);
     for (int i = 0; i < count; ++i) {
         const QString number = QString::number(1000000000LL + i);
         const QString key = Keys::item(number);
-        store.regwritetext(key, kNames[0], number);
-        store.regwritetext(key, kNames[1], QStringLiteral("Brass lamp, early 1900s, working order #%1").arg(i));
-        store.regwritetext(key, kNames[2], QString::number(i % 17));
-        store.regwritetext(key, kNames[3], QStringLiteral("$%1.50").arg(i % 300));
-        store.regwritetext(key, kNames[4], QStringLiteral("S: 25.00"));
-        store.regwritetext(
+        store.writeText(key, kNames[0], number);
+        store.writeText(key, kNames[1], QStringLiteral("Brass lamp, early 1900s, working order #%1").arg(i));
+        store.writeText(key, kNames[2], QString::number(i % 17));
+        store.writeText(key, kNames[3], QStringLiteral("$%1.50").arg(i % 300));
+        store.writeText(key, kNames[4], QStringLiteral("S: 25.00"));
+        store.writeText(
             key, kNames[5], QStringLiteral("1/15/2031 10:%1:00 PM").arg(i % 60, 2, 10, QLatin1Char('0')));
     }
     transaction.commit();
@@ -52,9 +52,9 @@ void BM_LoadItems(benchmark::State& state)
     saveItems(store, count);
     for (auto _ : state) {
         int read = 0;
-        for (const QString& number : store.regsubkeys(Keys::kItems)) {
+        for (const QString& number : store.subkeys(Keys::kItems)) {
             for (const QString& name : kNames)
-                read += static_cast<int>(store.regreadtext(Keys::item(number), name).size());
+                read += static_cast<int>(store.readText(Keys::item(number), name).size());
         }
         benchmark::DoNotOptimize(read);
     }
@@ -68,7 +68,7 @@ void BM_WritePreference(benchmark::State& state)
     SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
     int i = 0;
     for (auto _ : state)
-        store.regwritetext(Keys::kPref, QStringLiteral("AutoUpdate"), QString::number(++i % 2));
+        store.writeText(Keys::kPref, QStringLiteral("AutoUpdate"), QString::number(++i % 2));
 }
 BENCHMARK(BM_WritePreference)->Unit(benchmark::kMicrosecond);
 

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QString text
         = quillet::decodeWindows1252(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    const quillet::DropResult result = quillet::droptext(text);
+    const quillet::DropResult result = quillet::readDroppedText(text);
     if (result.kind == quillet::DropResult::Kind::AddNumber) {
         if (quillet::isDroppedNumber(text)) {
             if (result.number != text)

@@ -60,17 +60,17 @@ QString cleanspacesByTheSteps(const QString& text)
 
 void checkTextHelpers(const QString& text)
 {
-    const QString cleaned = cleanspaces(text);
+    const QString cleaned = collapseBlanks(text);
     if (text.size() <= 4096)
         FUZZ_CHECK(cleaned == cleanspacesByTheSteps(text));
     FUZZ_CHECK(isCleaned(cleaned));
     FUZZ_CHECK(cleaned.size() <= text.size());
-    FUZZ_CHECK(cleanspaces(cleaned) == cleaned);
+    FUZZ_CHECK(collapseBlanks(cleaned) == cleaned);
 
-    const QString stripped = striptags(text);
+    const QString stripped = stripTags(text);
     FUZZ_CHECK(!stripped.contains(QLatin1Char('<')));
     FUZZ_CHECK(stripped.size() <= text.size());
-    FUZZ_CHECK(striptags(stripped) == stripped);
+    FUZZ_CHECK(stripTags(stripped) == stripped);
 }
 
 void checkDate(const std::optional<QDateTime>& when, const QString& text)
@@ -86,8 +86,8 @@ void checkDate(const std::optional<QDateTime>& when, const QString& text)
 
 void checkDateReaders(const QString& text)
 {
-    checkDate(itemenddate(text), text);
-    checkDate(sitedate(text), text);
+    checkDate(readItemEndDate(text), text);
+    checkDate(readSiteDate(text), text);
 }
 
 // Fields cut by the same decisions, one page in upper case: the same texts up to ASCII case.
@@ -98,7 +98,7 @@ bool sameUpToCase(const QString& original, const QString& upper)
 
 void checkParser(const QString& page)
 {
-    const ItemPageFields fields = parseitem(page);
+    const ItemPageFields fields = parseItemPage(page);
     const QString all[]
         = { fields.title, fields.bids, fields.price, fields.timeLeft, fields.endDate, fields.highBidder };
     for (const QString& field : all)
@@ -111,15 +111,15 @@ void checkParser(const QString& page)
     FUZZ_CHECK(!fields.timeLeft.startsWith(QLatin1Char(' ')) && !fields.timeLeft.contains(QLatin1String("\r\n")));
 
     // Pure, and blind to every "Â".
-    FUZZ_CHECK(parseitem(page) == fields);
+    FUZZ_CHECK(parseItemPage(page) == fields);
     QString withoutA = page;
     withoutA.remove(QChar(0x00C2));
-    FUZZ_CHECK(parseitem(withoutA) == fields);
+    FUZZ_CHECK(parseItemPage(withoutA) == fields);
 
     // Markers ignore case and positions survive lower-casing. "Ended" in other case would flip the
     // ended decision, so such pages are left out.
     if (fields.timeLeft.compare(QLatin1String("ended"), Qt::CaseInsensitive) != 0) {
-        const ItemPageFields upper = parseitem(asciiUpper(page));
+        const ItemPageFields upper = parseItemPage(asciiUpper(page));
         FUZZ_CHECK(sameUpToCase(fields.title, upper.title));
         FUZZ_CHECK(sameUpToCase(fields.bids, upper.bids));
         FUZZ_CHECK(sameUpToCase(fields.price, upper.price));
@@ -128,7 +128,7 @@ void checkParser(const QString& page)
         FUZZ_CHECK(sameUpToCase(fields.highBidder, upper.highBidder));
     }
 
-    checkDate(itemenddate(fields.endDate), fields.endDate);
+    checkDate(readItemEndDate(fields.endDate), fields.endDate);
 }
 
 } // namespace

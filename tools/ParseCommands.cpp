@@ -48,8 +48,8 @@ int parseItemCommand(const QStringList& args)
     if (file.error() != QFileDevice::NoError)
         return fail(QStringLiteral("parse-item: %1: %2").arg(args.first(), file.errorString()));
 
-    const ItemPageFields fields = parseitem(decodeWindows1252(bytes));
-    const auto endTime = itemenddate(fields.endDate);
+    const ItemPageFields fields = parseItemPage(decodeWindows1252(bytes));
+    const auto endTime = readItemEndDate(fields.endDate);
     QJsonObject out {
         { QStringLiteral("title"), fields.title },
         { QStringLiteral("bids"), fields.bids },
@@ -65,12 +65,12 @@ int parseItemCommand(const QStringList& args)
 
 int itemDateCommand(const QStringList& args)
 {
-    return dateCommand("item-date", args, itemenddate);
+    return dateCommand("item-date", args, readItemEndDate);
 }
 
 int siteDateCommand(const QStringList& args)
 {
-    return dateCommand("site-date", args, sitedate);
+    return dateCommand("site-date", args, readSiteDate);
 }
 
 } // namespace quillet::tool

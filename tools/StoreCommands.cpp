@@ -46,7 +46,7 @@ int list(SettingsStore& store, const QStringList& args)
 {
     if (!store.regkeyexists(args[0]))
         return fail(QStringLiteral("store list: no key %1").arg(args[0]));
-    for (const QString& sub : store.regsubkeys(args[0]))
+    for (const QString& sub : store.subkeys(args[0]))
         printLine(sub + QLatin1Char('\\'));
     for (const auto& value : store.regvalues(args[0]))
         printLine(RegistryText::valueLine(value));
@@ -61,13 +61,13 @@ int get(SettingsStore& store, const QStringList& args)
     if (value->kind == SettingsStore::ValueKind::Number)
         printLine(QString::number(value->number));
     else
-        printLine(store.regreadtext(args[0], args[1])); // as the program reads it
+        printLine(store.readText(args[0], args[1])); // as the program reads it
     return 0;
 }
 
 int set(SettingsStore& store, const QStringList& args)
 {
-    store.regwritetext(args[0], args[1], args[2]);
+    store.writeText(args[0], args[1], args[2]);
     const auto written = findValue(store, args[0], args[1]);
     if (!written || written->kind != SettingsStore::ValueKind::Text || written->text != args[2])
         return fail(QStringLiteral("store set: the value could not be written"));
@@ -82,7 +82,7 @@ int setNumber(SettingsStore& store, const QStringList& args)
                                                                                      : text.toUInt(&ok, 10);
     if (!ok)
         return fail(QStringLiteral("store set-number: %1 is not a number from 0 to 4294967295").arg(args[2]));
-    store.regwritenumber(args[0], args[1], number);
+    store.writeNumber(args[0], args[1], number);
     const auto written = findValue(store, args[0], args[1]);
     if (!written || written->kind != SettingsStore::ValueKind::Number || written->number != number)
         return fail(QStringLiteral("store set-number: the value could not be written"));
@@ -93,9 +93,9 @@ int deleteKey(SettingsStore& store, const QStringList& args)
 {
     if (!store.regkeyexists(args[0]) || args[0].split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty())
         return fail(QStringLiteral("store delete-key: no key %1").arg(args[0]));
-    if (!store.regsubkeys(args[0]).isEmpty())
+    if (!store.subkeys(args[0]).isEmpty())
         return fail(QStringLiteral("store delete-key: %1 still has subkeys").arg(args[0]));
-    store.regdeletekey(args[0]);
+    store.deleteKey(args[0]);
     if (store.regkeyexists(args[0]))
         return fail(QStringLiteral("store delete-key: %1 could not be deleted").arg(args[0]));
     return 0;

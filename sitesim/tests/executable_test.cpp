@@ -132,7 +132,7 @@ TEST(Executable, ServesTheDemoSeedAndEndsOnSigterm)
     const auto page = client.Get("/aw-cgi/eBayISAPI.dll?ViewItem&item=110100000002");
     ASSERT_TRUE(page);
     const quillet::ItemPageFields f
-        = quillet::parseitem(QString::fromLatin1(page->body.data(), qsizetype(page->body.size())));
+        = quillet::parseItemPage(QString::fromLatin1(page->body.data(), qsizetype(page->body.size())));
     EXPECT_EQ(f.title, QStringLiteral("Art-D\u00e9co-Table-Lamp"));
     EXPECT_EQ(f.highBidder, QStringLiteral("rival_ruth"));
     EXPECT_TRUE(f.timeLeft.endsWith(QLatin1String("secs"))) << f.timeLeft.toStdString();

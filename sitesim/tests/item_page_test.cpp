@@ -57,7 +57,7 @@ public:
         ASSERT_TRUE(plain && sellerBox && fresh && ended && endedBox);
     }
 
-    ItemPageFields read(qint64 item) { return parseitem(sim.get(itemPath(item)).body); }
+    ItemPageFields read(qint64 item) { return parseItemPage(sim.get(itemPath(item)).body); }
 
     SimTestServer sim;
     qint64 plain = 0, sellerBox = 0, fresh = 0, ended = 0, endedBox = 0;
@@ -89,9 +89,9 @@ TEST_F(ItemPageTest, EachVariantYieldsTheAuctionsFields)
         if (c.signedIn)
             sim.signIn(QStringLiteral("demo"), QStringLiteral("demo-pass"));
         const QString page = sim.get(itemPath(this->*c.item)).body;
-        EXPECT_EQ(show(parseitem(page)), show(c.expected)) << c.name;
+        EXPECT_EQ(show(parseItemPage(page)), show(c.expected)) << c.name;
         // The end date must read back as the auction's end on the site clock.
-        const auto end = itemenddate(parseitem(page).endDate);
+        const auto end = readItemEndDate(parseItemPage(page).endDate);
         ASSERT_TRUE(end.has_value()) << c.name;
     }
 }
@@ -108,7 +108,7 @@ TEST_F(ItemPageTest, BidderMessagesSwitchThePriceAndTimeCells)
     page = sim.get(itemPath(plain)).body;
     EXPECT_TRUE(page.contains(QStringLiteral("You are the current high bidder")));
     EXPECT_FALSE(page.contains(QStringLiteral("You have been outbid")));
-    EXPECT_EQ(show(parseitem(page)),
+    EXPECT_EQ(show(parseItemPage(page)),
         show(fields("Blue-Glass-Vase-1950s", "4", "US $12.50", "1 day 2 hours", "Jan-16-07 12:45:05", "demo")));
     // The seller box layout keeps the time left with the end time for the high bidder too.
     sim.postJson("/_sim/auctions/" + std::to_string(sellerBox) + "/bids", { { "user", "demo" }, { "max", "30" } });
@@ -119,7 +119,7 @@ TEST_F(ItemPageTest, BidderMessagesSwitchThePriceAndTimeCells)
     sim.cookie.clear();
     page = sim.get(itemPath(plain)).body;
     EXPECT_FALSE(page.contains(QStringLiteral("high bidder</b>")));
-    EXPECT_EQ(parseitem(page).price, QStringLiteral("US $12.50"));
+    EXPECT_EQ(parseItemPage(page).price, QStringLiteral("US $12.50"));
 }
 
 TEST_F(ItemPageTest, TimeLeftAndEndingFollowTheSiteClock)
@@ -143,7 +143,7 @@ TEST_F(ItemPageTest, UnknownOrMalformedItemGetsTheErrorPage)
         EXPECT_EQ(r.status, 200) << target;
         EXPECT_TRUE(r.body.contains(QStringLiteral("Invalid Item"))) << target;
         EXPECT_EQ(
-            show(parseitem(r.body)), show(fields("(Info not found)", "", "Sold", "Ended", "(Info not found)", "?")))
+            show(parseItemPage(r.body)), show(fields("(Info not found)", "", "Sold", "Ended", "(Info not found)", "?")))
             << target;
     }
 }
@@ -158,7 +158,7 @@ TEST_F(ItemPageTest, ExpiredSessionAsksForSignInOnItemPages)
     const QString page = sim.get(itemPath(plain)).body;
     EXPECT_TRUE(page.contains(QStringLiteral("PageSignIn")));
     EXPECT_TRUE(page.contains(QStringLiteral("SignInForm")));
-    EXPECT_FALSE(itemenddate(parseitem(page).endDate).has_value()); // the row fails and is read again
+    EXPECT_FALSE(readItemEndDate(parseItemPage(page).endDate).has_value()); // the row fails and is read again
 
     // Without any cookie the page is the public one.
     sim.cookie.clear();

@@ -33,7 +33,7 @@ std::vector<Harvested> harvest(const QString& page, const QString& itemBase)
         const qsizetype c = q < 0 ? -1 : lower.indexOf(QStringLiteral("qqcategory"), q + 7);
         if (c < 0)
             break;
-        out.push_back({ cleanspaces(page.mid(q + 7, c - q - 7)), cleanspaces(page.mid(start, q - start)) });
+        out.push_back({ collapseBlanks(page.mid(q + 7, c - q - 7)), collapseBlanks(page.mid(start, q - start)) });
         from = c;
     }
     return out;

@@ -24,7 +24,7 @@ QString officialTimeText(const QString& page)
     const qsizetype end = lower.indexOf(QStringLiteral("t</b>"), bold);
     if (bold < 0 || end < 0)
         return {};
-    QString text = cleanspaces(page.mid(bold + 3, end - 3 - (bold + 3) + 1));
+    QString text = collapseBlanks(page.mid(bold + 3, end - 3 - (bold + 3) + 1));
     text.remove(QLatin1Char(','));
     return text.mid(text.indexOf(QLatin1Char(' ')) + 1);
 }
@@ -49,7 +49,7 @@ TEST(TimePage, ShowsTheSiteClockWithItsOffsetAndZone)
         const QString text = officialTimeText(page);
         EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.offset;
         EXPECT_TRUE(page.contains(QLatin1String(c.zone))) << c.offset;
-        const auto read = sitedate(text);
+        const auto read = readSiteDate(text);
         ASSERT_TRUE(read.has_value()) << c.offset;
         // What the program would compute as its offset, against the local clock it runs on.
         const QDateTime local(QDate(2007, 1, 15), QTime(10, 30, 5));

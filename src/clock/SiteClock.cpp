@@ -2,7 +2,7 @@
 
 #include "common/DateText.h"
 #include "retrieval/DateReaders.h"
-#include "retrieval/Inet.h"
+#include "retrieval/HttpTransfer.h"
 #include "retrieval/ItemPage.h"
 #include "retrieval/LowerCase.h"
 
@@ -22,46 +22,46 @@ QDateTime asWallClock(const QDateTime& when)
 
 } // namespace
 
-SiteClock::SiteClock(Inet& inet2, const Clock& clock, QObject* parent)
+SiteClock::SiteClock(HttpTransfer& timePageTransfer, const Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_inet(inet2)
+    , m_inet(timePageTransfer)
     , m_clock(clock)
 {
-    connect(&m_inet, &Inet::StateChanged, this, &SiteClock::setSyncstate);
+    connect(&m_inet, &HttpTransfer::stateChanged, this, &SiteClock::setTimePageState);
 }
 
 bool SiteClock::downloadBusy() const
 {
-    const int state = static_cast<int>(m_syncstate);
-    return !(state == Inet::None || state == Inet::ResponseReceived || state == Inet::Disconnected
-        || state == Inet::Error || state == Inet::ResponseCompleted);
+    const int state = static_cast<int>(m_timePageState);
+    return !(state == HttpTransfer::None || state == HttpTransfer::ResponseReceived || state == HttpTransfer::Disconnected
+        || state == HttpTransfer::Error || state == HttpTransfer::ResponseCompleted);
 }
 
-void SiteClock::horaebay()
+void SiteClock::synchronise()
 {
-    emit status2Changed(QString::fromLatin1(kSyncStarted));
+    emit statusChanged(QString::fromLatin1(kSyncStarted));
     if (downloadBusy())
         return;
 
     QPointer<SiteClock> self(this);
     for (int count = 0; count < kMaxMeasurements; ++count) {
-        const qint32 before = m_timeoffset;
+        const qint32 before = m_offsetSeconds;
         const Measurement measurement = measure();
         if (!self)
             return;
         if (measurement == Measurement::Failed) {
             emit clockLabelError(QString::fromLatin1(kErrorConnecting));
-            emit status2Changed(QString::fromLatin1(kSyncError));
+            emit statusChanged(QString::fromLatin1(kSyncError));
             return;
         }
-        if (m_timeoffset == before)
+        if (m_offsetSeconds == before)
             return;
     }
 }
 
 SiteClock::Measurement SiteClock::measure()
 {
-    const Inet::Result download = m_inet.OpenURL(timeAddress());
+    const HttpTransfer::Result download = m_inet.fetch(timeAddress());
     if (!download.ok)
         return Measurement::Failed;
     const QString page = download.text();
@@ -83,12 +83,12 @@ SiteClock::Measurement SiteClock::measure()
     if (zoneEnd < 0 || length < 0)
         return Measurement::Failed;
 
-    QString text = cleanspaces(page.mid(start, length));
+    QString text = collapseBlanks(page.mid(start, length));
     text.remove(QLatin1Char(','));
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     if (blank >= 0)
         text = text.mid(blank + 1); // the weekday word
-    const std::optional<QDateTime> site = sitedate(text);
+    const std::optional<QDateTime> site = readSiteDate(text);
     if (!site)
         return Measurement::Failed;
 
@@ -99,15 +99,15 @@ SiteClock::Measurement SiteClock::measure()
     if (offset < std::numeric_limits<qint32>::min() || offset > std::numeric_limits<qint32>::max())
         return Measurement::Failed;
 
-    m_timeoffset = static_cast<qint32>(offset);
-    emit timeoffsetChanged(m_timeoffset);
-    emit status2Changed(QString::fromLatin1(kInSync));
+    m_offsetSeconds = static_cast<qint32>(offset);
+    emit offsetChanged(m_offsetSeconds);
+    emit statusChanged(QString::fromLatin1(kInSync));
     return Measurement::Measured;
 }
 
 QDateTime SiteClock::siteNow(const QDateTime& localNow) const
 {
-    const QDateTime shifted = asWallClock(localNow).addSecs(m_timeoffset);
+    const QDateTime shifted = asWallClock(localNow).addSecs(m_offsetSeconds);
     return QDateTime(shifted.date(), shifted.time());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The site's clock: how many whole seconds the site's official time is ahead
-// of the local clock (timeoffset), measured from the official time page, and
+// of the local clock (offsetSeconds), measured from the official time page, and
 // the clock line shown on the main window.
 #include "common/Clock.h"
 
@@ -10,7 +10,7 @@
 
 namespace quillet {
 
-class Inet;
+class HttpTransfer;
 
 class SiteClock final : public QObject {
     Q_OBJECT
@@ -24,44 +24,44 @@ public:
     // the measurement going for ever.
     static constexpr int kMaxMeasurements = 5;
 
-    // inet2: the transfer instance that fetches the official time page; its
-    // StateChanged feeds syncstate.
-    explicit SiteClock(Inet& inet2, const Clock& clock = Clock::system(), QObject* parent = nullptr);
+    // timePageTransfer: the transfer instance that fetches the official time page; its
+    // stateChanged feeds timePageState.
+    explicit SiteClock(HttpTransfer& timePageTransfer, const Clock& clock = Clock::system(), QObject* parent = nullptr);
 
     // The time server's base address, e.g. "http://viv.ebay.com" (no trailing slash).
     void setTimeBase(const QString& base) { m_timeBase = base; }
     QString timeAddress() const { return m_timeBase + QLatin1String(kTimePath); }
 
-    qint32 timeoffset() const { return m_timeoffset; }
-    float syncstate() const { return m_syncstate; }
+    qint32 offsetSeconds() const { return m_offsetSeconds; }
+    float timePageState() const { return m_timePageState; }
 
     // Measures the offset, repeating until a measurement agrees with the
-    // offset it replaced. Reports through status2Changed / clockLabelError.
-    void horaebay();
+    // offset it replaced. Reports through statusChanged / clockLabelError.
+    void synchronise();
 
-    // Site time now: the local wall-clock time plus timeoffset seconds.
+    // Site time now: the local wall-clock time plus offsetSeconds seconds.
     QDateTime siteNow(const QDateTime& localNow) const;
     // "Ebay Time: " and site time now in the locale's general date-time form.
     QString clockText(const QDateTime& localNow) const;
     QString clockText() const { return clockText(m_clock.localNow()); }
 
-    void setSyncstate(int state) { m_syncstate = static_cast<float>(state); }
+    void setTimePageState(int state) { m_timePageState = static_cast<float>(state); }
 
 signals:
-    void status2Changed(const QString& text); // for lblstatus2
-    void clockLabelError(const QString& text); // for Label3, until the next clock tick
-    void timeoffsetChanged(qint32 timeoffset);
+    void statusChanged(const QString& text); // for clockStatusLabel
+    void clockLabelError(const QString& text); // for siteClockLabel, until the next clock tick
+    void offsetChanged(qint32 offsetSeconds);
 
 private:
     enum class Measurement { Failed, Unchanged, Measured };
     Measurement measure();
     bool downloadBusy() const;
 
-    Inet& m_inet;
+    HttpTransfer& m_inet;
     const Clock& m_clock;
     QString m_timeBase;
-    qint32 m_timeoffset = 0;
-    float m_syncstate = 0;
+    qint32 m_offsetSeconds = 0;
+    float m_timePageState = 0;
 };
 
 } // namespace quillet

@@ -6,15 +6,15 @@
 namespace quillet {
 
 struct ProgramState {
-    QString loginname;
-    QString loginpass;
-    float snipeminutes = 1;
-    float snipeseconds = 30;
-    float updateticks = 10;
-    float resynccount = 0;
-    bool bidrunning = false;
+    QString userName;
+    QString password;
+    float leadMinutes = 1;
+    float leadSeconds = 30;
+    float autoUpdateTicks = 10;
+    int resyncTickCount = 0;
+    bool bidRunning = false;
     // Items the search agent harvests per search.
-    int agentitems = 5;
+    int agentItemCount = 5;
 };
 
 } // namespace quillet

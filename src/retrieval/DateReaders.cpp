@@ -175,14 +175,14 @@ std::optional<QDateTime> readDateText(const QString& text, QChar separator, bool
 
 } // namespace
 
-std::optional<QDateTime> itemenddate(const QString& text)
+std::optional<QDateTime> readItemEndDate(const QString& text)
 {
     if (text.size() < 9)
         return std::nullopt;
     return readDateText(text, text.at(3), false);
 }
 
-std::optional<QDateTime> sitedate(const QString& text)
+std::optional<QDateTime> readSiteDate(const QString& text)
 {
     return readDateText(text, QLatin1Char(' '), true);
 }

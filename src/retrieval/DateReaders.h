@@ -7,8 +7,8 @@
 namespace quillet {
 
 // "Jan-15-07 18:30:00" (item page end date). nullopt when it cannot be read.
-std::optional<QDateTime> itemenddate(const QString& text);
+std::optional<QDateTime> readItemEndDate(const QString& text);
 // "January 15 2007 10:30:05" (official time page, weekday and commas removed).
-std::optional<QDateTime> sitedate(const QString& text);
+std::optional<QDateTime> readSiteDate(const QString& text);
 
 } // namespace quillet

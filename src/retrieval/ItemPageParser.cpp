@@ -46,7 +46,7 @@ public:
         const qsizetype end = find(endMarker, start);
         if (end < 0)
             return QString();
-        return cleanspaces(text_.mid(start, end - start));
+        return collapseBlanks(text_.mid(start, end - start));
     }
 
 private:
@@ -106,7 +106,7 @@ QString monthTrim(const QString& field)
 
 } // namespace
 
-ItemPageFields parseitem(const QString& page)
+ItemPageFields parseItemPage(const QString& page)
 {
     const PageText p(page);
     ItemPageFields fields;
@@ -152,7 +152,7 @@ ItemPageFields parseitem(const QString& page)
     if (sellerbox) {
         const qsizetype label = p.after(QLatin1StringView("end time:"), 0);
         const qsizetype start = label < 0 ? -1 : p.after(QLatin1StringView("<b>"), label);
-        fields.timeLeft = start < 0 ? kEnded : striptags(p.cut(start, QLatin1StringView("</b>")));
+        fields.timeLeft = start < 0 ? kEnded : stripTags(p.cut(start, QLatin1StringView("</b>")));
     } else {
         const qsizetype label = p.after(QLatin1StringView("time left:"), 0);
         const qsizetype start

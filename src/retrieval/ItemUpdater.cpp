@@ -4,7 +4,7 @@
 #include "common/Lifecycle.h"
 #include "common/ProgramState.h"
 #include "retrieval/DateReaders.h"
-#include "retrieval/Inet.h"
+#include "retrieval/HttpTransfer.h"
 #include "retrieval/ItemPage.h"
 #include "watchlist/WatchListModel.h"
 
@@ -15,19 +15,19 @@ const QString ItemUpdater::kReady = QStringLiteral(" Ready ");
 const QString ItemUpdater::kUpdatingError = QStringLiteral(" Updating Error... ");
 const QString ItemUpdater::kRecovering = QStringLiteral(" Recovering from Error... ");
 
-ItemUpdater::ItemUpdater(WatchListModel& model, Inet& iNet, const ProgramState& state, Hooks hooks, QObject* parent)
+ItemUpdater::ItemUpdater(WatchListModel& model, HttpTransfer& itemPageTransfer, const ProgramState& state, Hooks hooks, QObject* parent)
     : QObject(parent)
     , m_model(model)
-    , m_inet(iNet)
+    , m_inet(itemPageTransfer)
     , m_state(state)
     , m_hooks(std::move(hooks))
 {
-    connect(&m_inet, &Inet::StateChanged, this, &ItemUpdater::onTransferState);
+    connect(&m_inet, &HttpTransfer::stateChanged, this, &ItemUpdater::onTransferState);
 }
 
-void ItemUpdater::updateBids(const QString& renglon)
+void ItemUpdater::refreshRows(const QString& onlyItem)
 {
-    if (m_state.bidrunning)
+    if (m_state.bidRunning)
         return;
     // A refresh asked for while another one waits for its page returns at once.
     if (m_running)
@@ -38,11 +38,11 @@ void ItemUpdater::updateBids(const QString& renglon)
 
     int first = 1;
     int last = m_model.rowCount();
-    if (!renglon.isEmpty()) {
-        QString item = renglon;
-        if (const int stuck = m_model.findupdating())
+    if (!onlyItem.isEmpty()) {
+        QString item = onlyItem;
+        if (const int stuck = m_model.findUpdatingRow())
             item = m_model.cell(stuck, Column::Item);
-        first = last = m_model.findrow(item);
+        first = last = m_model.findRowOfItem(item);
     }
 
     if (m_model.rowCount() > 0) {
@@ -73,44 +73,44 @@ void ItemUpdater::updateBids(const QString& renglon)
 // program is ending). A row removed meanwhile is skipped.
 bool ItemUpdater::readRow(const QString& item)
 {
-    int position = m_model.findrow(item);
+    int position = m_model.findRowOfItem(item);
     if (position == 0)
         return true;
     m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kUpdating));
-    const Inet::Result page = m_inet.OpenURL(m_hooks.pageUrl ? m_hooks.pageUrl(item) : QString());
+    const HttpTransfer::Result page = m_inet.fetch(m_hooks.pageUrl ? m_hooks.pageUrl(item) : QString());
     if (page.cancelled && Lifecycle::ending()) {
         // The program is ending: the flow stops here, nothing more is written.
         m_running = false;
         return false;
     }
-    position = m_model.findrow(item);
+    position = m_model.findRowOfItem(item);
     if (!page.ok) {
         failure(position);
         return false;
     }
     const QString text = page.text();
-    if (text.contains(QLatin1String("PageSignIn")) && m_hooks.ebaylogout) {
-        m_hooks.ebaylogout();
+    if (text.contains(QLatin1String("PageSignIn")) && m_hooks.renewSignIn) {
+        m_hooks.renewSignIn();
         if (Lifecycle::ending()) {
             m_running = false;
             return false;
         }
-        position = m_model.findrow(item);
+        position = m_model.findRowOfItem(item);
     }
     if (position == 0)
         return true;
 
-    const ItemPageFields f = parseitem(text);
+    const ItemPageFields f = parseItemPage(text);
     m_model.setCell(position, Column::Title, f.title);
     m_model.setCell(position, Column::Bids, f.bids);
     m_model.setCell(position, Column::Price, f.price);
     m_model.setCell(position, Column::Ends, f.timeLeft);
-    const std::optional<QDateTime> end = itemenddate(f.endDate);
+    const std::optional<QDateTime> end = readItemEndDate(f.endDate);
     if (!end) {
         failure(position);
         return false;
     }
-    m_model.setCell(position, Column::Endtime, DateText::toCellText(*end, m_locale));
+    m_model.setCell(position, Column::EndTime, DateText::toCellText(*end, m_locale));
     m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kRead));
     m_model.setCell(position, Column::DateOrder, DateText::toDateOrder(*end));
     m_model.setCell(position, Column::HighBidder, f.highBidder);
@@ -136,41 +136,41 @@ void ItemUpdater::failure(int position)
 
 void ItemUpdater::onTransferState(int state)
 {
-    const int row = m_model.findupdating();
+    const int row = m_model.findUpdatingRow();
     if (row == 0)
         return;
     switch (state) {
-    case Inet::ResolvingHost:
-    case Inet::HostResolved:
-    case Inet::Disconnecting:
-    case Inet::Disconnected:
-        m_model.listcolor(row, colorNumber(m_model.cell(row, Column::Color)));
+    case HttpTransfer::ResolvingHost:
+    case HttpTransfer::HostResolved:
+    case HttpTransfer::Disconnecting:
+    case HttpTransfer::Disconnected:
+        m_model.highlightRow(row, colorNumber(m_model.cell(row, Column::Color)));
         break;
-    case Inet::Connecting:
-    case Inet::Requesting:
-        m_model.listcolor(row, RowColor::kBlue);
+    case HttpTransfer::Connecting:
+    case HttpTransfer::Requesting:
+        m_model.highlightRow(row, RowColor::kBlue);
         break;
-    case Inet::Connected:
-    case Inet::RequestSent:
-        m_model.listcolor(row, RowColor::kGreen);
+    case HttpTransfer::Connected:
+    case HttpTransfer::RequestSent:
+        m_model.highlightRow(row, RowColor::kGreen);
         break;
-    case Inet::ReceivingResponse:
-    case Inet::ResponseReceived:
-        m_model.listcolor(row, RowColor::kYellow);
+    case HttpTransfer::ReceivingResponse:
+    case HttpTransfer::ResponseReceived:
+        m_model.highlightRow(row, RowColor::kYellow);
         break;
     default:
         break;
     }
 }
 
-void ItemUpdater::checkTick(bool autoUpdateChecked)
+void ItemUpdater::autoUpdateTick(bool autoUpdateChecked)
 {
     if (!autoUpdateChecked)
         return;
-    ++m_checkticks;
-    if (m_checkticks >= m_state.updateticks) {
-        m_checkticks = 0;
-        updateBids();
+    ++m_autoUpdateTickCount;
+    if (m_autoUpdateTickCount >= m_state.autoUpdateTicks) {
+        m_autoUpdateTickCount = 0;
+        refreshRows();
     }
 }
 

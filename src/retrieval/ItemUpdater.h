@@ -9,7 +9,7 @@
 
 namespace quillet {
 
-class Inet;
+class HttpTransfer;
 class WatchListModel;
 struct ProgramState;
 
@@ -17,24 +17,24 @@ class ItemUpdater final : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void(const QString&)> setStatus;         // lblstatus1
+        std::function<void(const QString&)> setStatus;         // updateStatusLabel
         std::function<void(bool)> setBusy;                      // the busy pointer
-        std::function<void(bool)> setAutoRefreshEnabled;        // tmrCheckBids and mnuGetItemInfo
+        std::function<void(bool)> setAutoRefreshEnabled;        // autoUpdateTimer and updateItemsAction
         std::function<QString(const QString& item)> pageUrl;    // item page address
-        std::function<void()> ebaylogout;                       // renews the sign-in; may be empty
+        std::function<void()> renewSignIn;                       // renews the sign-in; may be empty
     };
 
-    ItemUpdater(WatchListModel& model, Inet& iNet, const ProgramState& state, Hooks hooks,
+    ItemUpdater(WatchListModel& model, HttpTransfer& itemPageTransfer, const ProgramState& state, Hooks hooks,
                 QObject* parent = nullptr);
 
     // Empty: every row. Otherwise the item number of the one row to refresh
     // (a row left in "U" by an earlier failure is read first, instead).
-    void updateBids(const QString& renglon = {});
+    void refreshRows(const QString& onlyItem = {});
     bool running() const { return m_running; }
 
     // One tick of the 30-second auto-update timer.
-    void checkTick(bool autoUpdateChecked);
-    int checkticks() const { return m_checkticks; }
+    void autoUpdateTick(bool autoUpdateChecked);
+    int autoUpdateTickCount() const { return m_autoUpdateTickCount; }
 
     // Cell dates are written in this locale (the user's by default).
     void setLocale(const QLocale& locale) { m_locale = locale; }
@@ -53,12 +53,12 @@ private:
     void autoRefresh(bool on);
 
     WatchListModel& m_model;
-    Inet& m_inet;
+    HttpTransfer& m_inet;
     const ProgramState& m_state;
     Hooks m_hooks;
     QLocale m_locale;
     bool m_running = false;
-    qint16 m_checkticks = 0;
+    qint16 m_autoUpdateTickCount = 0;
 };
 
 } // namespace quillet

@@ -1,7 +1,7 @@
 #pragma once
 // The one network access manager and cookie jar shared by every download of the
 // program. Created once (by the window that owns the transfer instances, or by
-// a test) and outlives every Inet that uses it.
+// a test) and outlives every HttpTransfer that uses it.
 #include "retrieval/SessionCookieJar.h"
 
 #include <QNetworkAccessManager>

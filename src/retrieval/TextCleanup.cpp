@@ -4,7 +4,7 @@
 
 namespace quillet {
 
-QString cleanspaces(const QString& text)
+QString collapseBlanks(const QString& text)
 {
     // One pass turns each CR LF pair into a blank and folds any run of blanks,
     // as pair replacement repeated until none is left would. (QString::replace
@@ -26,7 +26,7 @@ QString cleanspaces(const QString& text)
     return trimBlanks(folded).toString();
 }
 
-QString striptags(const QString& text)
+QString stripTags(const QString& text)
 {
     QString result;
     result.reserve(text.size());

@@ -5,8 +5,9 @@
 #include "common/Lifecycle.h"
 #include "common/AppPaths.h"
 #include "retrieval/ItemUpdater.h"
-#include "shell/FrmResource.h"
-#include "shell/FrmWatch.h"
+#include "shell/BackgroundTransfers.h"
+#include "shell/TrayIcon.h"
+#include "shell/MainWindow.h"
 #include "shell/Shell.h"
 #include "shell/SingleInstance.h"
 #include "shell/StateReport.h"
@@ -55,132 +56,133 @@ Application::~Application() = default;
 
 bool Application::start(const QString& commandLine)
 {
-    m_watch = std::make_unique<FrmWatch>(*m_model);
+    m_mainWindow = std::make_unique<MainWindow>(*m_model);
     wireCommands();
 
     // 1. The browser settings check lands with the embedded browser.
     // 2.
-    m_state.resynccount = 0;
-    m_state.bidrunning = false;
+    m_state.resyncTickCount = 0;
+    m_state.bidRunning = false;
     // 3. The version label is part of the window.
     // 4.
     readPreferences();
     // 5.
-    ItemListStore::UpdateItems(*m_model, *m_store);
+    ItemListStore::loadWatchList(*m_model, *m_store);
     // 6.
-    applyInterval(m_watch->Combo1()->currentText());
+    applyInterval(m_mainWindow->intervalBox()->currentText());
     // 7.
-    m_state.snipeminutes = snipeminutes(m_prefs.minText);
-    m_state.snipeseconds = snipeseconds(m_prefs.secText);
+    m_state.leadMinutes = leadMinutesFrom(m_prefs.minText);
+    m_state.leadSeconds = leadSecondsFrom(m_prefs.secText);
     // 8. A second copy ends silently, through the close from the program.
     m_instance = std::make_unique<SingleInstance>();
     if (m_instance->anotherCopyRuns()) {
-        m_watch->closeFromProgram();
+        m_mainWindow->closeFromProgram();
         return false;
     }
     m_signals = std::make_unique<UnixSignals>();
-    connect(m_signals.get(), &UnixSignals::endRequested, this, [this] { m_watch->closeFromProgram(); });
+    connect(m_signals.get(), &UnixSignals::endRequested, this, [this] { m_mainWindow->closeFromProgram(); });
     connect(m_signals.get(), &UnixSignals::reportRequested, this, [this] {
-        const QByteArray line = "quillet-state: " + stateReport(*m_watch, *m_model, m_clock.get()) + '\n';
+        const QByteArray line = "quillet-state: " + stateReport(*m_mainWindow, *m_model, m_clock.get()) + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
     });
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_watch->closeFromProgram(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_mainWindow->closeFromProgram(); });
     // 9.
-    m_resource = std::make_unique<FrmResource>();
+    m_transfers = std::make_unique<BackgroundTransfers>();
+    m_tray = std::make_unique<TrayIcon>();
     createBackgroundWork();
-    wireResource();
-    const bool tray = m_resource->trayadd();
-    m_watch->setTrayAvailable(tray);
+    wireTray();
+    const bool tray = m_tray->showIcon();
+    m_mainWindow->setTrayAvailable(tray);
     // 10. Without a notification area the window is the only way in.
     if (commandLine.toLower() == QLatin1String("/show") || !tray)
-        m_watch->showWatch();
+        m_mainWindow->showMainWindow();
     // 11.
-    m_resource->tmrCheckBids().start();
+    m_transfers->autoUpdateTimer().start();
     // 12. Rows are painted from their Color cells by the list itself.
     // 13.
-    clockLabelClick();
+    resynchroniseClock();
     // 14.
-    m_watch->Timer1().start();
+    m_mainWindow->tickTimer().start();
     // 15. The version check lands with its own feature.
     return true;
 }
 
 void Application::createBackgroundWork()
 {
-    FrmWatch* w = m_watch.get();
-    m_clock = std::make_unique<SiteClock>(m_resource->Inet2());
+    MainWindow* w = m_mainWindow.get();
+    m_clock = std::make_unique<SiteClock>(m_transfers->timePageTransfer());
     m_clock->setTimeBase(SiteAddresses(*m_store).time());
-    connect(m_clock.get(), &SiteClock::status2Changed, w->lblstatus2(), &QLabel::setText);
-    connect(m_clock.get(), &SiteClock::clockLabelError, w->Label3(), &QLabel::setText);
+    connect(m_clock.get(), &SiteClock::statusChanged, w->clockStatusLabel(), &QLabel::setText);
+    connect(m_clock.get(), &SiteClock::clockLabelError, w->siteClockLabel(), &QLabel::setText);
 
     ItemUpdater::Hooks hooks;
-    hooks.setStatus = [w](const QString& text) { w->lblstatus1()->setText(text); };
+    hooks.setStatus = [w](const QString& text) { w->updateStatusLabel()->setText(text); };
     hooks.setBusy = [w](bool on) { w->setBusy(on); };
     hooks.setAutoRefreshEnabled = [this](bool on) {
         if (on)
-            m_resource->tmrCheckBids().start();
+            m_transfers->autoUpdateTimer().start();
         else
-            m_resource->tmrCheckBids().stop();
-        m_resource->mnuGetItemInfo()->setEnabled(on);
+            m_transfers->autoUpdateTimer().stop();
+        m_tray->updateItemsAction()->setEnabled(on);
     };
     hooks.pageUrl = [this](const QString& item) { return itemPageUrl(item); };
-    hooks.ebaylogout = [this] {
-        if (ebaylogout)
-            ebaylogout();
+    hooks.renewSignIn = [this] {
+        if (renewSignIn)
+            renewSignIn();
     };
-    m_updater = std::make_unique<ItemUpdater>(*m_model, m_resource->iNet(), m_state, std::move(hooks));
+    m_updater = std::make_unique<ItemUpdater>(*m_model, m_transfers->itemPageTransfer(), m_state, std::move(hooks));
 
-    connect(&m_resource->tmrCheckBids(), &QTimer::timeout, this,
-            [this] { m_updater->checkTick(m_watch->Check1()->isChecked()); });
-    connect(w, &FrmWatch::updateAllRequested, this, [this] { m_updater->updateBids(); });
-    connect(w, &FrmWatch::clockLabelClicked, this, &Application::clockLabelClick);
-    connect(&w->Timer1(), &QTimer::timeout, this, &Application::timer1Tick);
+    connect(&m_transfers->autoUpdateTimer(), &QTimer::timeout, this,
+            [this] { m_updater->autoUpdateTick(m_mainWindow->autoUpdateBox()->isChecked()); });
+    connect(w, &MainWindow::updateAllRequested, this, [this] { m_updater->refreshRows(); });
+    connect(w, &MainWindow::clockLabelClicked, this, &Application::resynchroniseClock);
+    connect(&w->tickTimer(), &QTimer::timeout, this, &Application::onTick);
 }
 
-void Application::clockLabelClick()
+void Application::resynchroniseClock()
 {
     if (!m_clock)
         return;
-    QLabel* label = m_watch->Label3();
+    QLabel* label = m_mainWindow->siteClockLabel();
     label->setStyleSheet(QStringLiteral("color: #ff0000;"));
-    m_clock->horaebay();
+    m_clock->synchronise();
     label->setStyleSheet(QStringLiteral("color: #000000;"));
 }
 
-void Application::timer1Tick()
+void Application::onTick()
 {
-    m_watch->Label3()->setText(m_clock->clockText());
+    m_mainWindow->siteClockLabel()->setText(m_clock->clockText());
     // The snipe check lands with the scheduler.
-    if (const int pending = m_model->findpending())
-        m_updater->updateBids(m_model->cell(pending, Column::Item));
+    if (const int pending = m_model->findPendingRow())
+        m_updater->refreshRows(m_model->cell(pending, Column::Item));
 }
 
-void Application::timer2Tick()
+void Application::onColourTick()
 {
-    m_state.resynccount += 1;
-    if (m_state.resynccount == 600) {
-        clockLabelClick();
-        m_state.resynccount = 0;
+    m_state.resyncTickCount += 1;
+    if (m_state.resyncTickCount == 600) {
+        resynchroniseClock();
+        m_state.resyncTickCount = 0;
     }
     const int count = m_model->rowCount();
     if (count == 0)
         return;
     const QDateTime localNow = Clock::system().localNow();
     const QDateTime siteNow = m_clock ? m_clock->siteNow(localNow) : localNow;
-    colourAll(*m_model, m_state.loginname, siteNow);
-    m_model->listcolor(count, colorNumber(m_model->cell(count, Column::Color)));
+    colourAll(*m_model, m_state.userName, siteNow);
+    m_model->highlightRow(count, colorNumber(m_model->cell(count, Column::Color)));
 }
 
 void Application::readPreferences()
 {
     m_prefs = quillet::readPreferences(*m_store);
     const Preferences& prefs = m_prefs;
-    m_state.loginname = prefs.loginname;
-    m_state.loginpass = prefs.loginpass;
-    m_watch->SnipCancel()->setChecked(prefs.snipCancel);
-    m_watch->Check1()->setChecked(prefs.autoUpdate);
-    QComboBox* combo = m_watch->Combo1();
+    m_state.userName = prefs.userName;
+    m_state.password = prefs.password;
+    m_mainWindow->stopAfterWinBox()->setChecked(prefs.stopAfterWin);
+    m_mainWindow->autoUpdateBox()->setChecked(prefs.autoUpdate);
+    QComboBox* combo = m_mainWindow->intervalBox();
     int index = combo->findText(prefs.autoUpdateTime);
     if (index < 0) {
         combo->addItem(prefs.autoUpdateTime);
@@ -191,53 +193,53 @@ void Application::readPreferences()
 
 void Application::applyInterval(const QString& text)
 {
-    m_state.updateticks = updateticksFor(text);
+    m_state.autoUpdateTicks = autoUpdateTicksFor(text);
     writeAutoUpdateTime(*m_store, text);
 }
 
 void Application::wireCommands()
 {
-    FrmWatch* w = m_watch.get();
-    connect(w, &FrmWatch::endRequested, this, &Application::endProgram);
-    connect(w, &FrmWatch::exitRequested, this, &Application::exitProgram);
-    connect(w, &FrmWatch::activated, this, &Application::askForSetupIfNeeded);
-    connect(&w->Timer2(), &QTimer::timeout, this, &Application::timer2Tick);
-    connect(&w->Timer3(), &QTimer::timeout, this, &Application::delayedExit);
-    connect(w, &FrmWatch::snipCancelClicked, this, [this](bool checked) { writeSnipCancel(*m_store, checked); });
-    connect(w, &FrmWatch::autoUpdateClicked, this, [this](bool checked) { writeAutoUpdate(*m_store, checked); });
-    connect(w, &FrmWatch::intervalChosen, this, &Application::applyInterval);
-    connect(w, &FrmWatch::deleteRequested, this, &Application::removeSelected);
-    connect(w, &FrmWatch::headerClicked, this, &Application::sortOnHeader);
-    connect(w, &FrmWatch::addByNumberRequested, this, &Application::addByNumber);
+    MainWindow* w = m_mainWindow.get();
+    connect(w, &MainWindow::endRequested, this, &Application::endProgram);
+    connect(w, &MainWindow::exitRequested, this, &Application::exitProgram);
+    connect(w, &MainWindow::activated, this, &Application::askForSetupIfNeeded);
+    connect(&w->colourTimer(), &QTimer::timeout, this, &Application::onColourTick);
+    connect(&w->delayedExitTimer(), &QTimer::timeout, this, &Application::delayedExit);
+    connect(w, &MainWindow::stopAfterWinClicked, this, [this](bool checked) { writeStopAfterWin(*m_store, checked); });
+    connect(w, &MainWindow::autoUpdateClicked, this, [this](bool checked) { writeAutoUpdate(*m_store, checked); });
+    connect(w, &MainWindow::intervalChosen, this, &Application::applyInterval);
+    connect(w, &MainWindow::deleteRequested, this, &Application::removeSelected);
+    connect(w, &MainWindow::headerClicked, this, &Application::sortOnHeader);
+    connect(w, &MainWindow::addByNumberRequested, this, &Application::addByNumber);
     // Messages about a drop wait until the drop itself has finished.
     connect(m_model.get(), &WatchListModel::textDropped, this, &Application::dropText, Qt::QueuedConnection);
-    connect(w, &FrmWatch::openItemRequested, this, [this](int row) {
-        if (m_watch->itemselected())
-            openurl(itemPageUrl(m_model->cell(row, Column::Item)));
+    connect(w, &MainWindow::openItemRequested, this, [this](int row) {
+        if (m_mainWindow->hasSelectedRow())
+            openInBrowser(itemPageUrl(m_model->cell(row, Column::Item)));
     });
-    connect(w, &FrmWatch::setupRequested, this, [this] {
-        m_watch->releaseOnTop();
+    connect(w, &MainWindow::setupRequested, this, [this] {
+        m_mainWindow->releaseOnTop();
         if (openSetupDialog)
-            openSetupDialog(m_watch.get());
+            openSetupDialog(m_mainWindow.get());
     });
-    connect(w, &FrmWatch::searchRequested, this, [this] {
-        m_watch->releaseOnTop();
+    connect(w, &MainWindow::searchRequested, this, [this] {
+        m_mainWindow->releaseOnTop();
         if (showSearchWindow)
             showSearchWindow();
     });
-    connect(w, &FrmWatch::bidSnipeRequested, this, [this](int row) {
-        if (!m_watch->itemselected())
+    connect(w, &MainWindow::bidSnipeRequested, this, [this](int row) {
+        if (!m_mainWindow->hasSelectedRow())
             return;
-        m_watch->releaseOnTop();
+        m_mainWindow->releaseOnTop();
         if (openBidDialog)
-            openBidDialog(m_watch.get(), row);
+            openBidDialog(m_mainWindow.get(), row);
     });
-    connect(w, &FrmWatch::helpRequested, this, [this](const QString& which) {
+    connect(w, &MainWindow::helpRequested, this, [this](const QString& which) {
         // Nothing happens while the vendor or support site is not set.
         const SiteAddresses sites(*m_store);
         const auto open = [](const QString& base, const QString& path) {
             if (!base.isEmpty())
-                openurl(base + path);
+                openInBrowser(base + path);
         };
         if (which == QLatin1String("tutorials"))
             open(sites.vendor(), QStringLiteral("/tutorials/index.htm"));
@@ -246,75 +248,75 @@ void Application::wireCommands()
         else
             open(sites.support(), QStringLiteral("/member.php"));
     });
-    connect(w, &FrmWatch::newVersionClicked, this, [this] {
+    connect(w, &MainWindow::newVersionClicked, this, [this] {
         const QString vendor = SiteAddresses(*m_store).vendor();
         if (!vendor.isEmpty())
-            openurl(vendor + QStringLiteral("/download.htm"));
+            openInBrowser(vendor + QStringLiteral("/download.htm"));
     });
 }
 
-void Application::wireResource()
+void Application::wireTray()
 {
-    FrmResource* r = m_resource.get();
-    connect(r, &FrmResource::showWatchRequested, this, [this] { m_watch->showWatch(); });
-    connect(r, &FrmResource::searchRequested, this, [this] {
+    TrayIcon* r = m_tray.get();
+    connect(r, &TrayIcon::showMainWindowRequested, this, [this] { m_mainWindow->showMainWindow(); });
+    connect(r, &TrayIcon::searchRequested, this, [this] {
         if (showSearchWindow)
             showSearchWindow();
     });
-    connect(r, &FrmResource::updateItemsRequested, this, [this] { m_updater->updateBids(); });
+    connect(r, &TrayIcon::updateItemsRequested, this, [this] { m_updater->refreshRows(); });
     // The tray's "Exit" leaves the same way as the menu's.
-    connect(r, &FrmResource::exitRequested, this, &Application::exitProgram);
+    connect(r, &TrayIcon::exitRequested, this, &Application::exitProgram);
 }
 
 void Application::askForSetupIfNeeded()
 {
     if (m_askingSetup || m_ended)
         return;
-    if (!m_state.loginname.isEmpty() && !m_state.loginpass.isEmpty())
+    if (!m_state.userName.isEmpty() && !m_state.password.isEmpty())
         return;
     m_askingSetup = true;
-    message(m_watch.get(), QStringLiteral("Please Setup your Ebay User and Password"), kTitle, QMessageBox::NoIcon);
+    message(m_mainWindow.get(), QStringLiteral("Please Setup your Ebay User and Password"), kTitle, QMessageBox::NoIcon);
     if (openSetupDialog)
-        openSetupDialog(m_watch.get());
+        openSetupDialog(m_mainWindow.get());
     // The activation that follows the box closing must not ask again at once.
     QTimer::singleShot(0, this, [this] { m_askingSetup = false; });
 }
 
 void Application::removeSelected(bool fromKey)
 {
-    if (m_watch->busy() || (!fromKey && m_state.bidrunning))
+    if (m_mainWindow->busy() || (!fromKey && m_state.bidRunning))
         return;
-    if (!m_watch->itemselected())
+    if (!m_mainWindow->hasSelectedRow())
         return;
-    quillet::removeSelected(*m_model, *m_store, m_watch->lstWatching()->selectedRow());
+    quillet::removeSelected(*m_model, *m_store, m_mainWindow->listView()->selectedRow());
 }
 
 void Application::addByNumber(const QString& text)
 {
-    if (!agregaitem(*m_model, *m_store, addNumberText(text), QStringLiteral("?"), QStringLiteral("?")))
+    if (!addItem(*m_model, *m_store, addNumberText(text), QStringLiteral("?"), QStringLiteral("?")))
         duplicateMessage();
 }
 
 void Application::dropText(const QString& text)
 {
-    const DropResult dropped = droptext(text);
+    const DropResult dropped = readDroppedText(text);
     if (dropped.kind == DropResult::Kind::CantDrop) {
-        message(m_watch.get(), QString::fromLatin1(kCantDropMessage), kTitle, QMessageBox::NoIcon);
+        message(m_mainWindow.get(), QString::fromLatin1(kCantDropMessage), kTitle, QMessageBox::NoIcon);
         return;
     }
-    if (!agregaitem(*m_model, *m_store, dropped.number, QStringLiteral("?"), QStringLiteral("?")))
+    if (!addItem(*m_model, *m_store, dropped.number, QStringLiteral("?"), QStringLiteral("?")))
         duplicateMessage();
 }
 
 void Application::duplicateMessage()
 {
-    message(m_watch.get(), QString::fromLatin1(kDuplicateMessage), QString::fromLatin1(kDuplicateCaption),
+    message(m_mainWindow.get(), QString::fromLatin1(kDuplicateMessage), QString::fromLatin1(kDuplicateCaption),
             QMessageBox::Information);
 }
 
 void Application::sortOnHeader(int position)
 {
-    if (m_watch->busy())
+    if (m_mainWindow->busy())
         return;
     m_model->headerClicked(position);
 }
@@ -330,9 +332,9 @@ void Application::exitProgram()
     // Transfers are cancelled first; the search window, bid dialog and browser
     // close here once they exist. The close from the program then saves the
     // list, closes the tray and ends.
-    if (m_resource)
-        m_resource->cancelTransfers();
-    m_watch->closeFromProgram();
+    if (m_transfers)
+        m_transfers->cancelAll();
+    m_mainWindow->closeFromProgram();
 }
 
 // One second after the browser settings were changed: the program ends so that
@@ -340,7 +342,7 @@ void Application::exitProgram()
 // way out too, so no bid mode or refreshed row set since the last save is lost.
 void Application::delayedExit()
 {
-    m_watch->Timer3().stop();
+    m_mainWindow->delayedExitTimer().stop();
     exitProgram();
 }
 
@@ -349,13 +351,15 @@ void Application::endProgram()
     if (m_ended)
         return;
     m_ended = true;
-    ItemListStore::saveitems(*m_model, *m_store);
+    ItemListStore::saveWatchList(*m_model, *m_store);
     Lifecycle::beginEnding();
-    if (m_resource)
-        m_resource->close();
-    m_watch->Timer1().stop();
-    m_watch->Timer2().stop();
-    m_watch->hide();
+    if (m_transfers)
+        m_transfers->stopTimers();
+    if (m_tray)
+        m_tray->removeIcon();
+    m_mainWindow->tickTimer().stop();
+    m_mainWindow->colourTimer().stop();
+    m_mainWindow->hide();
     // Every nested wait returns when the application exits.
     QCoreApplication::exit(0);
 }

@@ -12,10 +12,11 @@ class QWidget;
 
 namespace quillet {
 
-class FrmResource;
+class BackgroundTransfers;
+class TrayIcon;
 class ItemUpdater;
 class SiteClock;
-class FrmWatch;
+class MainWindow;
 class SettingsStore;
 class SingleInstance;
 class UnixSignals;
@@ -30,8 +31,9 @@ public:
     // Runs start-up; false when this copy must end at once (another one runs).
     bool start(const QString& commandLine);
 
-    FrmWatch& frmWatch() { return *m_watch; }
-    FrmResource& frmResource() { return *m_resource; }
+    MainWindow& mainWindow() { return *m_mainWindow; }
+    BackgroundTransfers& transfers() { return *m_transfers; }
+    TrayIcon& tray() { return *m_tray; }
     WatchListModel& model() { return *m_model; }
     ProgramState& state() { return m_state; }
     SiteClock* siteClock() { return m_clock.get(); }
@@ -43,13 +45,13 @@ public:
     std::function<void()> showSearchWindow;
     std::function<void(QWidget* owner, int row)> openBidDialog;
     // Signs in to the site again through the embedded browser; returns when done.
-    std::function<void()> ebaylogout;
+    std::function<void()> renewSignIn;
 
 private:
     void readPreferences();
     void applyInterval(const QString& text);
     void wireCommands();
-    void wireResource();
+    void wireTray();
     void askForSetupIfNeeded();
     void removeSelected(bool fromKey);
     void addByNumber(const QString& text);
@@ -57,9 +59,9 @@ private:
     void duplicateMessage();
     void sortOnHeader(int position);
     void createBackgroundWork();
-    void clockLabelClick();
-    void timer1Tick();
-    void timer2Tick();
+    void resynchroniseClock();
+    void onTick();
+    void onColourTick();
     void exitProgram();
     void delayedExit();
     void endProgram();
@@ -69,8 +71,9 @@ private:
     Preferences m_prefs;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<WatchListModel> m_model;
-    std::unique_ptr<FrmWatch> m_watch;
-    std::unique_ptr<FrmResource> m_resource;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<BackgroundTransfers> m_transfers;
+    std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<SiteClock> m_clock;
     std::unique_ptr<ItemUpdater> m_updater;
     std::unique_ptr<SingleInstance> m_instance;

@@ -21,7 +21,7 @@ void setOnTop(QWidget* window, bool on)
 
 } // namespace
 
-void openurl(const QString& url)
+void openInBrowser(const QString& url)
 {
     const QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
@@ -30,7 +30,7 @@ void openurl(const QString& url)
     QDesktopServices::openUrl(parsed);
 }
 
-void ontop(QWidget* window) { setOnTop(window, true); }
-void notontop(QWidget* window) { setOnTop(window, false); }
+void keepWindowOnTop(QWidget* window) { setOnTop(window, true); }
+void releaseWindowFromTop(QWidget* window) { setOnTop(window, false); }
 
 } // namespace quillet

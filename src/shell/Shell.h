@@ -8,9 +8,9 @@ namespace quillet {
 
 // Hands an http(s) address to the desktop's default browser; anything else,
 // and any failure, is ignored. The program does not wait for the browser.
-void openurl(const QString& url);
+void openInBrowser(const QString& url);
 // Keep a window above ordinary windows, or release it; position and size stay.
-void ontop(QWidget* window);
-void notontop(QWidget* window);
+void keepWindowOnTop(QWidget* window);
+void releaseWindowFromTop(QWidget* window);
 
 } // namespace quillet

@@ -1,7 +1,7 @@
 #include "shell/StateReport.h"
 
 #include "clock/SiteClock.h"
-#include "shell/FrmWatch.h"
+#include "shell/MainWindow.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QComboBox>
@@ -13,19 +13,19 @@
 
 namespace quillet {
 
-QByteArray stateReport(const FrmWatch& window, const WatchListModel& model, const SiteClock* clock)
+QByteArray stateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock)
 {
     QJsonObject report;
     report[QStringLiteral("visible")] = window.isVisible();
     report[QStringLiteral("busy")] = window.busy();
     report[QStringLiteral("tray")] = window.trayAvailable();
-    report[QStringLiteral("clock")] = window.Label3()->text();
-    report[QStringLiteral("status1")] = window.lblstatus1()->text();
-    report[QStringLiteral("status2")] = window.lblstatus2()->text();
-    report[QStringLiteral("status3")] = window.lblstatus3()->text();
-    report[QStringLiteral("interval")] = window.Combo1()->currentText();
-    report[QStringLiteral("autoUpdate")] = window.Check1()->isChecked();
-    report[QStringLiteral("timeoffset")] = clock ? clock->timeoffset() : 0;
+    report[QStringLiteral("clock")] = window.siteClockLabel()->text();
+    report[QStringLiteral("status1")] = window.updateStatusLabel()->text();
+    report[QStringLiteral("status2")] = window.clockStatusLabel()->text();
+    report[QStringLiteral("status3")] = window.bidStatusLabel()->text();
+    report[QStringLiteral("interval")] = window.intervalBox()->currentText();
+    report[QStringLiteral("autoUpdate")] = window.autoUpdateBox()->isChecked();
+    report[QStringLiteral("timeoffset")] = clock ? clock->offsetSeconds() : 0;
     QJsonArray rows;
     for (int i = 1; i <= model.rowCount(); ++i) {
         QJsonObject row;

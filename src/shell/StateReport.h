@@ -7,10 +7,10 @@
 
 namespace quillet {
 
-class FrmWatch;
+class MainWindow;
 class SiteClock;
 class WatchListModel;
 
-QByteArray stateReport(const FrmWatch& window, const WatchListModel& model, const SiteClock* clock);
+QByteArray stateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock);
 
 } // namespace quillet

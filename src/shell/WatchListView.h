@@ -1,5 +1,5 @@
 #pragma once
-// The watch list control `lstWatching`: a report-style list over the model.
+// The watch list control `listView`: a report-style list over the model.
 // It turns the user's keys, clicks and drops into signals; the main window acts.
 #include <QTreeView>
 

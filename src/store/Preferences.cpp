@@ -32,13 +32,13 @@ Preferences readPreferences(const SettingsStore& store)
 Preferences readPreferences(const SettingsStore& store, const SecretProtector& protector)
 {
     Preferences prefs;
-    prefs.loginname = scramble(store.regreadtext(Keys::kPref, PrefNames::kLog), kUserNameKey);
-    prefs.loginpass = protector.unprotect(store.regreadtext(Keys::kPref, PrefNames::kPas));
-    prefs.minText = store.regreadtext(Keys::kPref, PrefNames::kMin);
-    prefs.secText = store.regreadtext(Keys::kPref, PrefNames::kSec);
-    prefs.snipCancel = wholeNumber(store.regreadtext(Keys::kPref, PrefNames::kSnipCancel)) != 0;
-    prefs.autoUpdate = wholeNumber(store.regreadtext(Keys::kPref, PrefNames::kAutoUpdate)) != 0;
-    const QString interval = store.regreadtext(Keys::kPref, PrefNames::kAutoUpdateTime);
+    prefs.userName = scramble(store.readText(Keys::kPref, PrefNames::kLog), kUserNameKey);
+    prefs.password = protector.unprotect(store.readText(Keys::kPref, PrefNames::kPas));
+    prefs.minText = store.readText(Keys::kPref, PrefNames::kMin);
+    prefs.secText = store.readText(Keys::kPref, PrefNames::kSec);
+    prefs.stopAfterWin = wholeNumber(store.readText(Keys::kPref, PrefNames::kStopAfterWinName)) != 0;
+    prefs.autoUpdate = wholeNumber(store.readText(Keys::kPref, PrefNames::kAutoUpdate)) != 0;
+    const QString interval = store.readText(Keys::kPref, PrefNames::kAutoUpdateTime);
     prefs.autoUpdateTime = interval.isEmpty() ? kDefaultAutoUpdateTime : interval;
     return prefs;
 }
@@ -98,36 +98,36 @@ int wholeNumber(const QString& text)
     return static_cast<int>(rounded);
 }
 
-float snipeminutes(const QString& minText)
+float leadMinutesFrom(const QString& minText)
 {
     return minText.isEmpty() ? 1.0f : static_cast<float>(leadingNumber(minText));
 }
 
-float snipeseconds(const QString& secText)
+float leadSecondsFrom(const QString& secText)
 {
     return secText.isEmpty() ? 30.0f : static_cast<float>(leadingNumber(secText));
 }
 
-float updateticksFor(const QString& intervalText)
+float autoUpdateTicksFor(const QString& intervalText)
 {
     if (intervalText == QLatin1String("30 Sec"))
         return 1.0f;
     return static_cast<float>(2.0 * leadingNumber(intervalText.left(2)));
 }
 
-void writeSnipCancel(SettingsStore& store, bool checked)
+void writeStopAfterWin(SettingsStore& store, bool checked)
 {
-    store.regwritetext(Keys::kPref, PrefNames::kSnipCancel, checked ? QStringLiteral("1") : QStringLiteral("0"));
+    store.writeText(Keys::kPref, PrefNames::kStopAfterWinName, checked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void writeAutoUpdate(SettingsStore& store, bool checked)
 {
-    store.regwritetext(Keys::kPref, PrefNames::kAutoUpdate, checked ? QStringLiteral("1") : QStringLiteral("0"));
+    store.writeText(Keys::kPref, PrefNames::kAutoUpdate, checked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void writeAutoUpdateTime(SettingsStore& store, const QString& intervalText)
 {
-    store.regwritetext(Keys::kPref, PrefNames::kAutoUpdateTime, intervalText);
+    store.writeText(Keys::kPref, PrefNames::kAutoUpdateTime, intervalText);
 }
 
 bool writeLogin(SettingsStore& store, const QString& user, const QString& password)
@@ -141,16 +141,16 @@ bool writeLogin(SettingsStore& store, const QString& user, const QString& passwo
     if (protectedPassword.isEmpty() && !password.isEmpty())
         return false;
     SettingsStore::Transaction transaction(store);
-    store.regwritetext(Keys::kPref, PrefNames::kLog, scramble(user, kUserNameKey));
-    store.regwritetext(Keys::kPref, PrefNames::kPas, protectedPassword);
+    store.writeText(Keys::kPref, PrefNames::kLog, scramble(user, kUserNameKey));
+    store.writeText(Keys::kPref, PrefNames::kPas, protectedPassword);
     return transaction.commit();
 }
 
 void writeLeadTime(SettingsStore& store, const QString& minText, const QString& secText)
 {
     SettingsStore::Transaction transaction(store);
-    store.regwritetext(Keys::kPref, PrefNames::kMin, minText);
-    store.regwritetext(Keys::kPref, PrefNames::kSec, secText);
+    store.writeText(Keys::kPref, PrefNames::kMin, minText);
+    store.writeText(Keys::kPref, PrefNames::kSec, secText);
     transaction.commit();
 }
 

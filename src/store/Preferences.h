@@ -13,7 +13,7 @@ inline const QString kLog = QStringLiteral("Log");
 inline const QString kPas = QStringLiteral("Pas");
 inline const QString kMin = QStringLiteral("Min");
 inline const QString kSec = QStringLiteral("Sec");
-inline const QString kSnipCancel = QStringLiteral("SnipCancel");
+inline const QString kStopAfterWinName = QStringLiteral("SnipCancel");
 inline const QString kAutoUpdate = QStringLiteral("AutoUpdate");
 inline const QString kAutoUpdateTime = QStringLiteral("AutoUpdateTime");
 } // namespace PrefNames
@@ -21,11 +21,11 @@ inline const QString kAutoUpdateTime = QStringLiteral("AutoUpdateTime");
 inline const QString kDefaultAutoUpdateTime = QStringLiteral("5 Min");
 
 struct Preferences {
-    QString loginname; // clear user name
-    QString loginpass; // clear password
-    QString minText; // "Min" as stored; see snipeminutes()
-    QString secText; // "Sec" as stored; see snipeseconds()
-    bool snipCancel = false;
+    QString userName; // clear user name
+    QString password; // clear password
+    QString minText; // "Min" as stored; see leadMinutesFrom()
+    QString secText; // "Sec" as stored; see leadSecondsFrom()
+    bool stopAfterWin = false;
     bool autoUpdate = false;
     QString autoUpdateTime = kDefaultAutoUpdateTime;
 };
@@ -43,13 +43,13 @@ double leadingNumber(const QString& text);
 int wholeNumber(const QString& text);
 // The snipe lead time parts: 1 minute and 30 seconds when the text is empty,
 // else the leading number (0 when there is none).
-float snipeminutes(const QString& minText);
-float snipeseconds(const QString& secText);
+float leadMinutesFrom(const QString& minText);
+float leadSecondsFrom(const QString& secText);
 // Auto-update interval in 30-second ticks: twice the number in the first two
 // characters ("5 Min" gives 10); exactly "30 Sec" gives 1; no number gives 0.
-float updateticksFor(const QString& intervalText);
+float autoUpdateTicksFor(const QString& intervalText);
 
-void writeSnipCancel(SettingsStore& store, bool checked);
+void writeStopAfterWin(SettingsStore& store, bool checked);
 void writeAutoUpdate(SettingsStore& store, bool checked);
 void writeAutoUpdateTime(SettingsStore& store, const QString& intervalText);
 // "Log" (scrambled) then "Pas" (protected), together. When the password

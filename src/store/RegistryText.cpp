@@ -53,7 +53,7 @@ void exportKey(const SettingsStore& store, const QString& path, QString& out)
             out += valueLine(value) + QLatin1Char('\n');
         out += QLatin1Char('\n');
     }
-    for (const QString& sub : store.regsubkeys(path))
+    for (const QString& sub : store.subkeys(path))
         exportKey(store, path.isEmpty() ? sub : path + QLatin1Char('\\') + sub, out);
 }
 
@@ -154,23 +154,23 @@ struct Reader {
             const auto text = readQuoted(data, at);
             if (!text || !data.mid(at).trimmed().isEmpty())
                 return QStringLiteral("the text value is not one quoted text");
-            store.regwritetext(*key, name, *text);
+            store.writeText(*key, name, *text);
         } else if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
             const QString digits = data.mid(6);
             bool ok = false;
             const uint number = digits.toUInt(&ok, 16);
             if (!ok || digits.isEmpty() || digits.size() > 8)
                 return QStringLiteral("dword: wants 1 to 8 hex digits");
-            store.regwritenumber(*key, name, number);
+            store.writeNumber(*key, name, number);
         } else if (data.startsWith(QLatin1String("hex(1):"), Qt::CaseInsensitive)
             || data.startsWith(QLatin1String("hex(2):"), Qt::CaseInsensitive)) {
             const auto bytes = readHex(data.mid(7));
             if (!bytes)
                 return QStringLiteral("hex bytes expected");
             if (data.at(4) == QLatin1Char('1'))
-                store.regwritetext(*key, name, textFromHex(*bytes));
+                store.writeText(*key, name, textFromHex(*bytes));
             else
-                store.regwriteexpandtext(*key, name, textFromHex(*bytes));
+                store.writeExpandableText(*key, name, textFromHex(*bytes));
         } else {
             return QStringLiteral("unsupported value type");
         }

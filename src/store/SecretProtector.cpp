@@ -90,12 +90,12 @@ QString SecretProtector::unprotect(const QString& stored) const
     return text;
 }
 
-QString protectsecret(const QString& text)
+QString protectSecret(const QString& text)
 {
     return SecretProtector(std::make_shared<UserKeySource>()).protect(text);
 }
 
-QString unprotectsecret(const QString& stored)
+QString unprotectSecret(const QString& stored)
 {
     return SecretProtector(std::make_shared<UserKeySource>()).unprotect(stored);
 }

@@ -24,7 +24,7 @@ private:
 };
 
 // With the user's own key source (UserKeySource).
-QString protectsecret(const QString& text);
-QString unprotectsecret(const QString& stored);
+QString protectSecret(const QString& text);
+QString unprotectSecret(const QString& stored);
 
 } // namespace quillet

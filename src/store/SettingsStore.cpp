@@ -342,7 +342,7 @@ QString SettingsStore::path() const
     return d->path;
 }
 
-QString SettingsStore::regreadtext(const QString& key, const QString& name, const QString& defaultValue) const
+QString SettingsStore::readText(const QString& key, const QString& name, const QString& defaultValue) const
 {
     return guarded(defaultValue, [&]() -> QString {
         Impl::Scope scope(*d, Impl::Scope::Read);
@@ -359,17 +359,17 @@ QString SettingsStore::regreadtext(const QString& key, const QString& name, cons
     });
 }
 
-void SettingsStore::regwritetext(const QString& key, const QString& name, const QString& value)
+void SettingsStore::writeText(const QString& key, const QString& name, const QString& value)
 {
     guarded([&] { d->writeValue(key, name, ValueKind::Text, &value, 0); });
 }
 
-void SettingsStore::regwriteexpandtext(const QString& key, const QString& name, const QString& value)
+void SettingsStore::writeExpandableText(const QString& key, const QString& name, const QString& value)
 {
     guarded([&] { d->writeValue(key, name, ValueKind::ExpandText, &value, 0); });
 }
 
-quint32 SettingsStore::regreadnumber(const QString& key, const QString& name, quint32 defaultValue) const
+quint32 SettingsStore::readNumber(const QString& key, const QString& name, quint32 defaultValue) const
 {
     return guarded(defaultValue, [&]() -> quint32 {
         Impl::Scope scope(*d, Impl::Scope::Read);
@@ -385,12 +385,12 @@ quint32 SettingsStore::regreadnumber(const QString& key, const QString& name, qu
     });
 }
 
-void SettingsStore::regwritenumber(const QString& key, const QString& name, quint32 value)
+void SettingsStore::writeNumber(const QString& key, const QString& name, quint32 value)
 {
     guarded([&] { d->writeValue(key, name, ValueKind::Number, nullptr, value); });
 }
 
-void SettingsStore::regdeletekey(const QString& key)
+void SettingsStore::deleteKey(const QString& key)
 {
     guarded([&] {
         Impl::Scope scope(*d);
@@ -415,7 +415,7 @@ void SettingsStore::regdeletekey(const QString& key)
     });
 }
 
-QStringList SettingsStore::regsubkeys(const QString& key) const
+QStringList SettingsStore::subkeys(const QString& key) const
 {
     return guarded(QStringList(), [&] {
         QStringList names;

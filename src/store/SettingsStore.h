@@ -22,14 +22,14 @@ public:
 
     QString path() const;
 
-    QString regreadtext(const QString& key, const QString& name, const QString& defaultValue = {}) const;
-    void regwritetext(const QString& key, const QString& name, const QString& value);
-    quint32 regreadnumber(const QString& key, const QString& name, quint32 defaultValue = 0) const;
-    void regwritenumber(const QString& key, const QString& name, quint32 value);
+    QString readText(const QString& key, const QString& name, const QString& defaultValue = {}) const;
+    void writeText(const QString& key, const QString& name, const QString& value);
+    quint32 readNumber(const QString& key, const QString& name, quint32 defaultValue = 0) const;
+    void writeNumber(const QString& key, const QString& name, quint32 value);
     // Deletes a key without subkeys; a key with subkeys, or a missing one, stays.
-    void regdeletekey(const QString& key);
+    void deleteKey(const QString& key);
     // Subkey names in the store's order (case-insensitive name order).
-    QStringList regsubkeys(const QString& key) const;
+    QStringList subkeys(const QString& key) const;
 
     // Beyond the classic operations: what backup, import and diagnostics need.
     enum class ValueKind { Text = 1, ExpandText = 2, Number = 4 };
@@ -43,7 +43,7 @@ public:
     // Creates the key and any missing parents.
     void regcreatekey(const QString& key);
     // Stores text with environment references, read back unexpanded.
-    void regwriteexpandtext(const QString& key, const QString& name, const QString& value);
+    void writeExpandableText(const QString& key, const QString& name, const QString& value);
     // The values of a key in case-insensitive name order.
     QList<Value> regvalues(const QString& key) const;
 
@@ -69,6 +69,6 @@ private:
 };
 
 // Index of the last element of a 0-based list: its length minus one, -1 when empty.
-inline int lastindex(const QStringList& list) { return static_cast<int>(list.size()) - 1; }
+inline int lastIndex(const QStringList& list) { return static_cast<int>(list.size()) - 1; }
 
 } // namespace quillet

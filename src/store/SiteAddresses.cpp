@@ -32,7 +32,7 @@ QString normalized(QString base, const char* fallback)
 QString read(const SettingsStore* store, const Site& site)
 {
     return normalized(
-        store ? store->regreadtext(Keys::kSites, QString::fromLatin1(site.name)) : QString(), site.fallback);
+        store ? store->readText(Keys::kSites, QString::fromLatin1(site.name)) : QString(), site.fallback);
 }
 
 } // namespace

@@ -5,15 +5,15 @@
 
 namespace quillet {
 
-bool agregaitem(WatchListModel& model, SettingsStore& store, const QString& itemnumero, const QString& itemnombre,
-    const QString& itemprecio)
+bool addItem(WatchListModel& model, SettingsStore& store, const QString& itemNumber, const QString& itemTitle,
+    const QString& itemPrice)
 {
-    if (model.findrow(itemnumero) != 0)
+    if (model.findRowOfItem(itemNumber) != 0)
         return false;
     model.setKeepSorted(false);
-    model.appendRow(WatchRow::added(itemnumero, itemnombre, itemprecio));
+    model.appendRow(WatchRow::added(itemNumber, itemTitle, itemPrice));
     model.setKeepSorted(true);
-    ItemListStore::saveitems(model, store);
+    ItemListStore::saveWatchList(model, store);
     return true;
 }
 

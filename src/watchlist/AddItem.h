@@ -16,8 +16,8 @@ inline constexpr auto kDuplicateCaption = "Add Item";
 // False, changing nothing, when a row with exactly this item number (same
 // characters, case and blanks) is listed. Otherwise appends the starting row,
 // re-sorts by the current sort state, saves the list and gives true.
-bool agregaitem(WatchListModel& model, SettingsStore& store, const QString& itemnumero, const QString& itemnombre = {},
-    const QString& itemprecio = {});
+bool addItem(WatchListModel& model, SettingsStore& store, const QString& itemNumber, const QString& itemTitle = {},
+    const QString& itemPrice = {});
 
 // The number typed in the add box, with blanks removed at both ends.
 inline QString addNumberText(const QString& typed)

@@ -45,7 +45,7 @@ bool isDroppedNumber(const QString& text)
     return digits > 0 && i == n;
 }
 
-DropResult droptext(const QString& text)
+DropResult readDroppedText(const QString& text)
 {
     if (isDroppedNumber(text))
         return { DropResult::Kind::AddNumber, text };
@@ -62,7 +62,7 @@ DropResult droptext(const QString& text)
     const qsizetype to = lower.indexOf(end, from);
     if (to < 0)
         return {};
-    return { DropResult::Kind::AddNumber, cleanspaces(text.mid(from, to - from)) };
+    return { DropResult::Kind::AddNumber, collapseBlanks(text.mid(from, to - from)) };
 }
 
 } // namespace quillet

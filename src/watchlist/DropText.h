@@ -23,6 +23,6 @@ bool isDroppedNumber(const QString& text);
 // Classifies the dropped plain text. Links are matched by marker words in any
 // letter case: "itemz" ... "qq" when "itemz" occurs, else "item=" ... "&ss".
 // A missing start marker, or an end marker missing after it, gives CantDrop.
-DropResult droptext(const QString& text);
+DropResult readDroppedText(const QString& text);
 
 } // namespace quillet

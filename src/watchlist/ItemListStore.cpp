@@ -36,9 +36,9 @@ int hexValue(char c)
 // Removes a key with everything below it; the store only deletes leaf keys.
 void deleteTree(SettingsStore& store, const QString& path)
 {
-    for (const QString& sub : store.regsubkeys(path))
+    for (const QString& sub : store.subkeys(path))
         deleteTree(store, path + QLatin1Char('\\') + sub);
-    store.regdeletekey(path);
+    store.deleteKey(path);
 }
 
 } // namespace
@@ -86,13 +86,13 @@ QString itemNumber(const QString& keyName)
     return QString::fromUtf8(out);
 }
 
-void UpdateItems(WatchListModel& model, SettingsStore& store, const QLocale& locale)
+void loadWatchList(WatchListModel& model, SettingsStore& store, const QLocale& locale)
 {
     model.clear();
     // One read transaction: a consistent view, and far fewer round trips.
     SettingsStore::Transaction snapshot(store);
-    const QStringList names = store.regsubkeys(Keys::kItems);
-    if (lastindex(names) == -1)
+    const QStringList names = store.subkeys(Keys::kItems);
+    if (lastIndex(names) == -1)
         return;
     QList<WatchRow> rows;
     rows.reserve(names.size());
@@ -100,16 +100,16 @@ void UpdateItems(WatchListModel& model, SettingsStore& store, const QLocale& loc
         const QString key = Keys::item(name);
         WatchRow row;
         row[Column::Item]
-            = name.startsWith(kHashedPrefix) ? store.regreadtext(key, QStringLiteral("Item")) : itemNumber(name);
-        row[Column::Title] = store.regreadtext(key, QStringLiteral("Title"));
-        row[Column::Bids] = store.regreadtext(key, QStringLiteral("Bids"));
-        row[Column::Price] = store.regreadtext(key, QStringLiteral("Price"));
-        row[Column::Mybid] = store.regreadtext(key, QStringLiteral("Mybid"));
+            = name.startsWith(kHashedPrefix) ? store.readText(key, QStringLiteral("Item")) : itemNumber(name);
+        row[Column::Title] = store.readText(key, QStringLiteral("Title"));
+        row[Column::Bids] = store.readText(key, QStringLiteral("Bids"));
+        row[Column::Price] = store.readText(key, QStringLiteral("Price"));
+        row[Column::MyMaxBid] = store.readText(key, QStringLiteral("Mybid"));
         row[Column::Ends] = QStringLiteral("?");
-        row[Column::Endtime] = store.regreadtext(key, QStringLiteral("Endtime"));
+        row[Column::EndTime] = store.readText(key, QStringLiteral("Endtime"));
         row[Column::UpdateState] = QString::fromLatin1(UpdateLetter::kPending);
         row[Column::Color] = QString::number(RowColor::kWhite);
-        const auto end = DateText::fromCellText(row[Column::Endtime], locale);
+        const auto end = DateText::fromCellText(row[Column::EndTime], locale);
         row[Column::DateOrder] = end ? DateText::toDateOrder(*end) : QString::fromLatin1(DateText::kNoDateOrder);
         row[Column::HighBidder] = QStringLiteral("?");
         rows.append(std::move(row));
@@ -117,21 +117,21 @@ void UpdateItems(WatchListModel& model, SettingsStore& store, const QLocale& loc
     model.setRows(std::move(rows));
 }
 
-bool saveitems(const WatchListModel& model, SettingsStore& store)
+bool saveWatchList(const WatchListModel& model, SettingsStore& store)
 {
     SettingsStore::Transaction transaction(store);
     deleteTree(store, Keys::kItems);
     // Something below Items that would not go: keep the old list as it is.
-    if (!store.regsubkeys(Keys::kItems).isEmpty())
+    if (!store.subkeys(Keys::kItems).isEmpty())
         return false;
     for (const WatchRow& row : model.rows()) {
         const QString key = Keys::item(keyName(row.item()));
-        store.regwritetext(key, QStringLiteral("Item"), row.item());
-        store.regwritetext(key, QStringLiteral("Title"), row[Column::Title]);
-        store.regwritetext(key, QStringLiteral("Bids"), row[Column::Bids]);
-        store.regwritetext(key, QStringLiteral("Price"), row[Column::Price]);
-        store.regwritetext(key, QStringLiteral("Mybid"), row[Column::Mybid]);
-        store.regwritetext(key, QStringLiteral("Endtime"), row[Column::Endtime]);
+        store.writeText(key, QStringLiteral("Item"), row.item());
+        store.writeText(key, QStringLiteral("Title"), row[Column::Title]);
+        store.writeText(key, QStringLiteral("Bids"), row[Column::Bids]);
+        store.writeText(key, QStringLiteral("Price"), row[Column::Price]);
+        store.writeText(key, QStringLiteral("Mybid"), row[Column::MyMaxBid]);
+        store.writeText(key, QStringLiteral("Endtime"), row[Column::EndTime]);
     }
     return transaction.commit();
 }

@@ -12,12 +12,12 @@ namespace ItemListStore {
 
 // Empties the list and fills it from the store's Items subkeys, in the store's
 // order. Cell dates are read in the given locale to build DateOrder.
-void UpdateItems(WatchListModel& model, SettingsStore& store, const QLocale& locale = QLocale());
+void loadWatchList(WatchListModel& model, SettingsStore& store, const QLocale& locale = QLocale());
 
 // Replaces the whole Items subtree with the rows, in one transaction: the store
 // ends up with the old list or the new one, never part of either.
 // False when the store refused the change (the old list is then kept).
-bool saveitems(const WatchListModel& model, SettingsStore& store);
+bool saveWatchList(const WatchListModel& model, SettingsStore& store);
 
 // Key names for item numbers. Store key names are paths (a backslash nests) and
 // compare without letter case, so an item number is written to its key name with

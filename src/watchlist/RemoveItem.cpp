@@ -10,7 +10,7 @@ bool removeSelected(WatchListModel& model, SettingsStore& store, int row1)
     if (row1 < 1 || row1 > model.rowCount())
         return false;
     model.removeRowAt(row1);
-    ItemListStore::saveitems(model, store);
+    ItemListStore::saveWatchList(model, store);
     model.repaintFromFirst();
     return true;
 }

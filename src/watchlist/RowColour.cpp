@@ -30,13 +30,13 @@ std::optional<QDateTime> readEndtime(const QString& text, const QLocale& locale)
 
 } // namespace
 
-QString rowColour(const QString& endtimeCell, const QString& highBidder, const QString& loginname,
+QString rowColour(const QString& endtimeCell, const QString& highBidder, const QString& userName,
     const QDateTime& siteNow, const QLocale& locale)
 {
     const auto end = readEndtime(endtimeCell, locale);
     const bool ended = end && siteNow > *end;
     // Without a user name nobody is "the user": an empty high bidder must not read as a win.
-    const bool mine = !loginname.isEmpty() && highBidder == loginname;
+    const bool mine = !userName.isEmpty() && highBidder == userName;
     quint32 colour = RowColor::kWhite;
     if (mine)
         colour = ended ? RowColor::kGreen : RowColor::kCyan;
@@ -45,12 +45,12 @@ QString rowColour(const QString& endtimeCell, const QString& highBidder, const Q
     return QString::number(colour);
 }
 
-void colourAll(WatchListModel& model, const QString& loginname, const QDateTime& siteNow, const QLocale& locale)
+void colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow, const QLocale& locale)
 {
     const int count = model.rowCount();
     for (int i = 1; i <= count; ++i) {
         model.setCell(i, Column::Color,
-            rowColour(model.cell(i, Column::Endtime), model.cell(i, Column::HighBidder), loginname, siteNow, locale));
+            rowColour(model.cell(i, Column::EndTime), model.cell(i, Column::HighBidder), userName, siteNow, locale));
     }
 }
 

@@ -11,15 +11,15 @@ class WatchListModel;
 
 // White while running, red once ended (site now later than the end time); cyan
 // while the user is the high bidder, green once such an auction has ended.
-// The high bidder must equal loginname exactly; an empty loginname never
-// matches. An Endtime that is not a date ("?", "(Info not found)", empty)
+// The high bidder must equal userName exactly; an empty userName never
+// matches. An EndTime that is not a date ("?", "(Info not found)", empty)
 // counts as not ended. Gives the colour number as text.
-QString rowColour(const QString& endtimeCell, const QString& highBidder, const QString& loginname,
+QString rowColour(const QString& endtimeCell, const QString& highBidder, const QString& userName,
     const QDateTime& siteNow, const QLocale& locale = QLocale());
 
 // Applies rowColour to every row's Color cell. siteNow: local now plus the
 // site offset, taken by the caller.
 void colourAll(
-    WatchListModel& model, const QString& loginname, const QDateTime& siteNow, const QLocale& locale = QLocale());
+    WatchListModel& model, const QString& userName, const QDateTime& siteNow, const QLocale& locale = QLocale());
 
 } // namespace quillet

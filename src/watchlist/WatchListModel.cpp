@@ -186,25 +186,25 @@ int WatchListModel::findLast(Column c, const QString& text) const
     return 0;
 }
 
-int WatchListModel::findrow(const QString& item) const
+int WatchListModel::findRowOfItem(const QString& item) const
 {
     return findLast(Column::Item, item);
 }
 
-int WatchListModel::findupdating() const
+int WatchListModel::findUpdatingRow() const
 {
     return findLast(Column::UpdateState, QString::fromLatin1(UpdateLetter::kUpdating));
 }
 
-int WatchListModel::findpending() const
+int WatchListModel::findPendingRow() const
 {
     return findLast(Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
 }
 
-void WatchListModel::listcolor(int i, quint32 colorfondo)
+void WatchListModel::highlightRow(int i, quint32 highlightColour)
 {
     m_highlightRow = valid(i) ? i : 0;
-    m_highlightColor = colorfondo;
+    m_highlightColor = highlightColour;
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1), { Qt::BackgroundRole });
 }
@@ -212,7 +212,7 @@ void WatchListModel::listcolor(int i, quint32 colorfondo)
 void WatchListModel::repaintFromFirst()
 {
     if (rowCount() > 0)
-        listcolor(1, colorNumber(m_rows.first()[Column::Color]));
+        highlightRow(1, colorNumber(m_rows.first()[Column::Color]));
 }
 
 void WatchListModel::sortBy(int column, Qt::SortOrder order)

@@ -44,14 +44,14 @@ public:
     void clear();
 
     // Last row whose Item equals item exactly, 0 when none.
-    int findrow(const QString& item) const;
+    int findRowOfItem(const QString& item) const;
     // Last row in the update state "U" / "P", 0 when none.
-    int findupdating() const;
-    int findpending() const;
+    int findUpdatingRow() const;
+    int findPendingRow() const;
 
-    // Paints every row in its Color, except position i (1-based) in colorfondo.
+    // Paints every row in its Color, except position i (1-based) in highlightColour.
     // A position outside 1..count highlights nothing. Lasts until the next call.
-    void listcolor(int i, quint32 colorfondo);
+    void highlightRow(int i, quint32 highlightColour);
     int highlightedRow() const { return m_highlightRow; }
 
     // Sort state. Before the first header click: column 0, descending, keep-sorted
@@ -69,7 +69,7 @@ public:
     // positions stay put for a reader in the middle of an update.
     void setKeepSorted(bool on);
 
-    // Repaint after a removal or a header click: listcolor(1, colour of row 1).
+    // Repaint after a removal or a header click: highlightRow(1, colour of row 1).
     void repaintFromFirst();
 
 signals:

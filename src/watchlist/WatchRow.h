@@ -14,9 +14,9 @@ enum class Column : int {
     Title = 1,
     Bids = 2,
     Price = 3,
-    Mybid = 4,
+    MyMaxBid = 4,
     Ends = 5,
-    Endtime = 6,
+    EndTime = 6,
     UpdateState = 7,
     Color = 8,
     DateOrder = 9,
@@ -58,7 +58,7 @@ inline int columnWidth(int column)
     return kColumns.at(static_cast<size_t>(column)).width;
 }
 
-// Mode prefixes of the Mybid cell: a letter, a colon and a blank, then the amount.
+// Mode prefixes of the MyMaxBid cell: a letter, a colon and a blank, then the amount.
 namespace BidPrefix {
 inline constexpr auto kWatch = "W: ";
 inline constexpr auto kSnipe = "S: ";
@@ -121,9 +121,9 @@ struct WatchRow {
         row[Column::Title] = title;
         row[Column::Bids] = QStringLiteral("?");
         row[Column::Price] = price;
-        row[Column::Mybid] = QString::fromLatin1(BidPrefix::kWatch) + QLatin1Char('0');
+        row[Column::MyMaxBid] = QString::fromLatin1(BidPrefix::kWatch) + QLatin1Char('0');
         row[Column::Ends] = QStringLiteral("?");
-        row[Column::Endtime] = QStringLiteral("?");
+        row[Column::EndTime] = QStringLiteral("?");
         row[Column::UpdateState] = QString::fromLatin1(UpdateLetter::kPending);
         row[Column::Color] = QString::number(RowColor::kWhite);
         row[Column::DateOrder] = QString::fromLatin1(DateText::kNoDateOrder);

@@ -2,10 +2,10 @@
 // windows in this process and the simulated site as a separate process: by
 // number in the add box, and by dropping a link from a real search result page.
 #include "common/Lifecycle.h"
-#include "retrieval/Inet.h"
+#include "retrieval/HttpTransfer.h"
 #include "retrieval/NetworkSession.h"
 #include "shell/Application.h"
-#include "shell/FrmWatch.h"
+#include "shell/MainWindow.h"
 #include "shell/WatchListView.h"
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
@@ -67,9 +67,9 @@ TEST(Adding, ByNumberAndByDroppingASearchResultLink)
 
     // The link a user would drag: from the site's own search result page.
     NetworkSession session;
-    Inet inet(session);
-    const Inet::Result results =
-        inet.OpenURL(sim.base() + QStringLiteral("/search/search.dll?MfcISAPICommand=GetResult&query=Green"));
+    HttpTransfer transfer(session);
+    const HttpTransfer::Result results =
+        transfer.fetch(sim.base() + QStringLiteral("/search/search.dll?MfcISAPICommand=GetResult&query=Green"));
     ASSERT_TRUE(results.ok) << qPrintable(results.error);
     const QRegularExpressionMatch link =
         QRegularExpression(QStringLiteral("href=\"([^\"]*QQitemZ2002QQ[^\"]*)\"")).match(results.text());
@@ -77,35 +77,35 @@ TEST(Adding, ByNumberAndByDroppingASearchResultLink)
 
     Application app;
     ASSERT_TRUE(app.start(QStringLiteral("/show")));
-    FrmWatch& window = app.frmWatch();
+    MainWindow& window = app.mainWindow();
     WatchListModel& model = app.model();
 
-    window.Text1()->clear();
-    QTest::keyClicks(window.Text1(), QStringLiteral(" 2001 "));
+    window.addItemBox()->clear();
+    QTest::keyClicks(window.addItemBox(), QStringLiteral(" 2001 "));
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
-    ASSERT_EQ(model.findrow(QStringLiteral("2001")), 1);
+    ASSERT_EQ(model.findRowOfItem(QStringLiteral("2001")), 1);
 
     QMimeData data;
     data.setText(link.captured(1));
-    QWidget* viewport = window.lstWatching()->viewport();
+    QWidget* viewport = window.listView()->viewport();
     const QPointF inside(viewport->width() / 2.0, viewport->height() - 5.0);
     QDragEnterEvent enter(inside.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
     QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
-    ASSERT_TRUE(waitUntil([&] { return model.findrow(QStringLiteral("2002")) > 0; }, 5));
+    ASSERT_TRUE(waitUntil([&] { return model.findRowOfItem(QStringLiteral("2002")) > 0; }, 5));
 
     // Both new rows are read from the site, one per tick of the two-second timer.
     ASSERT_TRUE(waitUntil(
         [&] {
-            return model.findpending() == 0 && model.findupdating() == 0
-                && model.cell(model.findrow(QStringLiteral("2002")), Column::Title) == QLatin1String("Green-Glass-Vase");
+            return model.findPendingRow() == 0 && model.findUpdatingRow() == 0
+                && model.cell(model.findRowOfItem(QStringLiteral("2002")), Column::Title) == QLatin1String("Green-Glass-Vase");
         },
         20));
-    EXPECT_EQ(model.cell(model.findrow(QStringLiteral("2001")), Column::Title), QStringLiteral("Blue-Glass-Vase"));
+    EXPECT_EQ(model.cell(model.findRowOfItem(QStringLiteral("2001")), Column::Title), QStringLiteral("Blue-Glass-Vase"));
 
     SettingsStore store(env.storePath());
-    const QStringList stored = store.regsubkeys(Keys::kItems);
+    const QStringList stored = store.subkeys(Keys::kItems);
     EXPECT_TRUE(stored.contains(QStringLiteral("2001")));
     EXPECT_TRUE(stored.contains(QStringLiteral("2002")));
 }

@@ -34,12 +34,12 @@ void writeItems(SettingsStore& store)
 {
     for (const StoredItem& item : kItems) {
         const QString key = Keys::item(item.number);
-        store.regwritetext(key, QStringLiteral("Item"), item.number);
-        store.regwritetext(key, QStringLiteral("Title"), item.title);
-        store.regwritetext(key, QStringLiteral("Bids"), item.bids);
-        store.regwritetext(key, QStringLiteral("Price"), item.price);
-        store.regwritetext(key, QStringLiteral("Mybid"), item.mybid);
-        store.regwritetext(key, QStringLiteral("Endtime"), item.endtime);
+        store.writeText(key, QStringLiteral("Item"), item.number);
+        store.writeText(key, QStringLiteral("Title"), item.title);
+        store.writeText(key, QStringLiteral("Bids"), item.bids);
+        store.writeText(key, QStringLiteral("Price"), item.price);
+        store.writeText(key, QStringLiteral("Mybid"), item.mybid);
+        store.writeText(key, QStringLiteral("Endtime"), item.endtime);
     }
 }
 
@@ -62,25 +62,25 @@ TEST_F(Startup, ListSurvivesSigtermUnchangedAndIsSavedOnTheWayOut)
         SettingsStore store(env.storePath());
         writeItems(store);
         // A value the program does not write: gone after a real save, which rebuilds the items.
-        store.regwritetext(Keys::item(QStringLiteral("220022")), QStringLiteral("Leftover"), QStringLiteral("x"));
+        store.writeText(Keys::item(QStringLiteral("220022")), QStringLiteral("Leftover"), QStringLiteral("x"));
     }
     ProgramRun program;
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
     ASSERT_TRUE(program.terminate()) << qPrintable(program.errorOutput());
 
     SettingsStore store(env.storePath());
-    const QStringList keys = store.regsubkeys(Keys::kItems);
+    const QStringList keys = store.subkeys(Keys::kItems);
     ASSERT_EQ(keys.size(), kItems.size());
     for (const StoredItem& item : kItems) {
         const QString key = Keys::item(item.number);
         EXPECT_TRUE(keys.contains(item.number));
-        EXPECT_EQ(store.regreadtext(key, QStringLiteral("Title")), item.title);
-        EXPECT_EQ(store.regreadtext(key, QStringLiteral("Bids")), item.bids);
-        EXPECT_EQ(store.regreadtext(key, QStringLiteral("Price")), item.price);
-        EXPECT_EQ(store.regreadtext(key, QStringLiteral("Mybid")), item.mybid);
-        EXPECT_EQ(store.regreadtext(key, QStringLiteral("Endtime")), item.endtime);
+        EXPECT_EQ(store.readText(key, QStringLiteral("Title")), item.title);
+        EXPECT_EQ(store.readText(key, QStringLiteral("Bids")), item.bids);
+        EXPECT_EQ(store.readText(key, QStringLiteral("Price")), item.price);
+        EXPECT_EQ(store.readText(key, QStringLiteral("Mybid")), item.mybid);
+        EXPECT_EQ(store.readText(key, QStringLiteral("Endtime")), item.endtime);
     }
-    EXPECT_EQ(store.regreadtext(Keys::item(QStringLiteral("220022")), QStringLiteral("Leftover"), QStringLiteral("gone")),
+    EXPECT_EQ(store.readText(Keys::item(QStringLiteral("220022")), QStringLiteral("Leftover"), QStringLiteral("gone")),
               QStringLiteral("gone"));
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -93,8 +93,8 @@ TEST_F(Startup, EmptyStoreStoresTheDefaultInterval)
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
     ASSERT_TRUE(program.terminate());
     SettingsStore store(env.storePath());
-    EXPECT_EQ(store.regreadtext(Keys::kPref, QStringLiteral("AutoUpdateTime")), QStringLiteral("5 Min"));
-    EXPECT_TRUE(store.regsubkeys(Keys::kItems).isEmpty());
+    EXPECT_EQ(store.readText(Keys::kPref, QStringLiteral("AutoUpdateTime")), QStringLiteral("5 Min"));
+    EXPECT_TRUE(store.subkeys(Keys::kItems).isEmpty());
 }
 
 TEST_F(Startup, SecondCopyEndsSilentlyAndLeavesTheFirstRunning)
@@ -112,7 +112,7 @@ TEST_F(Startup, SecondCopyEndsSilentlyAndLeavesTheFirstRunning)
     EXPECT_FALSE(first.waitForExit(std::chrono::milliseconds(500)));
     ASSERT_TRUE(first.terminate());
     SettingsStore store(env.storePath());
-    EXPECT_EQ(store.regsubkeys(Keys::kItems).size(), kItems.size());
+    EXPECT_EQ(store.subkeys(Keys::kItems).size(), kItems.size());
 }
 
 // The window shows at start only for "/show" as the whole command line, in any

@@ -87,7 +87,7 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
         writeAutoUpdate(store, true);
         writeAutoUpdateTime(store, QStringLiteral("30 Sec"));
         for (const char* item : {"1001", "1002", "1003", "1004", "1005"})
-            store.regwritetext(Keys::item(QString::fromLatin1(item)), QStringLiteral("Mybid"), QStringLiteral("W: 0"));
+            store.writeText(Keys::item(QString::fromLatin1(item)), QStringLiteral("Mybid"), QStringLiteral("W: 0"));
     }
 
     ProgramRun program({QStringLiteral("/show")});
@@ -167,6 +167,6 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
 
     ASSERT_TRUE(program.terminate());
     SettingsStore store(env.storePath());
-    EXPECT_EQ(store.regreadtext(Keys::item(QStringLiteral("1004")), QStringLiteral("Title")),
+    EXPECT_EQ(store.readText(Keys::item(QStringLiteral("1004")), QStringLiteral("Title")),
               QStringLiteral("Pocket-Watch"));
 }

@@ -1,8 +1,9 @@
 // The main window and its commands, driven as a user would, offscreen.
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
-#include "shell/FrmResource.h"
-#include "shell/FrmWatch.h"
+#include "shell/BackgroundTransfers.h"
+#include "shell/TrayIcon.h"
+#include "shell/MainWindow.h"
 #include "shell/WatchListView.h"
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
@@ -50,14 +51,14 @@ protected:
         SettingsStore store(env.storePath());
         // Nothing in these tests may reach a real site.
         pointSitesAt(store, closedSite());
-        store.regwritetext(Keys::kSites, QStringLiteral("Vendor"), QStringLiteral("http://vendor.test"));
+        store.writeText(Keys::kSites, QStringLiteral("Vendor"), QStringLiteral("http://vendor.test"));
         writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw"));
         for (const char* item : {"300", "100", "200"}) {
             const QString key = Keys::item(QString::fromLatin1(item));
-            store.regwritetext(key, QStringLiteral("Title"), QStringLiteral("Item ") + QString::fromLatin1(item));
-            store.regwritetext(key, QStringLiteral("Bids"), QString::fromLatin1(item).left(2));
-            store.regwritetext(key, QStringLiteral("Mybid"), QStringLiteral("W: 0"));
-            store.regwritetext(key, QStringLiteral("Endtime"), QStringLiteral("?"));
+            store.writeText(key, QStringLiteral("Title"), QStringLiteral("Item ") + QString::fromLatin1(item));
+            store.writeText(key, QStringLiteral("Bids"), QString::fromLatin1(item).left(2));
+            store.writeText(key, QStringLiteral("Mybid"), QStringLiteral("W: 0"));
+            store.writeText(key, QStringLiteral("Endtime"), QStringLiteral("?"));
         }
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
     }
@@ -75,14 +76,14 @@ protected:
         ASSERT_TRUE(app->start(commandLine));
     }
 
-    FrmWatch& w() { return app->frmWatch(); }
+    MainWindow& w() { return app->mainWindow(); }
     WatchListModel& model() { return app->model(); }
     template <typename T> T* child(const char* name) { return w().findChild<T*>(QString::fromLatin1(name)); }
 
     QStringList storedItems()
     {
         SettingsStore store(env.storePath());
-        return store.regsubkeys(Keys::kItems);
+        return store.subkeys(Keys::kItems);
     }
 
     TempEnvironment env;
@@ -117,8 +118,8 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
     EXPECT_FALSE(child<QCheckBox>("Check2")->isChecked());
     EXPECT_FALSE(child<QCheckBox>("Check3")->isVisible());
     QStringList intervals;
-    for (int i = 0; i < w().Combo1()->count(); ++i)
-        intervals << w().Combo1()->itemText(i);
+    for (int i = 0; i < w().intervalBox()->count(); ++i)
+        intervals << w().intervalBox()->itemText(i);
     EXPECT_EQ(intervals.join(QLatin1Char('|')),
               QStringLiteral("30 Sec|1 Min|2 Min|3 Min|5 Min|10 Min|15 Min|30 Min|60 Min"));
 
@@ -131,55 +132,55 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
         EXPECT_TRUE(menus.contains(QString::fromLatin1(entry))) << entry;
 
     QStringList tray;
-    for (QAction* action : app->frmResource().mnuOptions()->actions())
+    for (QAction* action : app->tray().menu()->actions())
         tray << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(tray.join(QLatin1Char('|')), QStringLiteral("Watch Auction|Update Items|-|Ebay Search|-|Exit"));
 
-    EXPECT_EQ(w().Timer1().interval(), 2000);
-    EXPECT_TRUE(w().Timer1().isActive());
-    EXPECT_EQ(w().Timer2().interval(), 1233);
-    EXPECT_TRUE(w().Timer2().isActive());
-    EXPECT_EQ(w().Timer3().interval(), 1000);
-    EXPECT_FALSE(w().Timer3().isActive());
-    EXPECT_EQ(app->frmResource().tmrCheckBids().interval(), 30000);
-    EXPECT_TRUE(app->frmResource().tmrCheckBids().isActive());
-    EXPECT_EQ(app->frmResource().Timer1().interval(), 60000);
+    EXPECT_EQ(w().tickTimer().interval(), 2000);
+    EXPECT_TRUE(w().tickTimer().isActive());
+    EXPECT_EQ(w().colourTimer().interval(), 1233);
+    EXPECT_TRUE(w().colourTimer().isActive());
+    EXPECT_EQ(w().delayedExitTimer().interval(), 1000);
+    EXPECT_FALSE(w().delayedExitTimer().isActive());
+    EXPECT_EQ(app->transfers().autoUpdateTimer().interval(), 30000);
+    EXPECT_TRUE(app->transfers().autoUpdateTimer().isActive());
+    EXPECT_EQ(app->transfers().versionCheckTimer().interval(), 60000);
     // Start-up synchronised the clock: the time server here refuses.
-    EXPECT_EQ(w().lblstatus2()->text(), QStringLiteral(" Error in Time Sync "));
+    EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Error in Time Sync "));
 }
 
 TEST_F(MainWindowTest, PreferencesComeFromTheStoreAndAreWrittenOnChange)
 {
     {
         SettingsStore store(env.storePath());
-        store.regwritetext(Keys::kPref, QStringLiteral("AutoUpdateTime"), QStringLiteral("30 Sec"));
-        store.regwritetext(Keys::kPref, QStringLiteral("AutoUpdate"), QStringLiteral("1"));
-        store.regwritetext(Keys::kPref, QStringLiteral("Min"), QStringLiteral("abc"));
-        store.regwritetext(Keys::kPref, QStringLiteral("Sec"), QStringLiteral(" 45"));
+        store.writeText(Keys::kPref, QStringLiteral("AutoUpdateTime"), QStringLiteral("30 Sec"));
+        store.writeText(Keys::kPref, QStringLiteral("AutoUpdate"), QStringLiteral("1"));
+        store.writeText(Keys::kPref, QStringLiteral("Min"), QStringLiteral("abc"));
+        store.writeText(Keys::kPref, QStringLiteral("Sec"), QStringLiteral(" 45"));
     }
     start();
-    EXPECT_EQ(w().Combo1()->currentText(), QStringLiteral("30 Sec"));
-    EXPECT_TRUE(w().Check1()->isChecked());
-    EXPECT_FALSE(w().SnipCancel()->isChecked());
-    EXPECT_EQ(app->state().updateticks, 1.0f);
-    EXPECT_EQ(app->state().snipeminutes, 0.0f);
-    EXPECT_EQ(app->state().snipeseconds, 45.0f);
-    EXPECT_EQ(app->state().loginname, QStringLiteral("anna77"));
+    EXPECT_EQ(w().intervalBox()->currentText(), QStringLiteral("30 Sec"));
+    EXPECT_TRUE(w().autoUpdateBox()->isChecked());
+    EXPECT_FALSE(w().stopAfterWinBox()->isChecked());
+    EXPECT_EQ(app->state().autoUpdateTicks, 1.0f);
+    EXPECT_EQ(app->state().leadMinutes, 0.0f);
+    EXPECT_EQ(app->state().leadSeconds, 45.0f);
+    EXPECT_EQ(app->state().userName, QStringLiteral("anna77"));
 
-    QTest::mouseClick(w().SnipCancel(), Qt::LeftButton);
-    w().Combo1()->setCurrentIndex(w().Combo1()->findText(QStringLiteral("15 Min")));
-    emit w().Combo1()->activated(w().Combo1()->currentIndex());
-    EXPECT_EQ(app->state().updateticks, 30.0f);
+    QTest::mouseClick(w().stopAfterWinBox(), Qt::LeftButton);
+    w().intervalBox()->setCurrentIndex(w().intervalBox()->findText(QStringLiteral("15 Min")));
+    emit w().intervalBox()->activated(w().intervalBox()->currentIndex());
+    EXPECT_EQ(app->state().autoUpdateTicks, 30.0f);
     SettingsStore store(env.storePath());
-    EXPECT_EQ(store.regreadtext(Keys::kPref, QStringLiteral("SnipCancel")), QStringLiteral("1"));
-    EXPECT_EQ(store.regreadtext(Keys::kPref, QStringLiteral("AutoUpdateTime")), QStringLiteral("15 Min"));
+    EXPECT_EQ(store.readText(Keys::kPref, QStringLiteral("SnipCancel")), QStringLiteral("1"));
+    EXPECT_EQ(store.readText(Keys::kPref, QStringLiteral("AutoUpdateTime")), QStringLiteral("15 Min"));
 }
 
 TEST_F(MainWindowTest, RemovalGuardsDifferForButtonAndKey)
 {
     start();
     ASSERT_EQ(model().rowCount(), 3);
-    auto* list = w().lstWatching();
+    auto* list = w().listView();
     auto* deleteButton = child<QPushButton>("Command1");
 
     list->selectRow(2);
@@ -189,14 +190,14 @@ TEST_F(MainWindowTest, RemovalGuardsDifferForButtonAndKey)
     EXPECT_EQ(model().rowCount(), 3) << "nothing is removed while the busy pointer shows";
     w().setBusy(false);
 
-    app->state().bidrunning = true;
+    app->state().bidRunning = true;
     QTest::mouseClick(deleteButton, Qt::LeftButton);
     EXPECT_EQ(model().rowCount(), 3) << "the button waits for the bid run";
     const QString removed = model().cell(2, Column::Item);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(model().rowCount(), 2) << "the Delete key does not";
     EXPECT_FALSE(storedItems().contains(removed));
-    app->state().bidrunning = false;
+    app->state().bidRunning = false;
 
     list->selectRow(1);
     QTest::mouseClick(deleteButton, Qt::LeftButton);
@@ -218,12 +219,12 @@ TEST_F(MainWindowTest, HeaderClicksSortUnlessBusy)
     };
     const QString before = order();
     w().setBusy(true);
-    emit w().lstWatching()->headerClicked(1);
+    emit w().listView()->headerClicked(1);
     EXPECT_EQ(order(), before);
     w().setBusy(false);
-    emit w().lstWatching()->headerClicked(1);
+    emit w().listView()->headerClicked(1);
     EXPECT_EQ(order(), QStringLiteral("100,200,300"));
-    emit w().lstWatching()->headerClicked(1);
+    emit w().listView()->headerClicked(1);
     EXPECT_EQ(order(), QStringLiteral("300,200,100"));
 }
 
@@ -234,25 +235,25 @@ TEST_F(MainWindowTest, DialogsOpenOnlyAfterKeepOnTopIsReleased)
     bool boxCheckedDuringSetup = true;
     app->openSetupDialog = [&](QWidget*) {
         onTopDuringSetup = w().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        boxCheckedDuringSetup = w().Check2()->isChecked();
+        boxCheckedDuringSetup = w().keepOnTopBox()->isChecked();
     };
     int bidDialogs = 0;
     app->openBidDialog = [&](QWidget*, int) { ++bidDialogs; };
 
-    QTest::mouseClick(w().Check2(), Qt::LeftButton);
+    QTest::mouseClick(w().keepOnTopBox(), Qt::LeftButton);
     ASSERT_TRUE(w().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // Without a selected row "Bid / Snipe" does nothing, not even releasing the window.
-    w().lstWatching()->clearSelection();
+    w().listView()->clearSelection();
     QTest::mouseClick(child<QPushButton>("Command5"), Qt::LeftButton);
     EXPECT_EQ(bidDialogs, 0);
-    EXPECT_TRUE(w().Check2()->isChecked());
+    EXPECT_TRUE(w().keepOnTopBox()->isChecked());
 
     QTest::mouseClick(child<QPushButton>("Command6"), Qt::LeftButton);
     EXPECT_FALSE(onTopDuringSetup);
     EXPECT_FALSE(boxCheckedDuringSetup);
     EXPECT_FALSE(w().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
-    w().lstWatching()->selectRow(1);
+    w().listView()->selectRow(1);
     QTest::mouseClick(child<QPushButton>("Command5"), Qt::LeftButton);
     EXPECT_EQ(bidDialogs, 1);
 }
@@ -260,7 +261,7 @@ TEST_F(MainWindowTest, DialogsOpenOnlyAfterKeepOnTopIsReleased)
 TEST_F(MainWindowTest, ItemPageOpensForTheSelectedRowOnly)
 {
     start();
-    auto* list = w().lstWatching();
+    auto* list = w().listView();
     list->clearSelection();
     QTest::keyClick(list, Qt::Key_Return);
     QTest::mouseClick(child<QPushButton>("cmdGoTo"), Qt::LeftButton);
@@ -294,11 +295,11 @@ TEST_F(MainWindowTest, AddingByNumberAndByDrop)
     });
     answerer.start();
 
-    w().Text1()->setText(QStringLiteral("  4711  "));
+    w().addItemBox()->setText(QStringLiteral("  4711  "));
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
-    EXPECT_GT(model().findrow(QStringLiteral("4711")), 0);
+    EXPECT_GT(model().findRowOfItem(QStringLiteral("4711")), 0);
     EXPECT_TRUE(storedItems().contains(QStringLiteral("4711")));
-    EXPECT_EQ(w().Text1()->text(), QStringLiteral("  4711  ")) << "the box keeps its text";
+    EXPECT_EQ(w().addItemBox()->text(), QStringLiteral("  4711  ")) << "the box keeps its text";
 
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     ASSERT_EQ(seen.size(), 1);
@@ -311,7 +312,7 @@ TEST_F(MainWindowTest, AddingByNumberAndByDrop)
         QCoreApplication::processEvents(); // the drop's own handling is queued
     };
     drop(QStringLiteral("http://cgi.ebay.com/Blue-Vase_W0QQitemZ555QQcategoryZ1QQcmdZViewItem"));
-    EXPECT_GT(model().findrow(QStringLiteral("555")), 0);
+    EXPECT_GT(model().findRowOfItem(QStringLiteral("555")), 0);
     drop(QStringLiteral("just some words"));
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen.last(), QStringLiteral("Quillet Sniper|Can't Drop the item"));
@@ -321,11 +322,11 @@ TEST_F(MainWindowTest, CloseBoxHidesAndACloseWhileHiddenSavesAndEnds)
 {
     start();
     ASSERT_TRUE(w().isVisible());
-    w().Text1()->setText(QStringLiteral("999"));
+    w().addItemBox()->setText(QStringLiteral("999"));
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     {
         SettingsStore store(env.storePath());
-        store.regwritetext(Keys::item(QStringLiteral("999")), QStringLiteral("Leftover"), QStringLiteral("x"));
+        store.writeText(Keys::item(QStringLiteral("999")), QStringLiteral("Leftover"), QStringLiteral("x"));
     }
     w().close();
     // Offscreen there is no tray: the window minimizes instead of hiding.
@@ -336,7 +337,7 @@ TEST_F(MainWindowTest, CloseBoxHidesAndACloseWhileHiddenSavesAndEnds)
     w().close();
     EXPECT_TRUE(Lifecycle::ending());
     SettingsStore store(env.storePath());
-    EXPECT_EQ(store.regreadtext(Keys::item(QStringLiteral("999")), QStringLiteral("Leftover"), QStringLiteral("gone")),
+    EXPECT_EQ(store.readText(Keys::item(QStringLiteral("999")), QStringLiteral("Leftover"), QStringLiteral("gone")),
               QStringLiteral("gone"))
         << "the list was saved on the way out";
 }
@@ -346,7 +347,7 @@ TEST_F(MainWindowTest, CloseBoxHidesAndACloseWhileHiddenSavesAndEnds)
 TEST_F(MainWindowTest, ListColumnsHaveTheirWidthsAndTheTwoDataColumnsStayHidden)
 {
     start();
-    auto* list = w().lstWatching();
+    auto* list = w().listView();
     const int widths[] = {67, 190, 33, 67, 67, 96, 110, 20, 0, 0, 96};
     for (int c = 0; c < kColumnCount; ++c) {
         if (widths[c] == 0)
@@ -362,28 +363,28 @@ TEST_F(MainWindowTest, ListColumnsHaveTheirWidthsAndTheTwoDataColumnsStayHidden)
 TEST_F(MainWindowTest, DelayedExitEndsTheProgramAndKeepsTheList)
 {
     start();
-    w().Text1()->setText(QStringLiteral("777"));
+    w().addItemBox()->setText(QStringLiteral("777"));
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
-    model().setCell(model().findrow(QStringLiteral("777")), Column::Mybid, QStringLiteral("S: 12.50"));
-    w().Timer3().start();
+    model().setCell(model().findRowOfItem(QStringLiteral("777")), Column::MyMaxBid, QStringLiteral("S: 12.50"));
+    w().delayedExitTimer().start();
     QTest::qWait(1500);
     EXPECT_TRUE(Lifecycle::ending());
-    EXPECT_FALSE(w().Timer3().isActive());
+    EXPECT_FALSE(w().delayedExitTimer().isActive());
     SettingsStore store(env.storePath());
-    EXPECT_EQ(store.regreadtext(Keys::item(QStringLiteral("777")), QStringLiteral("Mybid")), QStringLiteral("S: 12.50"))
+    EXPECT_EQ(store.readText(Keys::item(QStringLiteral("777")), QStringLiteral("Mybid")), QStringLiteral("S: 12.50"))
         << "the armed snipe set since the last save survives";
 }
 
 TEST_F(MainWindowTest, EverySixHundredthColouringTickResynchronisesTheClock)
 {
     start();
-    w().Timer2().stop();
-    w().lblstatus2()->clear();
+    w().colourTimer().stop();
+    w().clockStatusLabel()->clear();
     for (int tick = 1; tick < 600; ++tick)
-        QMetaObject::invokeMethod(&w().Timer2(), "timeout");
-    EXPECT_TRUE(w().lblstatus2()->text().isEmpty());
-    QMetaObject::invokeMethod(&w().Timer2(), "timeout");
-    EXPECT_EQ(w().lblstatus2()->text(), QStringLiteral(" Error in Time Sync "));
-    EXPECT_EQ(app->state().resynccount, 0.0f);
+        QMetaObject::invokeMethod(&w().colourTimer(), "timeout");
+    EXPECT_TRUE(w().clockStatusLabel()->text().isEmpty());
+    QMetaObject::invokeMethod(&w().colourTimer(), "timeout");
+    EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Error in Time Sync "));
+    EXPECT_EQ(app->state().resyncTickCount, 0.0f);
 }
 #include "main_window_test.moc"

@@ -10,7 +10,7 @@ namespace quillet::test {
 void pointSitesAt(SettingsStore& store, const QString& base)
 {
     for (const char* role : {"Item", "Time", "Bid", "SignIn", "Search"})
-        store.regwritetext(Keys::kSites, QString::fromLatin1(role), base);
+        store.writeText(Keys::kSites, QString::fromLatin1(role), base);
 }
 
 QString writeFile(const QString& path, const QByteArray& bytes)

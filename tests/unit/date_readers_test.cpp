@@ -104,7 +104,7 @@ TEST(DateReaders, ItemEndDate)
         { "Jan-15-07 1830:00", nullptr },
     };
     for (const Case& c : cases)
-        check(itemenddate, c);
+        check(readItemEndDate, c);
 }
 
 TEST(DateReaders, SiteDate)
@@ -122,7 +122,7 @@ TEST(DateReaders, SiteDate)
         { "", nullptr },
     };
     for (const Case& c : cases)
-        check(sitedate, c);
+        check(readSiteDate, c);
 }
 
 // The site's clock reading is kept as it is, with no zone conversion; a reading the local clock
@@ -130,10 +130,10 @@ TEST(DateReaders, SiteDate)
 TEST(DateReaders, LocalClockChanges)
 {
     const ScopedZone zone("Europe/Berlin");
-    check(itemenddate, { "Jul-01-07 12:00:00", "2007-07-01 12:00:00" });
-    check(itemenddate, { "Oct-28-07 02:30:00", "2007-10-28 02:30:00" });
+    check(readItemEndDate, { "Jul-01-07 12:00:00", "2007-07-01 12:00:00" });
+    check(readItemEndDate, { "Oct-28-07 02:30:00", "2007-10-28 02:30:00" });
 
-    const auto skipped = itemenddate(QStringLiteral("Mar-25-07 02:30:00"));
+    const auto skipped = readItemEndDate(QStringLiteral("Mar-25-07 02:30:00"));
     ASSERT_TRUE(skipped.has_value());
     ASSERT_TRUE(skipped->isValid());
     const QDateTime before(QDate(2007, 3, 25), QTime(1, 30), Qt::LocalTime);

@@ -42,7 +42,7 @@ TEST(DropText, ClassifiesDroppedTexts)
         { "QQitemZ3014567890 &ss=1 item=", false, "" },
     };
     for (const DropCase& c : cases) {
-        const DropResult result = droptext(QString::fromLatin1(c.dropped));
+        const DropResult result = readDroppedText(QString::fromLatin1(c.dropped));
         if (c.accepted) {
             EXPECT_EQ(result.kind, DropResult::Kind::AddNumber) << c.dropped;
             EXPECT_EQ(result.number, QString::fromLatin1(c.number)) << c.dropped;
@@ -54,7 +54,7 @@ TEST(DropText, ClassifiesDroppedTexts)
 
 TEST(DropText, NumberInsideALinkGoesThroughTheBlankCleanUp)
 {
-    const DropResult result = droptext(QStringLiteral("x&item=  12\r\n  34 &ss"));
+    const DropResult result = readDroppedText(QStringLiteral("x&item=  12\r\n  34 &ss"));
     EXPECT_EQ(result.kind, DropResult::Kind::AddNumber);
     EXPECT_EQ(result.number, QStringLiteral("12 34"));
 }
@@ -62,7 +62,7 @@ TEST(DropText, NumberInsideALinkGoesThroughTheBlankCleanUp)
 TEST(DropText, PositionsStayThoseOfTheDroppedTextWhateverItsCase)
 {
     // U+0130 lower-cases to two code units in full case mapping; the cut must not shift.
-    const DropResult result = droptext(QStringLiteral("\u0130\u0130\u0130&ITEM=555&SS"));
+    const DropResult result = readDroppedText(QStringLiteral("\u0130\u0130\u0130&ITEM=555&SS"));
     EXPECT_EQ(result.kind, DropResult::Kind::AddNumber);
     EXPECT_EQ(result.number, QStringLiteral("555"));
 }

@@ -16,8 +16,8 @@
 #include <memory>
 
 using namespace quillet;
-using ItemListStore::saveitems;
-using ItemListStore::UpdateItems;
+using ItemListStore::saveWatchList;
+using ItemListStore::loadWatchList;
 
 namespace {
 
@@ -28,7 +28,7 @@ StoredList stored(const WatchListModel& model)
 {
     StoredList list;
     for (const WatchRow& r : model.rows())
-        list[r.item()] = { r[Column::Title], r[Column::Bids], r[Column::Price], r[Column::Mybid], r[Column::Endtime] };
+        list[r.item()] = { r[Column::Title], r[Column::Bids], r[Column::Price], r[Column::MyMaxBid], r[Column::EndTime] };
     return list;
 }
 
@@ -36,8 +36,8 @@ WatchRow storedRow(const QString& item, const QString& title, const QString& myb
 {
     WatchRow row = WatchRow::added(item, title, QStringLiteral("US $1.00"));
     row[Column::Bids] = QStringLiteral("3");
-    row[Column::Mybid] = mybid;
-    row[Column::Endtime] = endtime;
+    row[Column::MyMaxBid] = mybid;
+    row[Column::EndTime] = endtime;
     row[Column::Ends] = QStringLiteral("1h 2m");
     row[Column::UpdateState] = QStringLiteral("R");
     row[Column::Color] = QString::number(RowColor::kRed);
@@ -62,7 +62,7 @@ protected:
     {
         SettingsStore again(path());
         WatchListModel fresh;
-        UpdateItems(fresh, again, locale);
+        loadWatchList(fresh, again, locale);
         return stored(fresh);
     }
 
@@ -76,7 +76,7 @@ protected:
 TEST_F(ItemListStoreTest, EmptyStoreLoadsAnEmptyList)
 {
     model.appendRow(WatchRow::added(QStringLiteral("1")));
-    UpdateItems(model, *store);
+    loadWatchList(model, *store);
     EXPECT_EQ(model.rowCount(), 0);
 }
 
@@ -88,17 +88,17 @@ TEST_F(ItemListStoreTest, RoundTripKeepsEveryItemNumberExactly)
         QString(255, QLatin1Char('7')), QString(300, QLatin1Char('7')), QString(90, QLatin1Char('Z')) };
     for (const QString& n : numbers)
         model.appendRow(storedRow(n, QStringLiteral("Title of ") + n, QStringLiteral("S: 12.50"), QStringLiteral("?")));
-    ASSERT_TRUE(saveitems(model, *store));
+    ASSERT_TRUE(saveWatchList(model, *store));
     store.reset();
 
     EXPECT_EQ(reloaded(), stored(model));
     SettingsStore again(path());
-    const QStringList keys = again.regsubkeys(Keys::kItems);
+    const QStringList keys = again.subkeys(Keys::kItems);
     EXPECT_EQ(keys.size(), numbers.size());
     for (const QString& key : keys) {
-        EXPECT_TRUE(again.regsubkeys(Keys::item(key)).isEmpty()) << qPrintable(key);
+        EXPECT_TRUE(again.subkeys(Keys::item(key)).isEmpty()) << qPrintable(key);
         // The stored "Item" value holds the exact text.
-        EXPECT_TRUE(numbers.contains(again.regreadtext(Keys::item(key), QStringLiteral("Item"))));
+        EXPECT_TRUE(numbers.contains(again.readText(Keys::item(key), QStringLiteral("Item"))));
     }
     // Plain numbers keep their own text as key name.
     EXPECT_TRUE(keys.contains(QStringLiteral("3014567890")));
@@ -114,10 +114,10 @@ TEST_F(ItemListStoreTest, LoadRebuildsTheUnstoredCells)
     model.appendRow(storedRow(
         QStringLiteral("3"), QStringLiteral("t"), QStringLiteral("B: 5"), QStringLiteral("(Info not found)")));
     model.appendRow(storedRow(QStringLiteral("4"), QStringLiteral("t"), QStringLiteral("S: 5"), QString()));
-    ASSERT_TRUE(saveitems(model, *store));
+    ASSERT_TRUE(saveWatchList(model, *store));
 
     WatchListModel loaded;
-    UpdateItems(loaded, *store, c);
+    loadWatchList(loaded, *store, c);
     ASSERT_EQ(loaded.rowCount(), 4);
     const QString noDate = QString::fromLatin1(DateText::kNoDateOrder);
     const QStringList dateOrders = { QStringLiteral("20070115183005"), noDate, noDate, noDate };
@@ -128,7 +128,7 @@ TEST_F(ItemListStoreTest, LoadRebuildsTheUnstoredCells)
         EXPECT_EQ(loaded.cell(i, Column::UpdateState), QStringLiteral("P"));
         EXPECT_EQ(loaded.cell(i, Column::Color), QStringLiteral("16777215"));
         EXPECT_EQ(loaded.cell(i, Column::HighBidder), QStringLiteral("?"));
-        EXPECT_EQ(loaded.row(i)[Column::Mybid], model.row(i)[Column::Mybid]);
+        EXPECT_EQ(loaded.row(i)[Column::MyMaxBid], model.row(i)[Column::MyMaxBid]);
     }
     loaded.headerClicked(7);
     EXPECT_EQ(loaded.cell(4, Column::Item), QStringLiteral("1")); // undated rows first, ascending
@@ -144,14 +144,14 @@ TEST_F(ItemListStoreTest, CellDatesRoundTripInEachLocale)
         for (const QDateTime& end : ends)
             rows.appendRow(storedRow(DateText::toDateOrder(end), QStringLiteral("t"), QStringLiteral("W: 0"),
                 DateText::toCellText(end, locale)));
-        ASSERT_TRUE(saveitems(rows, *store));
+        ASSERT_TRUE(saveWatchList(rows, *store));
         WatchListModel loaded;
-        UpdateItems(loaded, *store, locale);
+        loadWatchList(loaded, *store, locale);
         ASSERT_EQ(loaded.rowCount(), ends.size());
         for (int i = 1; i <= loaded.rowCount(); ++i) {
             // Each item is named by its end's sort key, so DateOrder must give the name back.
             EXPECT_EQ(loaded.cell(i, Column::DateOrder), loaded.cell(i, Column::Item))
-                << name << ": " << qPrintable(loaded.cell(i, Column::Endtime));
+                << name << ": " << qPrintable(loaded.cell(i, Column::EndTime));
         }
         EXPECT_EQ(stored(loaded), stored(rows)) << name;
     }
@@ -160,14 +160,14 @@ TEST_F(ItemListStoreTest, CellDatesRoundTripInEachLocale)
 TEST_F(ItemListStoreTest, SaveReplacesTheWholeItemsTree)
 {
     // Leftovers of an older layout, nested below an item key.
-    store->regwritetext(Keys::kItems + QStringLiteral("\\12\\34"), QStringLiteral("Title"), QStringLiteral("old"));
-    store->regwritetext(Keys::item(QStringLiteral("99")), QStringLiteral("Title"), QStringLiteral("gone"));
+    store->writeText(Keys::kItems + QStringLiteral("\\12\\34"), QStringLiteral("Title"), QStringLiteral("old"));
+    store->writeText(Keys::item(QStringLiteral("99")), QStringLiteral("Title"), QStringLiteral("gone"));
     model.setRows(bigList(QStringLiteral("x"), 1, 3));
-    ASSERT_TRUE(saveitems(model, *store));
+    ASSERT_TRUE(saveWatchList(model, *store));
     EXPECT_EQ(reloaded(), stored(model));
 
     model.setRows(bigList(QStringLiteral("y"), 2, 1));
-    ASSERT_TRUE(saveitems(model, *store));
+    ASSERT_TRUE(saveWatchList(model, *store));
     EXPECT_EQ(reloaded(), stored(model));
 }
 
@@ -177,7 +177,7 @@ TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
         storedRow(QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("W: 0"), QStringLiteral("?")),
         storedRow(QStringLiteral("3"), QStringLiteral("c"), QStringLiteral("E: 4"), QStringLiteral("?")) });
     model.setCell(3, Column::Color, QString::number(RowColor::kGreen));
-    ASSERT_TRUE(saveitems(model, *store));
+    ASSERT_TRUE(saveWatchList(model, *store));
 
     EXPECT_FALSE(removeSelected(model, *store, 0));
     EXPECT_FALSE(removeSelected(model, *store, 4));
@@ -193,29 +193,29 @@ TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
     ASSERT_TRUE(removeSelected(model, *store, 2));
     ASSERT_TRUE(removeSelected(model, *store, 1));
     EXPECT_EQ(model.rowCount(), 0);
-    EXPECT_TRUE(store->regsubkeys(Keys::kItems).isEmpty());
+    EXPECT_TRUE(store->subkeys(Keys::kItems).isEmpty());
     EXPECT_TRUE(reloaded().empty());
 }
 
 TEST_F(ItemListStoreTest, AgregaitemRefusesExactDuplicatesOnly)
 {
-    EXPECT_TRUE(agregaitem(model, *store, QStringLiteral("123"), QStringLiteral("?"), QStringLiteral("?")));
+    EXPECT_TRUE(addItem(model, *store, QStringLiteral("123"), QStringLiteral("?"), QStringLiteral("?")));
     const StoredList once = reloaded();
-    EXPECT_FALSE(agregaitem(model, *store, QStringLiteral("123"), QStringLiteral("other")));
+    EXPECT_FALSE(addItem(model, *store, QStringLiteral("123"), QStringLiteral("other")));
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.cell(1, Column::Title), QStringLiteral("?"));
     EXPECT_EQ(reloaded(), once);
 
     // A leading blank makes a different number; so does letter case.
-    EXPECT_TRUE(agregaitem(model, *store, QStringLiteral(" 123")));
-    EXPECT_TRUE(agregaitem(model, *store, QStringLiteral("12a")));
-    EXPECT_TRUE(agregaitem(model, *store, QStringLiteral("12A")));
+    EXPECT_TRUE(addItem(model, *store, QStringLiteral(" 123")));
+    EXPECT_TRUE(addItem(model, *store, QStringLiteral("12a")));
+    EXPECT_TRUE(addItem(model, *store, QStringLiteral("12A")));
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(reloaded(), stored(model));
 
-    const WatchRow& added = model.row(model.findrow(QStringLiteral(" 123")));
+    const WatchRow& added = model.row(model.findRowOfItem(QStringLiteral(" 123")));
     EXPECT_EQ(added, WatchRow::added(QStringLiteral(" 123")));
-    EXPECT_EQ(added[Column::Mybid], QStringLiteral("W: 0"));
+    EXPECT_EQ(added[Column::MyMaxBid], QStringLiteral("W: 0"));
     EXPECT_EQ(added[Column::Title], QString()); // omitted title and price are empty
 }
 
@@ -223,9 +223,9 @@ TEST_F(ItemListStoreTest, AgregaitemPutsTheNewRowInSortedPlace)
 {
     model.setRows(bigList(QStringLiteral("x"), 1, 1) + bigList(QStringLiteral("x"), 3, 1));
     model.headerClicked(1); // item number, ascending
-    ASSERT_TRUE(agregaitem(model, *store, QStringLiteral("2"), QStringLiteral("found title"), QString()));
+    ASSERT_TRUE(addItem(model, *store, QStringLiteral("2"), QStringLiteral("found title"), QString()));
     EXPECT_TRUE(model.keepSorted());
-    EXPECT_EQ(model.findrow(QStringLiteral("2")), 2);
+    EXPECT_EQ(model.findRowOfItem(QStringLiteral("2")), 2);
     EXPECT_EQ(model.cell(2, Column::Title), QStringLiteral("found title"));
     EXPECT_EQ(reloaded().size(), 3u);
 }
@@ -244,8 +244,8 @@ TEST(ItemListStoreCrash, SaveLoopChild)
     fputs("saving\n", stdout);
     fflush(stdout);
     for (;;) {
-        saveitems(b, store);
-        saveitems(a, store);
+        saveWatchList(b, store);
+        saveWatchList(a, store);
     }
 }
 
@@ -259,7 +259,7 @@ TEST(ItemListStoreCrash, SaveKilledAtAnyMomentLeavesOneWholeList)
     b.setRows(bigList(QStringLiteral("B"), 501, 1000));
     {
         SettingsStore store(path);
-        ASSERT_TRUE(saveitems(a, store));
+        ASSERT_TRUE(saveWatchList(a, store));
     }
     const StoredList listA = stored(a);
     const StoredList listB = stored(b);
@@ -282,7 +282,7 @@ TEST(ItemListStoreCrash, SaveKilledAtAnyMomentLeavesOneWholeList)
 
         SettingsStore store(path);
         WatchListModel loaded;
-        UpdateItems(loaded, store);
+        loadWatchList(loaded, store);
         const StoredList now = stored(loaded);
         ASSERT_TRUE(now == listA || now == listB) << "round " << round << ": " << now.size() << " rows";
         (now == listA ? sawA : sawB)++;

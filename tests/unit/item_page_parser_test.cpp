@@ -52,7 +52,7 @@ TEST(ItemPageParser, FixturePagesOfEachLayout)
     for (const auto& c : cases) {
         QFile file(QStringLiteral(QUILLET_SOURCE_DIR "/tests/fixtures/pages/") + QLatin1String(c.file));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
-        const ItemPageFields got = parseitem(decodeWindows1252(file.readAll()));
+        const ItemPageFields got = parseItemPage(decodeWindows1252(file.readAll()));
         EXPECT_EQ(got, c.expected) << c.file << " got " << show(got) << " want " << show(c.expected);
     }
 }
@@ -123,7 +123,7 @@ TEST(ItemPageParser, MarkersFlagsAndFallbacks)
             fieldsOf("(Info not found)", "", "Sold", "a\x01", "Jan-1 \x7f", "?") },
     };
     for (const auto& c : cases) {
-        const ItemPageFields got = parseitem(QString::fromUtf8(c.page));
+        const ItemPageFields got = parseItemPage(QString::fromUtf8(c.page));
         EXPECT_EQ(got, c.expected) << c.name << ": got " << show(got) << " want " << show(c.expected);
     }
 }
@@ -136,7 +136,7 @@ TEST(ItemPageParser, NulCharactersDoNotEndTheText)
     QString expected = QStringLiteral("1");
     expected += QChar(0);
     expected += QLatin1Char('2');
-    EXPECT_EQ(parseitem(text).timeLeft, expected);
+    EXPECT_EQ(parseItemPage(text).timeLeft, expected);
 }
 
 // Lower-casing must keep every character where it was, for every Windows-1252 byte, or the cut
@@ -168,19 +168,19 @@ TEST(ItemPageParser, EveryWindows1252CharacterKeepsItsPosition)
     const QString text = filler + QStringLiteral("Time left: <b>") + filler + QStringLiteral("</b>");
     QByteArray expectedBytes = withoutMarkers;
     expectedBytes.replace("\xc2", "");
-    EXPECT_EQ(parseitem(text).timeLeft, cleanspaces(decodeWindows1252(expectedBytes)));
+    EXPECT_EQ(parseItemPage(text).timeLeft, collapseBlanks(decodeWindows1252(expectedBytes)));
 }
 
 TEST(ItemPageParser, ForeignLettersNeverMatchAsciiMarkers)
 {
     // U+212A KELVIN SIGN lower-cases to an ASCII k elsewhere; here it must not make "kelvin" match.
     QString text = QStringLiteral("Time left: <b>x</b> Meet the seller");
-    EXPECT_NE(parseitem(text).timeLeft, QStringLiteral("x")); // seller layout: no "end time:" -> ended
+    EXPECT_NE(parseItemPage(text).timeLeft, QStringLiteral("x")); // seller layout: no "end time:" -> ended
     text.replace(QStringLiteral("Meet"), QStringLiteral("Mee") + QChar(0x212A));
-    EXPECT_EQ(parseitem(text).timeLeft, QStringLiteral("x"));
+    EXPECT_EQ(parseItemPage(text).timeLeft, QStringLiteral("x"));
     // A dotted capital I would grow into two characters with full case mapping.
     text = QChar(0x0130) + QStringLiteral("Time left: <b>y</b>");
-    EXPECT_EQ(parseitem(text).timeLeft, QStringLiteral("y"));
+    EXPECT_EQ(parseItemPage(text).timeLeft, QStringLiteral("y"));
 }
 
 TEST(ItemPageParser, MarkersAfterLongRunsOfNearMisses)
@@ -190,7 +190,7 @@ TEST(ItemPageParser, MarkersAfterLongRunsOfNearMisses)
     for (int i = 0; i < 20000; ++i)
         text += QStringLiteral("<time left <b bid :<td history viewbids&amp;item");
     text += QStringLiteral("Time left: <b>end</b>");
-    const ItemPageFields fields = parseitem(text);
+    const ItemPageFields fields = parseItemPage(text);
     EXPECT_EQ(fields.timeLeft, QStringLiteral("end"));
     EXPECT_EQ(fields.price, QStringLiteral("Sold"));
 }

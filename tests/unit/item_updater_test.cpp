@@ -1,5 +1,5 @@
 #include "common/ProgramState.h"
-#include "retrieval/Inet.h"
+#include "retrieval/HttpTransfer.h"
 #include "retrieval/ItemUpdater.h"
 #include "retrieval/NetworkSession.h"
 #include "support/LoopbackHttpServer.h"
@@ -30,15 +30,15 @@ class ItemUpdaterTest : public ::testing::Test {
 protected:
     ItemUpdaterTest()
     {
-        inet.setObjectName(QStringLiteral("iNet"));
-        inet.setTimeoutMs(3000);
+        transfer.setObjectName(QStringLiteral("iNet"));
+        transfer.setTimeoutMs(3000);
         ItemUpdater::Hooks hooks;
         hooks.setStatus = [this](const QString& text) { statuses << text; };
         hooks.setBusy = [this](bool on) { busyCalls << on; };
         hooks.setAutoRefreshEnabled = [this](bool on) { autoRefreshCalls << on; };
         hooks.pageUrl = [this](const QString& item) { return server.url(QString::fromLatin1(pathOf(item))); };
-        hooks.ebaylogout = [this] { ++signIns; };
-        updater = std::make_unique<ItemUpdater>(model, inet, state, hooks);
+        hooks.renewSignIn = [this] { ++signIns; };
+        updater = std::make_unique<ItemUpdater>(model, transfer, state, hooks);
         updater->setLocale(QLocale(QStringLiteral("de_DE")));
     }
 
@@ -50,7 +50,7 @@ protected:
 
     LoopbackHttpServer server;
     NetworkSession session;
-    Inet inet{session};
+    HttpTransfer transfer{session};
     WatchListModel model;
     ProgramState state;
     std::unique_ptr<ItemUpdater> updater;
@@ -69,17 +69,17 @@ TEST_F(ItemUpdaterTest, FullRefreshFillsEveryRowInTheLocaleDateForm)
                  HttpResponse::page(itemPage("Blue-Vase", "7", "US $12.50", "Jan-15-07 18:30:00", "anna77")));
     server.route(pathOf(QStringLiteral("22")),
                  HttpResponse::page(itemPage("Old-Clock", "0", "US $1.00", "Feb-30-07 12:00:00", "bob")));
-    updater->updateBids();
+    updater->refreshRows();
 
     EXPECT_EQ(model.cell(1, Column::Title), QStringLiteral("Blue-Vase"));
     EXPECT_EQ(model.cell(1, Column::Bids), QStringLiteral("7"));
     EXPECT_EQ(model.cell(1, Column::Price), QStringLiteral("US $12.50"));
     EXPECT_EQ(model.cell(1, Column::Ends), QStringLiteral("1 day 2 hours"));
-    EXPECT_EQ(model.cell(1, Column::Endtime), QStringLiteral("15.01.2007 18:30:00"));
+    EXPECT_EQ(model.cell(1, Column::EndTime), QStringLiteral("15.01.2007 18:30:00"));
     EXPECT_EQ(model.cell(1, Column::DateOrder), QStringLiteral("20070115183000"));
     EXPECT_EQ(model.cell(1, Column::HighBidder), QStringLiteral("anna77"));
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
-    EXPECT_EQ(model.cell(2, Column::Endtime), QStringLiteral("02.03.2007 12:00:00"));
+    EXPECT_EQ(model.cell(2, Column::EndTime), QStringLiteral("02.03.2007 12:00:00"));
     EXPECT_EQ(statuses, QStringList({ItemUpdater::kUpdating, ItemUpdater::kReady}));
     EXPECT_EQ(autoRefreshCalls, QList<bool>({false, true}));
     EXPECT_EQ(busyCalls, QList<bool>({true, false}));
@@ -88,17 +88,17 @@ TEST_F(ItemUpdaterTest, FullRefreshFillsEveryRowInTheLocaleDateForm)
 TEST_F(ItemUpdaterTest, AFailingRowStopsTheRefreshAndGoesBackToPending)
 {
     addRows({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    model.setCell(2, Column::Endtime, QStringLiteral("15.01.2007 18:30:00"));
+    model.setCell(2, Column::EndTime, QStringLiteral("15.01.2007 18:30:00"));
     server.route(pathOf(QStringLiteral("1")),
                  HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
     server.route(pathOf(QStringLiteral("2")), HttpResponse::resetMidBody(QByteArray(4000, 'x')));
-    updater->updateBids();
+    updater->refreshRows();
 
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
     for (const Column c : {Column::Title, Column::Bids, Column::Price, Column::Ends, Column::HighBidder})
         EXPECT_EQ(model.cell(2, c), QStringLiteral("?"));
     EXPECT_EQ(model.cell(2, Column::UpdateState), QStringLiteral("P"));
-    EXPECT_EQ(model.cell(2, Column::Endtime), QStringLiteral("15.01.2007 18:30:00")) << "keeps its last text";
+    EXPECT_EQ(model.cell(2, Column::EndTime), QStringLiteral("15.01.2007 18:30:00")) << "keeps its last text";
     EXPECT_EQ(model.cell(2, Column::DateOrder), QStringLiteral("20000101120000"));
     EXPECT_EQ(server.hits(pathOf(QStringLiteral("3"))), 0) << "rows after the failure are not read";
     EXPECT_EQ(statuses.last(), ItemUpdater::kUpdatingError);
@@ -110,7 +110,7 @@ TEST_F(ItemUpdaterTest, APageWithoutAnEndDateFailsTheRow)
 {
     addRows({QStringLiteral("5")});
     server.route(pathOf(QStringLiteral("5")), HttpResponse::page("<html>This item does not exist</html>"));
-    updater->updateBids(QStringLiteral("5"));
+    updater->refreshRows(QStringLiteral("5"));
     EXPECT_EQ(model.cell(1, Column::Title), QStringLiteral("?"));
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("P"));
     EXPECT_EQ(statuses.last(), ItemUpdater::kUpdatingError);
@@ -118,20 +118,20 @@ TEST_F(ItemUpdaterTest, APageWithoutAnEndDateFailsTheRow)
 
 TEST_F(ItemUpdaterTest, EmptyListUnknownItemAndBidRun)
 {
-    updater->updateBids();
+    updater->refreshRows();
     EXPECT_EQ(statuses, QStringList({ItemUpdater::kUpdating, ItemUpdater::kReady}));
     EXPECT_TRUE(autoRefreshCalls.isEmpty());
 
     addRows({QStringLiteral("7")});
     statuses.clear();
-    updater->updateBids(QStringLiteral("8"));
+    updater->refreshRows(QStringLiteral("8"));
     EXPECT_EQ(statuses.last(), ItemUpdater::kRecovering);
     EXPECT_EQ(autoRefreshCalls.last(), true);
     EXPECT_TRUE(server.requests().isEmpty());
 
     statuses.clear();
-    state.bidrunning = true;
-    updater->updateBids();
+    state.bidRunning = true;
+    updater->refreshRows();
     EXPECT_TRUE(statuses.isEmpty()) << "a refresh during a bid run does nothing at all";
     EXPECT_TRUE(server.requests().isEmpty());
 }
@@ -142,7 +142,7 @@ TEST_F(ItemUpdaterTest, RowLeftUpdatingIsReadBeforeTheRowAskedFor)
     model.setCell(1, Column::UpdateState, QStringLiteral("U"));
     server.route(pathOf(QStringLiteral("1")),
                  HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
-    updater->updateBids(QStringLiteral("2"));
+    updater->refreshRows(QStringLiteral("2"));
     EXPECT_EQ(server.hits(pathOf(QStringLiteral("1"))), 1);
     EXPECT_EQ(server.hits(pathOf(QStringLiteral("2"))), 0);
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
@@ -154,7 +154,7 @@ TEST_F(ItemUpdaterTest, SignInPageRenewsTheSignInAndIsStillParsed)
     addRows({QStringLiteral("9")});
     server.route(pathOf(QStringLiteral("9")),
                  HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x", "<form name=PageSignIn>")));
-    updater->updateBids();
+    updater->refreshRows();
     EXPECT_EQ(signIns, 1);
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
 }
@@ -169,9 +169,9 @@ TEST_F(ItemUpdaterTest, RowsMovedDuringTheDownloadGetTheirOwnPage)
     });
     server.route(pathOf(QStringLiteral("2")),
                  HttpResponse::page(itemPage("Second", "2", "US $2.00", "Jan-16-07 18:30:00", "y")));
-    updater->updateBids();
-    EXPECT_EQ(model.cell(model.findrow(QStringLiteral("1")), Column::Title), QStringLiteral("First"));
-    EXPECT_EQ(model.cell(model.findrow(QStringLiteral("2")), Column::Title), QStringLiteral("Second"));
+    updater->refreshRows();
+    EXPECT_EQ(model.cell(model.findRowOfItem(QStringLiteral("1")), Column::Title), QStringLiteral("First"));
+    EXPECT_EQ(model.cell(model.findRowOfItem(QStringLiteral("2")), Column::Title), QStringLiteral("Second"));
 }
 
 TEST_F(ItemUpdaterTest, ARefreshAskedForWhileOneWaitsReturnsAtOnce)
@@ -180,11 +180,11 @@ TEST_F(ItemUpdaterTest, ARefreshAskedForWhileOneWaitsReturnsAtOnce)
     int nestedStatuses = -1;
     server.route(pathOf(QStringLiteral("1")), [&](const HttpRequest&) {
         const qsizetype before = statuses.size();
-        updater->updateBids();
+        updater->refreshRows();
         nestedStatuses = static_cast<int>(statuses.size() - before);
         return HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x"));
     });
-    updater->updateBids();
+    updater->refreshRows();
     EXPECT_EQ(nestedStatuses, 0);
     EXPECT_EQ(server.hits(pathOf(QStringLiteral("1"))), 1);
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
@@ -196,10 +196,10 @@ TEST_F(ItemUpdaterTest, TransferStatesPaintTheRowBeingRead)
     server.route(pathOf(QStringLiteral("1")),
                  HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
     QMap<int, quint32> seen;
-    QObject::connect(&inet, &Inet::StateChanged, [&](int s) {
+    QObject::connect(&transfer, &HttpTransfer::stateChanged, [&](int s) {
         seen[s] = numberFromColor(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>());
     });
-    updater->updateBids();
+    updater->refreshRows();
     for (const auto& [state, colour] : {std::pair{3, RowColor::kBlue}, {5, RowColor::kBlue}, {4, RowColor::kGreen},
                                         {6, RowColor::kGreen}, {7, RowColor::kYellow}, {8, RowColor::kYellow}}) {
         if (seen.contains(state)) {
@@ -214,19 +214,19 @@ TEST_F(ItemUpdaterTest, AutoUpdateTicksCountOnlyWhileChecked)
     addRows({QStringLiteral("1")});
     server.route(pathOf(QStringLiteral("1")),
                  HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
-    state.updateticks = 2;
-    updater->checkTick(false);
-    updater->checkTick(false);
-    EXPECT_EQ(updater->checkticks(), 0);
-    updater->checkTick(true);
+    state.autoUpdateTicks = 2;
+    updater->autoUpdateTick(false);
+    updater->autoUpdateTick(false);
+    EXPECT_EQ(updater->autoUpdateTickCount(), 0);
+    updater->autoUpdateTick(true);
     EXPECT_EQ(server.requests().size(), 0);
-    updater->checkTick(true);
+    updater->autoUpdateTick(true);
     EXPECT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(updater->checkticks(), 0);
+    EXPECT_EQ(updater->autoUpdateTickCount(), 0);
 
-    state.bidrunning = true;
-    updater->checkTick(true);
-    updater->checkTick(true);
-    EXPECT_EQ(updater->checkticks(), 0) << "the due refresh was skipped and the count starts again";
+    state.bidRunning = true;
+    updater->autoUpdateTick(true);
+    updater->autoUpdateTick(true);
+    EXPECT_EQ(updater->autoUpdateTickCount(), 0) << "the due refresh was skipped and the count starts again";
     EXPECT_EQ(server.requests().size(), 1);
 }

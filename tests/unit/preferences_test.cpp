@@ -46,12 +46,12 @@ TEST(Preferences, LeadingNumberReadsLikeVal)
 
 TEST(Preferences, LeadTimeDefaultsOnlyForEmptyText)
 {
-    EXPECT_FLOAT_EQ(snipeminutes(QString()), 1.0f);
-    EXPECT_FLOAT_EQ(snipeseconds(QString()), 30.0f);
-    EXPECT_FLOAT_EQ(snipeminutes(QStringLiteral("abc")), 0.0f);
-    EXPECT_FLOAT_EQ(snipeseconds(QStringLiteral(" 45")), 45.0f);
-    EXPECT_FLOAT_EQ(snipeminutes(QStringLiteral(" ")), 0.0f);
-    EXPECT_FLOAT_EQ(snipeminutes(QStringLiteral("2")), 2.0f);
+    EXPECT_FLOAT_EQ(leadMinutesFrom(QString()), 1.0f);
+    EXPECT_FLOAT_EQ(leadSecondsFrom(QString()), 30.0f);
+    EXPECT_FLOAT_EQ(leadMinutesFrom(QStringLiteral("abc")), 0.0f);
+    EXPECT_FLOAT_EQ(leadSecondsFrom(QStringLiteral(" 45")), 45.0f);
+    EXPECT_FLOAT_EQ(leadMinutesFrom(QStringLiteral(" ")), 0.0f);
+    EXPECT_FLOAT_EQ(leadMinutesFrom(QStringLiteral("2")), 2.0f);
 }
 
 TEST(Preferences, UpdateTicksFollowTheIntervalText)
@@ -75,7 +75,7 @@ TEST(Preferences, UpdateTicksFollowTheIntervalText)
         { "120 Min", 24 },
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(updateticksFor(QString::fromUtf8(c.text)), c.ticks) << c.text;
+        EXPECT_FLOAT_EQ(autoUpdateTicksFor(QString::fromUtf8(c.text)), c.ticks) << c.text;
 }
 
 TEST(Preferences, EmptyStoreGivesTheStartingDefaults)
@@ -83,11 +83,11 @@ TEST(Preferences, EmptyStoreGivesTheStartingDefaults)
     test::TempEnvironment env;
     SettingsStore store(env.storePath());
     const Preferences prefs = readPreferences(store);
-    EXPECT_EQ(prefs.loginname, QString());
-    EXPECT_EQ(prefs.loginpass, QString());
-    EXPECT_FLOAT_EQ(snipeminutes(prefs.minText), 1.0f);
-    EXPECT_FLOAT_EQ(snipeseconds(prefs.secText), 30.0f);
-    EXPECT_FALSE(prefs.snipCancel);
+    EXPECT_EQ(prefs.userName, QString());
+    EXPECT_EQ(prefs.password, QString());
+    EXPECT_FLOAT_EQ(leadMinutesFrom(prefs.minText), 1.0f);
+    EXPECT_FLOAT_EQ(leadSecondsFrom(prefs.secText), 30.0f);
+    EXPECT_FALSE(prefs.stopAfterWin);
     EXPECT_FALSE(prefs.autoUpdate);
     EXPECT_EQ(prefs.autoUpdateTime, QStringLiteral("5 Min"));
 }
@@ -100,29 +100,29 @@ TEST(Preferences, WritersAndReaderAgree)
     const QString password = QStringLiteral("pa\u00df Word");
     writeLogin(store, user, password);
     writeLeadTime(store, QStringLiteral("abc"), QStringLiteral(" 45"));
-    writeSnipCancel(store, true);
+    writeStopAfterWin(store, true);
     writeAutoUpdate(store, true);
     writeAutoUpdateTime(store, QStringLiteral("15 Min"));
 
-    const QString storedLog = store.regreadtext(Keys::kPref, QStringLiteral("Log"));
-    const QString storedPas = store.regreadtext(Keys::kPref, QStringLiteral("Pas"));
+    const QString storedLog = store.readText(Keys::kPref, QStringLiteral("Log"));
+    const QString storedPas = store.readText(Keys::kPref, QStringLiteral("Pas"));
     EXPECT_EQ(storedLog, scramble(user, kUserNameKey));
     EXPECT_FALSE(storedPas.contains(QStringLiteral("Word")));
-    EXPECT_EQ(store.regreadtext(Keys::kPref, QStringLiteral("SnipCancel")), QStringLiteral("1"));
+    EXPECT_EQ(store.readText(Keys::kPref, QStringLiteral("SnipCancel")), QStringLiteral("1"));
 
     Preferences prefs = readPreferences(store);
-    EXPECT_EQ(prefs.loginname, user);
-    EXPECT_EQ(prefs.loginpass, password);
-    EXPECT_FLOAT_EQ(snipeminutes(prefs.minText), 0.0f);
-    EXPECT_FLOAT_EQ(snipeseconds(prefs.secText), 45.0f);
-    EXPECT_TRUE(prefs.snipCancel);
+    EXPECT_EQ(prefs.userName, user);
+    EXPECT_EQ(prefs.password, password);
+    EXPECT_FLOAT_EQ(leadMinutesFrom(prefs.minText), 0.0f);
+    EXPECT_FLOAT_EQ(leadSecondsFrom(prefs.secText), 45.0f);
+    EXPECT_TRUE(prefs.stopAfterWin);
     EXPECT_TRUE(prefs.autoUpdate);
     EXPECT_EQ(prefs.autoUpdateTime, QStringLiteral("15 Min"));
 
-    writeSnipCancel(store, false);
+    writeStopAfterWin(store, false);
     writeAutoUpdate(store, false);
     prefs = readPreferences(store);
-    EXPECT_FALSE(prefs.snipCancel);
+    EXPECT_FALSE(prefs.stopAfterWin);
     EXPECT_FALSE(prefs.autoUpdate);
 }
 
@@ -130,18 +130,18 @@ TEST(Preferences, OlderScrambledPasswordIsReadAndRewrittenProtected)
 {
     test::TempEnvironment env;
     SettingsStore store(env.storePath());
-    store.regwritetext(Keys::kPref, QStringLiteral("Log"), scramble(QStringLiteral("bob"), kUserNameKey));
-    store.regwritetext(Keys::kPref, QStringLiteral("Pas"), scramble(QStringLiteral("hunter2"), kPasswordKey));
+    store.writeText(Keys::kPref, QStringLiteral("Log"), scramble(QStringLiteral("bob"), kUserNameKey));
+    store.writeText(Keys::kPref, QStringLiteral("Pas"), scramble(QStringLiteral("hunter2"), kPasswordKey));
     Preferences prefs = readPreferences(store);
-    EXPECT_EQ(prefs.loginpass, QStringLiteral("hunter2"));
+    EXPECT_EQ(prefs.password, QStringLiteral("hunter2"));
 
-    writeLogin(store, prefs.loginname, prefs.loginpass); // the setup dialog's next save
-    const QString stored = store.regreadtext(Keys::kPref, QStringLiteral("Pas"));
+    writeLogin(store, prefs.userName, prefs.password); // the setup dialog's next save
+    const QString stored = store.readText(Keys::kPref, QStringLiteral("Pas"));
     EXPECT_NE(stored, scramble(QStringLiteral("hunter2"), kPasswordKey));
     EXPECT_FALSE(stored.contains(QStringLiteral("hunter")));
     prefs = readPreferences(store);
-    EXPECT_EQ(prefs.loginname, QStringLiteral("bob"));
-    EXPECT_EQ(prefs.loginpass, QStringLiteral("hunter2"));
+    EXPECT_EQ(prefs.userName, QStringLiteral("bob"));
+    EXPECT_EQ(prefs.password, QStringLiteral("hunter2"));
 }
 
 TEST(Preferences, EmptyPasswordIsStoredEmpty)
@@ -149,8 +149,8 @@ TEST(Preferences, EmptyPasswordIsStoredEmpty)
     test::TempEnvironment env;
     SettingsStore store(env.storePath());
     writeLogin(store, QStringLiteral("   "), QString());
-    EXPECT_EQ(store.regreadtext(Keys::kPref, QStringLiteral("Pas"), QStringLiteral("missing")), QString());
+    EXPECT_EQ(store.readText(Keys::kPref, QStringLiteral("Pas"), QStringLiteral("missing")), QString());
     const Preferences prefs = readPreferences(store);
-    EXPECT_EQ(prefs.loginname, QStringLiteral("   "));
-    EXPECT_EQ(prefs.loginpass, QString());
+    EXPECT_EQ(prefs.userName, QStringLiteral("   "));
+    EXPECT_EQ(prefs.password, QString());
 }

@@ -12,15 +12,15 @@ const QString kItem = QStringLiteral("Software\\Oltrane\\Oltrane\\Items\\123");
 
 void fill(SettingsStore& store)
 {
-    store.regwritetext(kItem, QStringLiteral("Title"), QStringLiteral("Lamp \"brass\" C:\\dir\\ \u00e9\u20ac"));
-    store.regwritetext(kItem, QStringLiteral("Cut"), QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd"));
-    store.regwritetext(kItem, QStringLiteral("Lines"), QStringLiteral("one\r\ntwo\x81"));
-    store.regwritetext(kItem, QStringLiteral("Empty"), QString());
-    store.regwritetext(kItem, QString(), QStringLiteral("default value"));
-    store.regwriteexpandtext(kItem, QStringLiteral("Exp"), QStringLiteral("%HOME%\\x"));
-    store.regwritenumber(kItem, QStringLiteral("Num"), 0xFFFFFFFFu);
+    store.writeText(kItem, QStringLiteral("Title"), QStringLiteral("Lamp \"brass\" C:\\dir\\ \u00e9\u20ac"));
+    store.writeText(kItem, QStringLiteral("Cut"), QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd"));
+    store.writeText(kItem, QStringLiteral("Lines"), QStringLiteral("one\r\ntwo\x81"));
+    store.writeText(kItem, QStringLiteral("Empty"), QString());
+    store.writeText(kItem, QString(), QStringLiteral("default value"));
+    store.writeExpandableText(kItem, QStringLiteral("Exp"), QStringLiteral("%HOME%\\x"));
+    store.writeNumber(kItem, QStringLiteral("Num"), 0xFFFFFFFFu);
     store.regcreatekey(QStringLiteral("Software\\Empty key"));
-    store.regwritetext(QString(), QStringLiteral("AtRoot"), QStringLiteral("r"));
+    store.writeText(QString(), QStringLiteral("AtRoot"), QStringLiteral("r"));
 }
 
 } // namespace
@@ -41,10 +41,10 @@ TEST(RegistryText, ExportImportRoundTripKeepsEveryKeyValueAndKind)
     QString error;
     ASSERT_TRUE(RegistryText::importText(copy, text, &error)) << qPrintable(error);
     EXPECT_EQ(RegistryText::exportTree(copy), text);
-    EXPECT_EQ(copy.regreadtext(kItem, QStringLiteral("Cut")), QStringLiteral("ab"));
-    EXPECT_EQ(copy.regreadtext(kItem, QStringLiteral("Lines")), QStringLiteral("one\r\ntwo\x81"));
-    EXPECT_EQ(copy.regreadnumber(kItem, QStringLiteral("Exp"), 5), 5u);
-    EXPECT_EQ(copy.regreadtext(kItem, QStringLiteral("Exp")), QStringLiteral("%HOME%\\x"));
+    EXPECT_EQ(copy.readText(kItem, QStringLiteral("Cut")), QStringLiteral("ab"));
+    EXPECT_EQ(copy.readText(kItem, QStringLiteral("Lines")), QStringLiteral("one\r\ntwo\x81"));
+    EXPECT_EQ(copy.readNumber(kItem, QStringLiteral("Exp"), 5), 5u);
+    EXPECT_EQ(copy.readText(kItem, QStringLiteral("Exp")), QStringLiteral("%HOME%\\x"));
 }
 
 TEST(RegistryText, ReadsHandWrittenFilesAndRefusesBadOnesWhole)
@@ -55,9 +55,9 @@ TEST(RegistryText, ReadsHandWrittenFilesAndRefusesBadOnesWhole)
                                         "\"H\"=hex(1):68,\\\r\n  69,00\r\n\"n\" = dword:1f\r\n");
     QString error;
     ASSERT_TRUE(RegistryText::importText(store, good, &error)) << qPrintable(error);
-    EXPECT_EQ(store.regreadtext(QStringLiteral("A\\B"), QString()), QStringLiteral("d"));
-    EXPECT_EQ(store.regreadtext(QStringLiteral("A\\B"), QStringLiteral("h")), QStringLiteral("hi"));
-    EXPECT_EQ(store.regreadnumber(QStringLiteral("A\\B"), QStringLiteral("N")), 31u);
+    EXPECT_EQ(store.readText(QStringLiteral("A\\B"), QString()), QStringLiteral("d"));
+    EXPECT_EQ(store.readText(QStringLiteral("A\\B"), QStringLiteral("h")), QStringLiteral("hi"));
+    EXPECT_EQ(store.readNumber(QStringLiteral("A\\B"), QStringLiteral("N")), 31u);
 
     const QString before = RegistryText::exportTree(store);
     const struct {

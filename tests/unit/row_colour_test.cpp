@@ -50,13 +50,13 @@ TEST(RowColour, StateByEndTimeAndHighBidder)
 TEST(RowColour, SiteOffsetMovesTheEnd)
 {
     // Site clock 30 s ahead of the local clock: 11:59:30 local is past 12:00:00 on the site.
-    const int timeoffset = 30;
+    const int offsetSeconds = 30;
     const QDateTime local(QDate(2007, 1, 15), QTime(11, 59, 31));
     EXPECT_EQ(
-        colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(timeoffset)), RowColor::kRed);
+        colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(offsetSeconds)), RowColor::kRed);
     EXPECT_EQ(
-        colour(endText(), QStringLiteral("me"), QStringLiteral("me"), local.addSecs(timeoffset)), RowColor::kGreen);
-    EXPECT_EQ(colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(-2).addSecs(timeoffset)),
+        colour(endText(), QStringLiteral("me"), QStringLiteral("me"), local.addSecs(offsetSeconds)), RowColor::kGreen);
+    EXPECT_EQ(colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(-2).addSecs(offsetSeconds)),
         RowColor::kWhite);
 }
 
@@ -113,7 +113,7 @@ TEST(RowColour, ColourAllRewritesEveryRow)
     };
     for (const Row& r : rows) {
         WatchRow row = WatchRow::added(QString::number(model.rowCount() + 1));
-        row[Column::Endtime] = r.endtime;
+        row[Column::EndTime] = r.endtime;
         row[Column::HighBidder] = r.highBidder;
         row[Column::Color] = QString::number(RowColor::kBlue); // stale value, must be replaced
         model.appendRow(row);

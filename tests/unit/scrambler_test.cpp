@@ -52,7 +52,7 @@ TEST(Scrambler, EveryUserNameCharacterSurvivesTheStore)
         // The key byte's own character ('Z') would XOR to NUL: it must still come back.
         const QString name = QStringLiteral("Zed ") + charOfByte(byte) + QStringLiteral(" Z");
         const QString valueName = QStringLiteral("Log%1").arg(byte);
-        store.regwritetext(pref, valueName, scramble(name, kUserNameKey));
-        ASSERT_EQ(scramble(store.regreadtext(pref, valueName), kUserNameKey), name) << "byte " << byte;
+        store.writeText(pref, valueName, scramble(name, kUserNameKey));
+        ASSERT_EQ(scramble(store.readText(pref, valueName), kUserNameKey), name) << "byte " << byte;
     }
 }

@@ -102,10 +102,10 @@ TEST(SecretProtector, KeyFileIsPrivateCreatedOnceAndReused)
     test::TempEnvironment env; // no D-Bus: the keyring cannot be reached
     const QString keyFile = UserKeySource::defaultKeyFile();
     EXPECT_TRUE(keyFile.startsWith(env.dataHome()));
-    EXPECT_EQ(unprotectsecret(QStringLiteral("abc")), scramble(QStringLiteral("abc"), kPasswordKey));
+    EXPECT_EQ(unprotectSecret(QStringLiteral("abc")), scramble(QStringLiteral("abc"), kPasswordKey));
     EXPECT_FALSE(QFileInfo::exists(keyFile)) << "reading must not make a key";
 
-    const QString stored = protectsecret(kPassword);
+    const QString stored = protectSecret(kPassword);
     ASSERT_FALSE(stored.isEmpty());
     EXPECT_EQ(modeOf(keyFile), 0600u);
     EXPECT_EQ(QFileInfo(keyFile).size(), 32);
@@ -114,8 +114,8 @@ TEST(SecretProtector, KeyFileIsPrivateCreatedOnceAndReused)
     const QByteArray key = file.readAll();
     file.close();
 
-    EXPECT_EQ(unprotectsecret(stored), kPassword);
-    EXPECT_EQ(unprotectsecret(protectsecret(QStringLiteral("second"))), QStringLiteral("second"));
+    EXPECT_EQ(unprotectSecret(stored), kPassword);
+    EXPECT_EQ(unprotectSecret(protectSecret(QStringLiteral("second"))), QStringLiteral("second"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), key) << "the key must be reused, not replaced";
     file.close();
@@ -139,9 +139,9 @@ TEST(SecretProtector, ExistingKeyFileIsUsedAndABrokenOneIsNeverReplaced)
     ASSERT_TRUE(second.create(b)); // finds the first one's key
     EXPECT_TRUE(a == b);
     SecretProtector viaFile(std::make_shared<FileKeySource>(keyFile));
-    EXPECT_EQ(unprotectsecret(viaFile.protect(kPassword)), kPassword);
+    EXPECT_EQ(unprotectSecret(viaFile.protect(kPassword)), kPassword);
 
     ASSERT_TRUE(QFile::resize(keyFile, 31));
-    EXPECT_EQ(protectsecret(kPassword), QString());
+    EXPECT_EQ(protectSecret(kPassword), QString());
     EXPECT_EQ(QFileInfo(keyFile).size(), 31);
 }

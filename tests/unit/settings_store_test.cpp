@@ -35,31 +35,31 @@ protected:
 
 TEST_F(SettingsStoreTest, MissingKeysAndValuesGiveTheDefault)
 {
-    EXPECT_EQ(store.regreadtext(QStringLiteral("A\\B"), QStringLiteral("x")), QString());
+    EXPECT_EQ(store.readText(QStringLiteral("A\\B"), QStringLiteral("x")), QString());
     EXPECT_EQ(
-        store.regreadtext(QStringLiteral("A\\B"), QStringLiteral("x"), QStringLiteral("dflt")), QStringLiteral("dflt"));
-    EXPECT_EQ(store.regreadnumber(QStringLiteral("A\\B"), QStringLiteral("x"), 7u), 7u);
+        store.readText(QStringLiteral("A\\B"), QStringLiteral("x"), QStringLiteral("dflt")), QStringLiteral("dflt"));
+    EXPECT_EQ(store.readNumber(QStringLiteral("A\\B"), QStringLiteral("x"), 7u), 7u);
     // Reading never creates anything.
     EXPECT_FALSE(store.regkeyexists(QStringLiteral("A")));
-    EXPECT_TRUE(store.regsubkeys(QStringLiteral("A")).isEmpty());
+    EXPECT_TRUE(store.subkeys(QStringLiteral("A")).isEmpty());
 }
 
 TEST_F(SettingsStoreTest, WritesCreateParentsAndNamesIgnoreCase)
 {
-    store.regwritetext(kPref, QStringLiteral("Min"), QStringLiteral("2"));
-    store.regwritenumber(QStringLiteral("Software\\Other"), QStringLiteral("N"), 0xFFFFFFFFu);
+    store.writeText(kPref, QStringLiteral("Min"), QStringLiteral("2"));
+    store.writeNumber(QStringLiteral("Software\\Other"), QStringLiteral("N"), 0xFFFFFFFFu);
 
     EXPECT_TRUE(store.regkeyexists(QStringLiteral("Software\\Oltrane\\Oltrane")));
-    EXPECT_EQ(store.regreadtext(QStringLiteral("SOFTWARE\\oltrane\\OLTRANE\\pref"), QStringLiteral("mIN")),
+    EXPECT_EQ(store.readText(QStringLiteral("SOFTWARE\\oltrane\\OLTRANE\\pref"), QStringLiteral("mIN")),
         QStringLiteral("2"));
-    EXPECT_EQ(store.regreadnumber(QStringLiteral("software\\other"), QStringLiteral("n")), 0xFFFFFFFFu);
+    EXPECT_EQ(store.readNumber(QStringLiteral("software\\other"), QStringLiteral("n")), 0xFFFFFFFFu);
     // Stray separators name the same key.
-    EXPECT_EQ(store.regreadtext(QStringLiteral("\\Software\\\\Oltrane\\Oltrane\\Pref\\"), QStringLiteral("Min")),
+    EXPECT_EQ(store.readText(QStringLiteral("\\Software\\\\Oltrane\\Oltrane\\Pref\\"), QStringLiteral("Min")),
         QStringLiteral("2"));
 
     // Another letter case replaces the value and reuses the key; it adds neither.
-    store.regwritetext(QStringLiteral("software\\OLTRANE\\oltrane\\PREF"), QStringLiteral("MIN"), QStringLiteral("3"));
-    EXPECT_EQ(store.regsubkeys(QStringLiteral("Software\\Oltrane")), QStringList { QStringLiteral("Oltrane") });
+    store.writeText(QStringLiteral("software\\OLTRANE\\oltrane\\PREF"), QStringLiteral("MIN"), QStringLiteral("3"));
+    EXPECT_EQ(store.subkeys(QStringLiteral("Software\\Oltrane")), QStringList { QStringLiteral("Oltrane") });
     const auto values = store.regvalues(kPref);
     ASSERT_EQ(values.size(), 1);
     EXPECT_EQ(values[0].text, QStringLiteral("3"));
@@ -67,30 +67,30 @@ TEST_F(SettingsStoreTest, WritesCreateParentsAndNamesIgnoreCase)
 
 TEST_F(SettingsStoreTest, WrongKindReadsAsMissingAndExpandableTextStaysUnexpanded)
 {
-    store.regwritenumber(kPref, QStringLiteral("Num"), 42);
-    store.regwritetext(kPref, QStringLiteral("Txt"), QStringLiteral("42"));
-    store.regwriteexpandtext(kPref, QStringLiteral("Exp"), QStringLiteral("%HOME%\\x"));
+    store.writeNumber(kPref, QStringLiteral("Num"), 42);
+    store.writeText(kPref, QStringLiteral("Txt"), QStringLiteral("42"));
+    store.writeExpandableText(kPref, QStringLiteral("Exp"), QStringLiteral("%HOME%\\x"));
 
-    EXPECT_EQ(store.regreadtext(kPref, QStringLiteral("Num"), QStringLiteral("d")), QStringLiteral("d"));
-    EXPECT_EQ(store.regreadnumber(kPref, QStringLiteral("Txt"), 9), 9u);
-    EXPECT_EQ(store.regreadnumber(kPref, QStringLiteral("Num"), 9), 42u);
-    EXPECT_EQ(store.regreadtext(kPref, QStringLiteral("Exp")), QStringLiteral("%HOME%\\x"));
+    EXPECT_EQ(store.readText(kPref, QStringLiteral("Num"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(store.readNumber(kPref, QStringLiteral("Txt"), 9), 9u);
+    EXPECT_EQ(store.readNumber(kPref, QStringLiteral("Num"), 9), 42u);
+    EXPECT_EQ(store.readText(kPref, QStringLiteral("Exp")), QStringLiteral("%HOME%\\x"));
 
     // A later write changes the kind as well as the content.
-    store.regwritetext(kPref, QStringLiteral("Num"), QStringLiteral("now text"));
-    EXPECT_EQ(store.regreadnumber(kPref, QStringLiteral("Num"), 9), 9u);
-    EXPECT_EQ(store.regreadtext(kPref, QStringLiteral("Num")), QStringLiteral("now text"));
+    store.writeText(kPref, QStringLiteral("Num"), QStringLiteral("now text"));
+    EXPECT_EQ(store.readNumber(kPref, QStringLiteral("Num"), 9), 9u);
+    EXPECT_EQ(store.readText(kPref, QStringLiteral("Num")), QStringLiteral("now text"));
 }
 
 TEST_F(SettingsStoreTest, TextWithNulIsStoredWholeAndReadUpToTheNul)
 {
     const QString withNul = QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("def");
-    store.regwritetext(kPref, QStringLiteral("Cut"), withNul);
-    store.regwritetext(kPref, QStringLiteral("Empty"), QString());
+    store.writeText(kPref, QStringLiteral("Cut"), withNul);
+    store.writeText(kPref, QStringLiteral("Empty"), QString());
 
-    EXPECT_EQ(store.regreadtext(kPref, QStringLiteral("Cut")), QStringLiteral("abc"));
+    EXPECT_EQ(store.readText(kPref, QStringLiteral("Cut")), QStringLiteral("abc"));
     // An empty value exists: it is not the default.
-    EXPECT_EQ(store.regreadtext(kPref, QStringLiteral("Empty"), QStringLiteral("d")), QString());
+    EXPECT_EQ(store.readText(kPref, QStringLiteral("Empty"), QStringLiteral("d")), QString());
     const auto values = store.regvalues(kPref);
     ASSERT_EQ(values.size(), 2);
     EXPECT_EQ(values[0].text, withNul); // "Cut" sorts first
@@ -100,35 +100,35 @@ TEST_F(SettingsStoreTest, TextWithNulIsStoredWholeAndReadUpToTheNul)
 TEST_F(SettingsStoreTest, SubkeysComeInCaseInsensitiveOrderAndDeleteRefusesParents)
 {
     for (const char* item : { "b20", "A10", "a2", "C1" })
-        store.regwritetext(
+        store.writeText(
             kItems + QLatin1Char('\\') + QLatin1String(item), QStringLiteral("Item"), QLatin1String(item));
-    EXPECT_EQ(store.regsubkeys(kItems),
+    EXPECT_EQ(store.subkeys(kItems),
         (QStringList { QStringLiteral("A10"), QStringLiteral("a2"), QStringLiteral("b20"), QStringLiteral("C1") }));
-    EXPECT_EQ(lastindex(store.regsubkeys(kItems)), 3);
-    EXPECT_EQ(lastindex(store.regsubkeys(kItems + QStringLiteral("\\a2"))), -1);
+    EXPECT_EQ(lastIndex(store.subkeys(kItems)), 3);
+    EXPECT_EQ(lastIndex(store.subkeys(kItems + QStringLiteral("\\a2"))), -1);
 
-    store.regdeletekey(kItems); // still has subkeys
-    store.regdeletekey(kItems + QStringLiteral("\\missing"));
-    store.regdeletekey(QString()); // the root is never deleted
-    EXPECT_EQ(store.regsubkeys(kItems).size(), 4);
+    store.deleteKey(kItems); // still has subkeys
+    store.deleteKey(kItems + QStringLiteral("\\missing"));
+    store.deleteKey(QString()); // the root is never deleted
+    EXPECT_EQ(store.subkeys(kItems).size(), 4);
 
-    for (const QString& item : store.regsubkeys(kItems))
-        store.regdeletekey(kItems + QLatin1Char('\\') + item.toUpper());
-    EXPECT_TRUE(store.regsubkeys(kItems).isEmpty());
+    for (const QString& item : store.subkeys(kItems))
+        store.deleteKey(kItems + QLatin1Char('\\') + item.toUpper());
+    EXPECT_TRUE(store.subkeys(kItems).isEmpty());
     // Deleting a key takes its values with it.
-    store.regwritetext(kItems + QStringLiteral("\\a2"), QStringLiteral("Other"), QStringLiteral("x"));
-    EXPECT_EQ(store.regreadtext(kItems + QStringLiteral("\\a2"), QStringLiteral("Item")), QString());
-    store.regdeletekey(kItems + QStringLiteral("\\a2"));
-    store.regdeletekey(kItems);
+    store.writeText(kItems + QStringLiteral("\\a2"), QStringLiteral("Other"), QStringLiteral("x"));
+    EXPECT_EQ(store.readText(kItems + QStringLiteral("\\a2"), QStringLiteral("Item")), QString());
+    store.deleteKey(kItems + QStringLiteral("\\a2"));
+    store.deleteKey(kItems);
     EXPECT_FALSE(store.regkeyexists(kItems));
     EXPECT_TRUE(store.regkeyexists(QStringLiteral("Software\\Oltrane\\Oltrane")));
 }
 
 TEST_F(SettingsStoreTest, KeyNamesAreLimitedTo255Characters)
 {
-    store.regwritetext(QString(255, QLatin1Char('k')), QStringLiteral("v"), QStringLiteral("ok"));
-    store.regwritetext(QString(256, QLatin1Char('k')), QStringLiteral("v"), QStringLiteral("no"));
-    EXPECT_EQ(store.regreadtext(QString(255, QLatin1Char('k')), QStringLiteral("v")), QStringLiteral("ok"));
+    store.writeText(QString(255, QLatin1Char('k')), QStringLiteral("v"), QStringLiteral("ok"));
+    store.writeText(QString(256, QLatin1Char('k')), QStringLiteral("v"), QStringLiteral("no"));
+    EXPECT_EQ(store.readText(QString(255, QLatin1Char('k')), QStringLiteral("v")), QStringLiteral("ok"));
     EXPECT_FALSE(store.regkeyexists(QString(256, QLatin1Char('k'))));
 }
 
@@ -136,15 +136,15 @@ TEST_F(SettingsStoreTest, TransactionsCommitRollBackAndNest)
 {
     {
         SettingsStore::Transaction outer(store);
-        store.regwritetext(kPref, QStringLiteral("A"), QStringLiteral("1"));
+        store.writeText(kPref, QStringLiteral("A"), QStringLiteral("1"));
         {
             SettingsStore::Transaction inner(store);
-            store.regwritetext(kPref, QStringLiteral("B"), QStringLiteral("2"));
+            store.writeText(kPref, QStringLiteral("B"), QStringLiteral("2"));
             // dropped without commit: only B goes
         }
         {
             SettingsStore::Transaction inner(store);
-            store.regwritetext(kPref, QStringLiteral("C"), QStringLiteral("3"));
+            store.writeText(kPref, QStringLiteral("C"), QStringLiteral("3"));
             EXPECT_TRUE(inner.commit());
         }
         EXPECT_TRUE(outer.commit());
@@ -152,26 +152,26 @@ TEST_F(SettingsStoreTest, TransactionsCommitRollBackAndNest)
     }
     {
         SettingsStore::Transaction dropped(store);
-        store.regwritetext(kPref, QStringLiteral("A"), QStringLiteral("changed"));
-        store.regwritetext(kItems + QStringLiteral("\\1"), QStringLiteral("Item"), QStringLiteral("1"));
+        store.writeText(kPref, QStringLiteral("A"), QStringLiteral("changed"));
+        store.writeText(kItems + QStringLiteral("\\1"), QStringLiteral("Item"), QStringLiteral("1"));
     }
     SettingsStore reopened(env.storePath());
-    EXPECT_EQ(reopened.regreadtext(kPref, QStringLiteral("A")), QStringLiteral("1"));
-    EXPECT_EQ(reopened.regreadtext(kPref, QStringLiteral("B"), QStringLiteral("none")), QStringLiteral("none"));
-    EXPECT_EQ(reopened.regreadtext(kPref, QStringLiteral("C")), QStringLiteral("3"));
+    EXPECT_EQ(reopened.readText(kPref, QStringLiteral("A")), QStringLiteral("1"));
+    EXPECT_EQ(reopened.readText(kPref, QStringLiteral("B"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(reopened.readText(kPref, QStringLiteral("C")), QStringLiteral("3"));
     EXPECT_FALSE(reopened.regkeyexists(kItems));
 }
 
 TEST_F(SettingsStoreTest, FileAndFolderArePrivateAndDataSurvivesReopening)
 {
-    store.regwritenumber(kPref, QStringLiteral("N"), 5);
+    store.writeNumber(kPref, QStringLiteral("N"), 5);
     EXPECT_EQ(modeOf(env.storePath()), 0600u);
     EXPECT_EQ(modeOf(QFileInfo(env.storePath()).absolutePath()), 0700u);
     if (QFileInfo::exists(env.storePath() + QStringLiteral("-wal"))) {
         EXPECT_EQ(modeOf(env.storePath() + QStringLiteral("-wal")), 0600u);
     }
     SettingsStore second(env.storePath());
-    EXPECT_EQ(second.regreadnumber(kPref, QStringLiteral("N")), 5u);
+    EXPECT_EQ(second.readNumber(kPref, QStringLiteral("N")), 5u);
     EXPECT_EQ(second.path(), env.storePath());
 }
 
@@ -181,12 +181,12 @@ TEST(SettingsStoreFile, WiderModeOfAnExistingFileIsNarrowedAndWalIsUsed)
     QDir().mkpath(QFileInfo(env.storePath()).absolutePath());
     {
         SettingsStore first(env.storePath());
-        first.regwritetext(kPref, QStringLiteral("x"), QStringLiteral("y"));
+        first.writeText(kPref, QStringLiteral("x"), QStringLiteral("y"));
     }
     ASSERT_EQ(::chmod(QFile::encodeName(env.storePath()).constData(), 0644), 0);
     SettingsStore store(env.storePath());
     EXPECT_EQ(modeOf(env.storePath()), 0600u);
-    EXPECT_EQ(store.regreadtext(kPref, QStringLiteral("x")), QStringLiteral("y"));
+    EXPECT_EQ(store.readText(kPref, QStringLiteral("x")), QStringLiteral("y"));
 
     sqlite3* db = nullptr;
     ASSERT_EQ(
@@ -214,8 +214,8 @@ TEST(SettingsStoreFile, GarbageFileIsMovedAsideAndAFreshStoreStarts)
     }
 
     SettingsStore store(env.storePath());
-    store.regwritetext(kPref, QStringLiteral("Log"), QStringLiteral("fresh"));
-    EXPECT_EQ(store.regreadtext(kPref, QStringLiteral("Log")), QStringLiteral("fresh"));
+    store.writeText(kPref, QStringLiteral("Log"), QStringLiteral("fresh"));
+    EXPECT_EQ(store.readText(kPref, QStringLiteral("Log")), QStringLiteral("fresh"));
 
     const QStringList aside = QDir(dir).entryList({ QStringLiteral("settings.db.corrupt-*") }, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
@@ -226,7 +226,7 @@ TEST(SettingsStoreFile, GarbageFileIsMovedAsideAndAFreshStoreStarts)
     EXPECT_EQ(moved.readAll(), garbage);
 
     SettingsStore reopened(env.storePath());
-    EXPECT_EQ(reopened.regreadtext(kPref, QStringLiteral("Log")), QStringLiteral("fresh"));
+    EXPECT_EQ(reopened.readText(kPref, QStringLiteral("Log")), QStringLiteral("fresh"));
 }
 
 TEST(SettingsStoreFile, UnusablePathFallsBackToMemory)
@@ -236,8 +236,8 @@ TEST(SettingsStoreFile, UnusablePathFallsBackToMemory)
     const QString path = env.root() + QStringLiteral("/blocked.db");
     QDir().mkpath(path);
     SettingsStore store(path);
-    store.regwritetext(kPref, QStringLiteral("x"), QStringLiteral("kept in memory"));
-    EXPECT_EQ(store.regreadtext(kPref, QStringLiteral("x")), QStringLiteral("kept in memory"));
+    store.writeText(kPref, QStringLiteral("x"), QStringLiteral("kept in memory"));
+    EXPECT_EQ(store.readText(kPref, QStringLiteral("x")), QStringLiteral("kept in memory"));
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
@@ -245,32 +245,32 @@ TEST_F(SettingsStoreTest, ChangesByAnotherConnectionAreSeen)
 {
     // The other connection deletes a key and makes a new one, which takes the
     // freed id: this store must not mistake the new key for the old one.
-    store.regwritetext(QStringLiteral("Old"), QStringLiteral("x"), QStringLiteral("old"));
-    EXPECT_EQ(store.regreadtext(QStringLiteral("old"), QStringLiteral("x")), QStringLiteral("old"));
+    store.writeText(QStringLiteral("Old"), QStringLiteral("x"), QStringLiteral("old"));
+    EXPECT_EQ(store.readText(QStringLiteral("old"), QStringLiteral("x")), QStringLiteral("old"));
     {
         SettingsStore other(env.storePath());
-        other.regdeletekey(QStringLiteral("Old"));
-        other.regwritetext(QStringLiteral("New"), QStringLiteral("x"), QStringLiteral("new"));
+        other.deleteKey(QStringLiteral("Old"));
+        other.writeText(QStringLiteral("New"), QStringLiteral("x"), QStringLiteral("new"));
     }
     EXPECT_EQ(
-        store.regreadtext(QStringLiteral("Old"), QStringLiteral("x"), QStringLiteral("gone")), QStringLiteral("gone"));
+        store.readText(QStringLiteral("Old"), QStringLiteral("x"), QStringLiteral("gone")), QStringLiteral("gone"));
     EXPECT_FALSE(store.regkeyexists(QStringLiteral("Old")));
-    store.regwritetext(QStringLiteral("Old"), QStringLiteral("y"), QStringLiteral("again"));
+    store.writeText(QStringLiteral("Old"), QStringLiteral("y"), QStringLiteral("again"));
     EXPECT_EQ(
-        store.regreadtext(QStringLiteral("New"), QStringLiteral("y"), QStringLiteral("none")), QStringLiteral("none"));
-    EXPECT_EQ(store.regsubkeys(QString()), (QStringList { QStringLiteral("New"), QStringLiteral("Old") }));
+        store.readText(QStringLiteral("New"), QStringLiteral("y"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(store.subkeys(QString()), (QStringList { QStringLiteral("New"), QStringLiteral("Old") }));
 }
 
 TEST_F(SettingsStoreTest, KeysMadeInARolledBackTransactionAreForgotten)
 {
     {
         SettingsStore::Transaction dropped(store);
-        store.regwritetext(QStringLiteral("A\\B"), QStringLiteral("x"), QStringLiteral("1"));
+        store.writeText(QStringLiteral("A\\B"), QStringLiteral("x"), QStringLiteral("1"));
     }
-    store.regwritetext(QStringLiteral("C"), QStringLiteral("x"), QStringLiteral("2"));
-    store.regwritetext(QStringLiteral("A\\B"), QStringLiteral("y"), QStringLiteral("3"));
-    EXPECT_EQ(store.regreadtext(QStringLiteral("A\\B"), QStringLiteral("y")), QStringLiteral("3"));
+    store.writeText(QStringLiteral("C"), QStringLiteral("x"), QStringLiteral("2"));
+    store.writeText(QStringLiteral("A\\B"), QStringLiteral("y"), QStringLiteral("3"));
+    EXPECT_EQ(store.readText(QStringLiteral("A\\B"), QStringLiteral("y")), QStringLiteral("3"));
     EXPECT_EQ(
-        store.regreadtext(QStringLiteral("C"), QStringLiteral("y"), QStringLiteral("none")), QStringLiteral("none"));
-    EXPECT_EQ(store.regsubkeys(QStringLiteral("A")), QStringList { QStringLiteral("B") });
+        store.readText(QStringLiteral("C"), QStringLiteral("y"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(store.subkeys(QStringLiteral("A")), QStringList { QStringLiteral("B") });
 }

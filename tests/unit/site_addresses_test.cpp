@@ -14,10 +14,10 @@ TEST(SiteAddresses, DefaultsForMissingOrEmptyValuesAndNoTrailingSlash)
 {
     test::TempEnvironment env;
     SettingsStore store(env.storePath());
-    store.regwritetext(Keys::kSites, QStringLiteral("Time"), QString());
-    store.regwritetext(Keys::kSites, QStringLiteral("bid"), QStringLiteral("http://127.0.0.1:8080/"));
-    store.regwritetext(Keys::kSites, QStringLiteral("Vendor"), QStringLiteral("http://vendor.example//"));
-    store.regwritenumber(Keys::kSites, QStringLiteral("Search"), 1); // wrong kind: missing
+    store.writeText(Keys::kSites, QStringLiteral("Time"), QString());
+    store.writeText(Keys::kSites, QStringLiteral("bid"), QStringLiteral("http://127.0.0.1:8080/"));
+    store.writeText(Keys::kSites, QStringLiteral("Vendor"), QStringLiteral("http://vendor.example//"));
+    store.writeNumber(Keys::kSites, QStringLiteral("Search"), 1); // wrong kind: missing
 
     const SiteAddresses sites(store);
     EXPECT_EQ(sites.item(), QStringLiteral("http://cgi.ebay.com"));

@@ -1,7 +1,7 @@
 #include "clock/SiteClock.h"
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
-#include "retrieval/Inet.h"
+#include "retrieval/HttpTransfer.h"
 #include "retrieval/NetworkSession.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(server.isListening());
         clock.setTimeBase(server.url(QString()));
         local.now = QDateTime(QDate(2007, 1, 15), QTime(13, 30, 0));
-        QObject::connect(&clock, &SiteClock::status2Changed, [this](const QString& text) { statuses.append(text); });
+        QObject::connect(&clock, &SiteClock::statusChanged, [this](const QString& text) { statuses.append(text); });
         QObject::connect(&clock, &SiteClock::clockLabelError, [this](const QString& text) { labels.append(text); });
     }
 
@@ -51,9 +51,9 @@ protected:
     static constexpr const char* kPath = "/ws/eBayISAPI.dll?EbayTime";
     LoopbackHttpServer server;
     NetworkSession session;
-    Inet inet2 { session };
+    HttpTransfer timePageTransfer { session };
     FixedClock local;
-    SiteClock clock { inet2, local };
+    SiteClock clock { timePageTransfer, local };
     QStringList statuses;
     QStringList labels;
 };
@@ -63,14 +63,14 @@ protected:
 TEST_F(SiteClockTest, MeasuresTheOffsetFromTheOfficialTimePage)
 {
     serve("Monday, January 15, 2007 10:30:05 PST");
-    clock.horaebay();
+    clock.synchronise();
 
-    EXPECT_EQ(clock.timeoffset(), -10795);
+    EXPECT_EQ(clock.offsetSeconds(), -10795);
     // 0 -> -10795, then a second measurement agrees.
     EXPECT_EQ(downloads(), 2);
     EXPECT_EQ(statuses, QStringList({ kStarted, kInSync, kInSync }));
     EXPECT_TRUE(labels.isEmpty());
-    EXPECT_EQ(static_cast<int>(clock.syncstate()), Inet::ResponseCompleted);
+    EXPECT_EQ(static_cast<int>(clock.timePageState()), HttpTransfer::ResponseCompleted);
     EXPECT_EQ(clock.timeAddress(), server.url(QString::fromLatin1(kPath)));
 }
 
@@ -78,8 +78,8 @@ TEST_F(SiteClockTest, SiteAheadOfTheLocalClockAndTheClockLine)
 {
     serve("Monday, January 15, 2007 13:00:05 PST");
     local.now = QDateTime(QDate(2007, 1, 15), QTime(10, 0, 0, 700)); // a part second does not count
-    clock.horaebay();
-    EXPECT_EQ(clock.timeoffset(), 10805);
+    clock.synchronise();
+    EXPECT_EQ(clock.offsetSeconds(), 10805);
 
     const QDateTime later(QDate(2007, 1, 15), QTime(10, 0, 10));
     EXPECT_EQ(clock.siteNow(later), QDateTime(QDate(2007, 1, 15), QTime(13, 0, 15)));
@@ -94,12 +94,12 @@ TEST_F(SiteClockTest, SiteAheadOfTheLocalClockAndTheClockLine)
 TEST_F(SiteClockTest, RepeatsOnlyUntilAMeasurementAgrees)
 {
     serve("Monday, January 15, 2007 10:30:05 PST");
-    clock.horaebay();
+    clock.synchronise();
     ASSERT_EQ(downloads(), 2);
 
     // The offset already agrees: one download.
     statuses.clear();
-    clock.horaebay();
+    clock.synchronise();
     EXPECT_EQ(downloads(), 3);
     EXPECT_EQ(statuses, QStringList({ kStarted, kInSync }));
 
@@ -110,9 +110,9 @@ TEST_F(SiteClockTest, RepeatsOnlyUntilAMeasurementAgrees)
         return HttpResponse::page(
             timePage(served == 1 ? "Monday, January 15, 2007 10:30:07 PST" : "Monday, January 15, 2007 10:30:09 PST"));
     });
-    clock.horaebay();
+    clock.synchronise();
     EXPECT_EQ(served, 3);
-    EXPECT_EQ(clock.timeoffset(), -10791);
+    EXPECT_EQ(clock.offsetSeconds(), -10791);
 }
 
 TEST_F(SiteClockTest, ADriftingSiteClockEndsAfterTheMeasurementLimit)
@@ -123,9 +123,9 @@ TEST_F(SiteClockTest, ADriftingSiteClockEndsAfterTheMeasurementLimit)
         const QByteArray seconds = QByteArray::number(10 + served);
         return HttpResponse::page(timePage("Monday, January 15, 2007 10:30:" + seconds + " PST"));
     });
-    clock.horaebay();
+    clock.synchronise();
     EXPECT_EQ(served, SiteClock::kMaxMeasurements);
-    EXPECT_EQ(clock.timeoffset(), -(3 * 3600) + 10 + SiteClock::kMaxMeasurements);
+    EXPECT_EQ(clock.offsetSeconds(), -(3 * 3600) + 10 + SiteClock::kMaxMeasurements);
     EXPECT_TRUE(labels.isEmpty());
 }
 
@@ -137,13 +137,13 @@ TEST_F(SiteClockTest, ZoneWordsAndLetterCaseDoNotMatter)
     };
     for (const QByteArray& bold : pages) {
         serve(bold);
-        clock.horaebay();
-        EXPECT_EQ(clock.timeoffset(), -10795) << bold.constData();
+        clock.synchronise();
+        EXPECT_EQ(clock.offsetSeconds(), -10795) << bold.constData();
     }
     server.route(kPath,
         HttpResponse::page("<HTML>THE OFFICIAL EBAY TIME IS NOW: <B>Monday, January 15, 2007 10:30:06 PDT</B></HTML>"));
-    clock.horaebay();
-    EXPECT_EQ(clock.timeoffset(), -10794);
+    clock.synchronise();
+    EXPECT_EQ(clock.offsetSeconds(), -10794);
     EXPECT_TRUE(labels.isEmpty());
 }
 
@@ -157,10 +157,10 @@ TEST_F(SiteClockTest, PagesWithoutTheMarkerChangeNothingQuietly)
         server.route(kPath, HttpResponse::page(page));
         statuses.clear();
         const int before = downloads();
-        clock.horaebay();
+        clock.synchronise();
         EXPECT_EQ(downloads(), before + 1) << page.constData();
         EXPECT_EQ(statuses, QStringList({ kStarted })) << page.constData();
-        EXPECT_EQ(clock.timeoffset(), 0) << page.constData();
+        EXPECT_EQ(clock.offsetSeconds(), 0) << page.constData();
     }
     EXPECT_TRUE(labels.isEmpty());
 }
@@ -168,8 +168,8 @@ TEST_F(SiteClockTest, PagesWithoutTheMarkerChangeNothingQuietly)
 TEST_F(SiteClockTest, FailuresKeepTheOldOffsetAndShowTheErrorTexts)
 {
     serve("Monday, January 15, 2007 10:30:05 PST");
-    clock.horaebay();
-    ASSERT_EQ(clock.timeoffset(), -10795);
+    clock.synchronise();
+    ASSERT_EQ(clock.offsetSeconds(), -10795);
 
     const QByteArray pages[] = {
         "Monday, January 15, 2007 10:30:05", // no zone word ending in t
@@ -181,8 +181,8 @@ TEST_F(SiteClockTest, FailuresKeepTheOldOffsetAndShowTheErrorTexts)
         serve(bold);
         statuses.clear();
         labels.clear();
-        clock.horaebay();
-        EXPECT_EQ(clock.timeoffset(), -10795) << bold.constData();
+        clock.synchronise();
+        EXPECT_EQ(clock.offsetSeconds(), -10795) << bold.constData();
         EXPECT_EQ(statuses, QStringList({ kStarted, kError })) << bold.constData();
         EXPECT_EQ(labels, QStringList({ QString::fromLatin1(SiteClock::kErrorConnecting) })) << bold.constData();
     }
@@ -194,26 +194,26 @@ TEST_F(SiteClockTest, FailuresKeepTheOldOffsetAndShowTheErrorTexts)
     probe.close();
     clock.setTimeBase(QStringLiteral("http://127.0.0.1:%1").arg(closed));
     statuses.clear();
-    clock.horaebay();
-    EXPECT_EQ(clock.timeoffset(), -10795);
+    clock.synchronise();
+    EXPECT_EQ(clock.offsetSeconds(), -10795);
     EXPECT_EQ(statuses, QStringList({ kStarted, kError }));
-    EXPECT_EQ(static_cast<int>(clock.syncstate()), Inet::Error);
+    EXPECT_EQ(static_cast<int>(clock.timePageState()), HttpTransfer::Error);
 }
 
 TEST_F(SiteClockTest, ASecondCallDuringTheDownloadOnlyWritesTheStartStatus)
 {
     server.route(kPath, HttpResponse::hang());
-    inet2.setTimeoutMs(300);
+    timePageTransfer.setTimeoutMs(300);
     float stateSeen = 0;
     QTimer::singleShot(100, &clock, [&] {
-        stateSeen = clock.syncstate();
-        clock.horaebay();
+        stateSeen = clock.timePageState();
+        clock.synchronise();
     });
-    clock.horaebay();
+    clock.synchronise();
 
     EXPECT_GE(stateSeen, 1.0f);
     EXPECT_LE(stateSeen, 7.0f);
     EXPECT_EQ(downloads(), 1);
     EXPECT_EQ(statuses, QStringList({ kStarted, kStarted, kError }));
-    EXPECT_EQ(clock.timeoffset(), 0);
+    EXPECT_EQ(clock.offsetSeconds(), 0);
 }

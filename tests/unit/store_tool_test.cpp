@@ -55,9 +55,9 @@ TEST(StoreTool, SetLoginExportImportRoundTrip)
     {
         SettingsStore store(env.storePath());
         const Preferences prefs = readPreferences(store);
-        EXPECT_EQ(prefs.loginname, QStringLiteral("Paul Z"));
-        EXPECT_EQ(prefs.loginpass, password);
-        EXPECT_EQ(store.regreadnumber(Keys::kInternetSettings, QStringLiteral("secureprotocols")), 0x2800u);
+        EXPECT_EQ(prefs.userName, QStringLiteral("Paul Z"));
+        EXPECT_EQ(prefs.password, password);
+        EXPECT_EQ(store.readNumber(Keys::kInternetSettings, QStringLiteral("secureprotocols")), 0x2800u);
     }
 
     const ToolRun get = tool({ QStringLiteral("get"), Keys::item(QStringLiteral("123")), QStringLiteral("title") });
@@ -81,7 +81,7 @@ TEST(StoreTool, SetLoginExportImportRoundTrip)
     ASSERT_EQ(tool({ QStringLiteral("import"), file }).exitCode, 0);
     EXPECT_EQ(tool({ QStringLiteral("export") }).out, exported.out);
     SettingsStore restored(env.root() + QStringLiteral("/restored.db"));
-    EXPECT_EQ(readPreferences(restored).loginpass, password);
+    EXPECT_EQ(readPreferences(restored).password, password);
 }
 
 TEST(StoreTool, FailuresExitOneWithOneLineAndChangeNothing)

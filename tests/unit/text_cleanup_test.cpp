@@ -21,13 +21,13 @@ TEST(TextCleanup, CleanspacesFoldsBlanksAndLineBreakPairsOnly)
         {"a\xa0 b", "a\xa0 b"},       // non-breaking space is not a blank
     };
     for (const auto& c : cases)
-        EXPECT_EQ(cleanspaces(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+        EXPECT_EQ(collapseBlanks(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 }
 
 TEST(TextCleanup, StriptagsDropsTagsAndUnclosedTail)
 {
-    EXPECT_EQ(striptags(QStringLiteral("2 days <span class=x>(5 hours)</span>")), QStringLiteral("2 days (5 hours)"));
-    EXPECT_EQ(striptags(QStringLiteral("a > b")), QStringLiteral("a > b"));
-    EXPECT_EQ(striptags(QStringLiteral("keep <this")), QStringLiteral("keep "));
-    EXPECT_EQ(striptags(QString()), QString());
+    EXPECT_EQ(stripTags(QStringLiteral("2 days <span class=x>(5 hours)</span>")), QStringLiteral("2 days (5 hours)"));
+    EXPECT_EQ(stripTags(QStringLiteral("a > b")), QStringLiteral("a > b"));
+    EXPECT_EQ(stripTags(QStringLiteral("keep <this")), QStringLiteral("keep "));
+    EXPECT_EQ(stripTags(QString()), QString());
 }

@@ -134,7 +134,7 @@ TEST_F(WatchListModelTest, ListcolorHighlightsOnePositionAndRepaintsEveryRow)
     };
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
-    model.listcolor(2, RowColor::kYellow);
+    model.highlightRow(2, RowColor::kYellow);
     EXPECT_EQ(background(1), RowColor::kRed);
     EXPECT_EQ(background(2), RowColor::kYellow);
     EXPECT_EQ(background(3), RowColor::kGreen);
@@ -144,7 +144,7 @@ TEST_F(WatchListModelTest, ListcolorHighlightsOnePositionAndRepaintsEveryRow)
     EXPECT_TRUE(changed.at(0).at(2).value<QList<int>>().contains(Qt::BackgroundRole));
 
     for (int outside : { 0, 4, -1 }) {
-        model.listcolor(outside, RowColor::kBlue);
+        model.highlightRow(outside, RowColor::kBlue);
         EXPECT_EQ(model.highlightedRow(), 0);
         EXPECT_EQ(background(1), RowColor::kRed);
         EXPECT_EQ(background(2), RowColor::kCyan);
@@ -153,7 +153,7 @@ TEST_F(WatchListModelTest, ListcolorHighlightsOnePositionAndRepaintsEveryRow)
     EXPECT_EQ(changed.size(), 4);
 
     // A header click repaints in the rows' own colours.
-    model.listcolor(3, RowColor::kBlue);
+    model.highlightRow(3, RowColor::kBlue);
     model.headerClicked(1);
     EXPECT_EQ(model.highlightedRow(), 1);
     EXPECT_EQ(background(3), RowColor::kGreen);
@@ -183,15 +183,15 @@ TEST_F(WatchListModelTest, FindersGiveTheLastExactMatch)
 {
     fill({ makeRow(QStringLiteral("7")), makeRow(QStringLiteral(" 7")), makeRow(QStringLiteral("7")),
         makeRow(QStringLiteral("8")) });
-    EXPECT_EQ(model.findrow(QStringLiteral("7")), 3);
-    EXPECT_EQ(model.findrow(QStringLiteral(" 7")), 2);
-    EXPECT_EQ(model.findrow(QStringLiteral("7 ")), 0);
-    EXPECT_EQ(model.findpending(), 4);
-    EXPECT_EQ(model.findupdating(), 0);
+    EXPECT_EQ(model.findRowOfItem(QStringLiteral("7")), 3);
+    EXPECT_EQ(model.findRowOfItem(QStringLiteral(" 7")), 2);
+    EXPECT_EQ(model.findRowOfItem(QStringLiteral("7 ")), 0);
+    EXPECT_EQ(model.findPendingRow(), 4);
+    EXPECT_EQ(model.findUpdatingRow(), 0);
     model.setCell(2, Column::UpdateState, QStringLiteral("U"));
     model.setCell(4, Column::UpdateState, QStringLiteral("R"));
-    EXPECT_EQ(model.findupdating(), 2);
-    EXPECT_EQ(model.findpending(), 3);
+    EXPECT_EQ(model.findUpdatingRow(), 2);
+    EXPECT_EQ(model.findPendingRow(), 3);
 }
 
 TEST_F(WatchListModelTest, CellsAreNeverEditedInPlace)
@@ -239,7 +239,7 @@ TEST_F(WatchListModelTest, RemovingAndClearing)
     model.removeRowAt(3);
     model.removeRowAt(0);
     EXPECT_EQ(model.rowCount(), 2);
-    model.listcolor(2, RowColor::kBlue);
+    model.highlightRow(2, RowColor::kBlue);
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.highlightedRow(), 0);

@@ -1,23 +1,15 @@
-#include "shell/FrmResource.h"
+#include "shell/TrayIcon.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>
 
 namespace quillet {
 
-FrmResource::FrmResource(QObject* parent)
+TrayIcon::TrayIcon(QObject* parent)
     : QObject(parent)
 {
+    // The hidden window that owned the tray in the classic layout.
     setObjectName(QStringLiteral("frmResource"));
-    m_iNet.setObjectName(QStringLiteral("iNet"));
-    m_inet1.setObjectName(QStringLiteral("Inet1"));
-    m_inet2.setObjectName(QStringLiteral("Inet2"));
-    m_inet3.setObjectName(QStringLiteral("Inet3"));
-    m_tmrCheckBids.setObjectName(QStringLiteral("tmrCheckBids"));
-    m_tmrCheckBids.setInterval(30000);
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_timer1.setInterval(60000);
-
     m_menu = new QMenu;
     m_menu->setObjectName(QStringLiteral("mnuOptions"));
     auto add = [this](const char* name, const QString& text, auto signal) {
@@ -26,24 +18,21 @@ FrmResource::FrmResource(QObject* parent)
         connect(action, &QAction::triggered, this, signal);
         return action;
     };
-    add("mnuShow", QStringLiteral("Watch Auction"), &FrmResource::showWatchRequested);
-    m_getItemInfo = add("mnuGetItemInfo", QStringLiteral("Update Items"), &FrmResource::updateItemsRequested);
+    add("mnuShow", QStringLiteral("Watch Auction"), &TrayIcon::showMainWindowRequested);
+    m_updateItems = add("mnuGetItemInfo", QStringLiteral("Update Items"), &TrayIcon::updateItemsRequested);
     m_menu->addSeparator()->setObjectName(QStringLiteral("mnuSep0"));
-    add("mnuSearch", QStringLiteral("Ebay Search"), &FrmResource::searchRequested);
+    add("mnuSearch", QStringLiteral("Ebay Search"), &TrayIcon::searchRequested);
     m_menu->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
-    add("mnuExit", QStringLiteral("Exit"), &FrmResource::exitRequested);
-
-    m_tmrCheckBids.start();
-    m_timer1.start();
+    add("mnuExit", QStringLiteral("Exit"), &TrayIcon::exitRequested);
 }
 
-FrmResource::~FrmResource()
+TrayIcon::~TrayIcon()
 {
-    trayremove();
+    removeIcon();
     delete m_menu;
 }
 
-bool FrmResource::trayadd()
+bool TrayIcon::showIcon()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return false;
@@ -56,30 +45,17 @@ bool FrmResource::trayadd()
             // Only a double click of the primary button shows the window; the
             // secondary button opens the context menu by itself.
             if (reason == QSystemTrayIcon::DoubleClick)
-                emit showWatchRequested();
+                emit showMainWindowRequested();
         });
     }
     m_tray->show();
     return true;
 }
 
-void FrmResource::cancelTransfers()
-{
-    for (Inet* inet : {&m_iNet, &m_inet1, &m_inet2, &m_inet3})
-        inet->Cancel();
-}
-
-void FrmResource::trayremove()
+void TrayIcon::removeIcon()
 {
     if (m_tray)
         m_tray->hide();
-}
-
-void FrmResource::close()
-{
-    trayremove();
-    m_tmrCheckBids.stop();
-    m_timer1.stop();
 }
 
 } // namespace quillet

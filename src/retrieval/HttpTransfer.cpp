@@ -1,4 +1,4 @@
-#include "retrieval/Inet.h"
+#include "retrieval/HttpTransfer.h"
 
 #include "common/Lifecycle.h"
 #include "common/Windows1252.h"
@@ -13,9 +13,9 @@
 
 namespace quillet {
 
-// What one OpenURL waits on. Shared with the reply's handlers so that a
-// handler running after the wait (or after this Inet is gone) touches only it.
-struct Inet::Wait {
+// What one fetch waits on. Shared with the reply's handlers so that a
+// handler running after the wait (or after this HttpTransfer is gone) touches only it.
+struct HttpTransfer::Wait {
     enum class End { Running, Finished, Failed, Cancelled, TimedOut, TooLarge };
 
     QEventLoop* loop = nullptr;
@@ -24,11 +24,11 @@ struct Inet::Wait {
     QByteArray body;
     qint64 maxBodyBytes = 0;
     int redirectsLeft = 0;
-    int lastState = Inet::None;
+    int lastState = HttpTransfer::None;
     End end = End::Running;
     QString failure; // why, for End::Failed
 
-    // Ends the wait. The reply is aborted from the event loop (or by OpenURL on
+    // Ends the wait. The reply is aborted from the event loop (or by fetch on
     // its way out), never from inside one of the reply's own signals.
     void stop(End reason, const QString& why = QString())
     {
@@ -94,9 +94,9 @@ bool isCutShort(const QNetworkReply& reply, qint64 received)
     return received < announced.toLongLong();
 }
 
-Inet::Result failure(const QString& why, bool cancelled = false)
+HttpTransfer::Result failure(const QString& why, bool cancelled = false)
 {
-    Inet::Result result;
+    HttpTransfer::Result result;
     result.error = why;
     result.cancelled = cancelled;
     return result;
@@ -109,43 +109,43 @@ QString tooLarge(qint64 limit)
 
 } // namespace
 
-QString Inet::Result::text() const
+QString HttpTransfer::Result::text() const
 {
     return decodeWindows1252(body);
 }
 
-Inet::Inet(NetworkSession& session, QObject* parent)
+HttpTransfer::HttpTransfer(NetworkSession& session, QObject* parent)
     : QObject(parent)
     , m_session(session)
 {
 }
 
-Inet::~Inet()
+HttpTransfer::~HttpTransfer()
 {
     // A wait still running further up the stack sees the stop and returns cancelled.
     if (m_wait)
         m_wait->stop(Wait::End::Cancelled);
 }
 
-void Inet::Cancel()
+void HttpTransfer::cancel()
 {
     if (m_wait)
         m_wait->stop(Wait::End::Cancelled);
 }
 
-void Inet::advanceTo(Wait& wait, int state)
+void HttpTransfer::advanceTo(Wait& wait, int state)
 {
     // Every step once and in order, even when Qt reports several at a time.
-    QPointer<Inet> self(this);
+    QPointer<HttpTransfer> self(this);
     while (self && wait.end == Wait::End::Running && wait.lastState < state) {
         ++wait.lastState;
-        emit StateChanged(wait.lastState);
+        emit stateChanged(wait.lastState);
     }
 }
 
 // Redirects are followed here rather than by Qt: Qt 6.4 sometimes sends a
 // request of a redirect chain twice, and this keeps the rules in one place.
-void Inet::send(const std::shared_ptr<Wait>& wait, const QUrl& url)
+void HttpTransfer::send(const std::shared_ptr<Wait>& wait, const QUrl& url)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -197,7 +197,7 @@ void Inet::send(const std::shared_ptr<Wait>& wait, const QUrl& url)
     });
 }
 
-Inet::Result Inet::OpenURL(const QString& url)
+HttpTransfer::Result HttpTransfer::fetch(const QString& url)
 {
     if (Lifecycle::ending())
         return failure(QStringLiteral("The program is ending"), true);
@@ -220,7 +220,7 @@ Inet::Result Inet::OpenURL(const QString& url)
     connect(&deadline, &QTimer::timeout, &deadline, [wait] { wait->stop(Wait::End::TimedOut); });
     deadline.start(m_timeoutMs);
 
-    QPointer<Inet> self(this);
+    QPointer<HttpTransfer> self(this);
     advanceTo(*wait, ResolvingHost);
     if (wait->end == Wait::End::Running)
         loop.exec();
@@ -284,11 +284,11 @@ Inet::Result Inet::OpenURL(const QString& url)
     m_wait.reset();
     if (result.ok) {
         for (int state = wait->lastState + 1; self && state <= ResponseReceived; ++state)
-            emit StateChanged(state);
+            emit stateChanged(state);
         if (self)
-            emit StateChanged(ResponseCompleted);
+            emit stateChanged(ResponseCompleted);
     } else {
-        emit StateChanged(Error);
+        emit stateChanged(Error);
     }
     return result;
 }

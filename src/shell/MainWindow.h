@@ -17,29 +17,29 @@ namespace quillet {
 class WatchListView;
 class WatchListModel;
 
-class FrmWatch final : public QMainWindow {
+class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit FrmWatch(WatchListModel& model, QWidget* parent = nullptr);
+    explicit MainWindow(WatchListModel& model, QWidget* parent = nullptr);
 
-    WatchListView* lstWatching() const { return m_list; }
-    QLabel* Label3() const { return m_label3; }
-    QLabel* Label4() const { return m_label4; }
-    QLabel* lblstatus1() const { return m_status1; }
-    QLabel* lblstatus2() const { return m_status2; }
-    QLabel* lblstatus3() const { return m_status3; }
-    QCheckBox* SnipCancel() const { return m_snipCancel; }
-    QCheckBox* Check1() const { return m_check1; }
-    QCheckBox* Check2() const { return m_check2; }
-    QCheckBox* Check3() const { return m_check3; }
-    QComboBox* Combo1() const { return m_combo1; }
-    QLineEdit* Text1() const { return m_text1; }
-    QTimer& Timer1() { return m_timer1; }
-    QTimer& Timer2() { return m_timer2; }
-    QTimer& Timer3() { return m_timer3; }
+    WatchListView* listView() const { return m_list; }
+    QLabel* siteClockLabel() const { return m_siteClockLabel; }
+    QLabel* newVersionLabel() const { return m_newVersionLabel; }
+    QLabel* updateStatusLabel() const { return m_updateStatus; }
+    QLabel* clockStatusLabel() const { return m_clockStatus; }
+    QLabel* bidStatusLabel() const { return m_bidStatus; }
+    QCheckBox* stopAfterWinBox() const { return m_stopAfterWin; }
+    QCheckBox* autoUpdateBox() const { return m_autoUpdate; }
+    QCheckBox* keepOnTopBox() const { return m_keepOnTop; }
+    QCheckBox* showBrowserBox() const { return m_showBrowser; }
+    QComboBox* intervalBox() const { return m_interval; }
+    QLineEdit* addItemBox() const { return m_addItemBox; }
+    QTimer& tickTimer() { return m_tickTimer; }
+    QTimer& colourTimer() { return m_colourTimer; }
+    QTimer& delayedExitTimer() { return m_delayedExitTimer; }
 
     // True when the list has a selected row.
-    bool itemselected() const;
+    bool hasSelectedRow() const;
 
     // The busy pointer: shown while an update or a snipe check works.
     void setBusy(bool busy);
@@ -53,9 +53,9 @@ public:
     // Close request raised by the program itself: saves and ends.
     void closeFromProgram();
     // "&Minimize".
-    void Minimize();
+    void minimizeToTray();
     // Shows the window (tray double click, "Watch Auction", "/show").
-    void showWatch();
+    void showMainWindow();
 
     // Uncheck "Keep This Form on Top" and release the window; done before a dialog opens.
     void releaseOnTop();
@@ -74,7 +74,7 @@ signals:
     void helpRequested(const QString& which);
     void exitRequested();
     void activated();
-    void snipCancelClicked(bool checked);
+    void stopAfterWinClicked(bool checked);
     void autoUpdateClicked(bool checked);
     void intervalChosen(const QString& text);
     // The close request from the program: the application saves and ends.
@@ -92,21 +92,21 @@ private:
 
     WatchListModel& m_model;
     WatchListView* m_list = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLabel* m_label5 = nullptr;
-    QLabel* m_status1 = nullptr;
-    QLabel* m_status2 = nullptr;
-    QLabel* m_status3 = nullptr;
-    QCheckBox* m_snipCancel = nullptr;
-    QCheckBox* m_check1 = nullptr;
-    QCheckBox* m_check2 = nullptr;
-    QCheckBox* m_check3 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QLineEdit* m_text1 = nullptr;
-    QTimer m_timer1;
-    QTimer m_timer2;
-    QTimer m_timer3;
+    QLabel* m_siteClockLabel = nullptr;
+    QLabel* m_newVersionLabel = nullptr;
+    QLabel* m_versionLabel = nullptr;
+    QLabel* m_updateStatus = nullptr;
+    QLabel* m_clockStatus = nullptr;
+    QLabel* m_bidStatus = nullptr;
+    QCheckBox* m_stopAfterWin = nullptr;
+    QCheckBox* m_autoUpdate = nullptr;
+    QCheckBox* m_keepOnTop = nullptr;
+    QCheckBox* m_showBrowser = nullptr;
+    QComboBox* m_interval = nullptr;
+    QLineEdit* m_addItemBox = nullptr;
+    QTimer m_tickTimer;
+    QTimer m_colourTimer;
+    QTimer m_delayedExitTimer;
     bool m_busy = false;
     bool m_trayAvailable = true;
     bool m_closingFromProgram = false;

@@ -1,5 +1,5 @@
 #include "common/Lifecycle.h"
-#include "retrieval/Inet.h"
+#include "retrieval/HttpTransfer.h"
 #include "retrieval/NetworkSession.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -24,13 +24,13 @@ protected:
     {
         Lifecycle::resetForTests();
         ASSERT_TRUE(server.isListening());
-        QObject::connect(&inet, &Inet::StateChanged, [this](int state) { states.append(state); });
+        QObject::connect(&transfer, &HttpTransfer::stateChanged, [this](int state) { states.append(state); });
     }
     void TearDown() override { Lifecycle::resetForTests(); }
 
     LoopbackHttpServer server;
     NetworkSession session;
-    Inet inet { session };
+    HttpTransfer transfer { session };
     QList<int> states;
 };
 
@@ -78,7 +78,7 @@ TEST_F(InetTest, DeliversBodiesByteForByte)
     };
     for (const auto& c : cases) {
         server.route(c.target, c.response);
-        const Inet::Result result = inet.OpenURL(server.url(QString::fromLatin1(c.target)));
+        const HttpTransfer::Result result = transfer.fetch(server.url(QString::fromLatin1(c.target)));
         ASSERT_TRUE(result.ok) << c.target.constData() << ": " << result.error.toStdString();
         EXPECT_EQ(result.body, c.response.body) << c.target.constData();
         EXPECT_EQ(result.text().size(), result.body.size()) << c.target.constData();
@@ -90,7 +90,7 @@ TEST_F(InetTest, DeliversBodiesByteForByte)
 TEST_F(InetTest, ReadsPageTextAsWindows1252)
 {
     server.route("/page", HttpResponse::page("price\xC2\xA0US $5 \x80 \xE9"));
-    const Inet::Result result = inet.OpenURL(server.url(QStringLiteral("/page")));
+    const HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/page")));
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.text(), QStringLiteral("price\u00C2\u00A0US $5 \u20AC \u00E9"));
 }
@@ -101,7 +101,7 @@ TEST_F(InetTest, FollowsRedirectsToTheFinalBody)
     server.route("/second", HttpResponse::redirect("/third?x=1", 302));
     server.route("/third?x=1", HttpResponse::page("final page"));
 
-    const Inet::Result result = inet.OpenURL(server.url(QStringLiteral("/first")));
+    const HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/first")));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.body, "final page");
     EXPECT_EQ(server.hits("/first"), 1);
@@ -115,12 +115,12 @@ TEST_F(InetTest, ServerErrorPagesAreReturnedWithTheirStatus)
     broken.status = 500;
     server.route("/broken", broken);
 
-    Inet::Result result = inet.OpenURL(server.url(QStringLiteral("/broken")));
+    HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/broken")));
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.httpStatus, 500);
     EXPECT_EQ(result.body, "<html>we are sorry</html>");
 
-    result = inet.OpenURL(server.url(QStringLiteral("/nowhere")));
+    result = transfer.fetch(server.url(QStringLiteral("/nowhere")));
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.httpStatus, 404);
 }
@@ -134,16 +134,16 @@ TEST_F(InetTest, TransferFailuresAreErrors)
 
     for (const QString& url : { server.url(QStringLiteral("/loop")), server.url(QStringLiteral("/reset")), refused }) {
         states.clear();
-        const Inet::Result result = inet.OpenURL(url);
+        const HttpTransfer::Result result = transfer.fetch(url);
         EXPECT_FALSE(result.ok) << url.toStdString();
         EXPECT_FALSE(result.cancelled) << url.toStdString();
         EXPECT_FALSE(result.error.isEmpty()) << url.toStdString();
         EXPECT_TRUE(result.body.isEmpty()) << url.toStdString();
         ASSERT_FALSE(states.isEmpty());
-        EXPECT_EQ(states.last(), Inet::Error) << url.toStdString();
-        EXPECT_FALSE(inet.busy());
+        EXPECT_EQ(states.last(), HttpTransfer::Error) << url.toStdString();
+        EXPECT_FALSE(transfer.busy());
     }
-    EXPECT_EQ(server.hits("/loop"), Inet::kDefaultMaxRedirects + 1);
+    EXPECT_EQ(server.hits("/loop"), HttpTransfer::kDefaultMaxRedirects + 1);
 }
 
 TEST_F(InetTest, RefusesAddressesThatAreNotAbsoluteWebAddresses)
@@ -159,7 +159,7 @@ TEST_F(InetTest, RefusesAddressesThatAreNotAbsoluteWebAddresses)
         QStringLiteral("javascript:alert(1)"),
     };
     for (const QString& url : cases) {
-        const Inet::Result result = inet.OpenURL(url);
+        const HttpTransfer::Result result = transfer.fetch(url);
         EXPECT_FALSE(result.ok) << url.toStdString();
         EXPECT_FALSE(result.error.isEmpty()) << url.toStdString();
     }
@@ -170,7 +170,7 @@ TEST_F(InetTest, RefusesAddressesThatAreNotAbsoluteWebAddresses)
 TEST_F(InetTest, TimesOutOnAServerThatNeverAnswersWhileTimersKeepFiring)
 {
     server.route("/hang", HttpResponse::hang());
-    inet.setTimeoutMs(500);
+    transfer.setTimeoutMs(500);
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
@@ -178,7 +178,7 @@ TEST_F(InetTest, TimesOutOnAServerThatNeverAnswersWhileTimersKeepFiring)
 
     QElapsedTimer elapsed;
     elapsed.start();
-    const Inet::Result result = inet.OpenURL(server.url(QStringLiteral("/hang")));
+    const HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/hang")));
     const qint64 ms = elapsed.elapsed();
 
     EXPECT_FALSE(result.ok);
@@ -188,46 +188,46 @@ TEST_F(InetTest, TimesOutOnAServerThatNeverAnswersWhileTimersKeepFiring)
     EXPECT_LT(ms, 10'000);
     EXPECT_GE(ticks, 5); // the event loop kept serving timers during the wait
     EXPECT_EQ(server.hits("/hang"), 1);
-    EXPECT_EQ(states.last(), Inet::Error);
+    EXPECT_EQ(states.last(), HttpTransfer::Error);
 }
 
 TEST_F(InetTest, StateNumbersRiseStepByStepAndEndInCompletedOrError)
 {
     server.route("/page", HttpResponse::page("hello"));
-    ASSERT_TRUE(inet.OpenURL(server.url(QStringLiteral("/page"))).ok);
+    ASSERT_TRUE(transfer.fetch(server.url(QStringLiteral("/page"))).ok);
     ASSERT_FALSE(states.isEmpty());
-    EXPECT_EQ(states.first(), Inet::ResolvingHost);
+    EXPECT_EQ(states.first(), HttpTransfer::ResolvingHost);
     for (qsizetype i = 1; i < states.size(); ++i)
         EXPECT_LT(states[i - 1], states[i]) << "step " << i;
-    EXPECT_TRUE(states.contains(Inet::RequestSent));
-    EXPECT_TRUE(states.contains(Inet::ResponseReceived));
-    EXPECT_FALSE(states.contains(Inet::Error));
-    EXPECT_EQ(states.last(), Inet::ResponseCompleted);
+    EXPECT_TRUE(states.contains(HttpTransfer::RequestSent));
+    EXPECT_TRUE(states.contains(HttpTransfer::ResponseReceived));
+    EXPECT_FALSE(states.contains(HttpTransfer::Error));
+    EXPECT_EQ(states.last(), HttpTransfer::ResponseCompleted);
 
     states.clear();
-    EXPECT_FALSE(inet.OpenURL(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())).ok);
+    EXPECT_FALSE(transfer.fetch(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())).ok);
     ASSERT_FALSE(states.isEmpty());
-    EXPECT_GE(states.first(), Inet::ResolvingHost);
-    EXPECT_EQ(states.last(), Inet::Error);
-    EXPECT_FALSE(states.contains(Inet::ResponseCompleted));
+    EXPECT_GE(states.first(), HttpTransfer::ResolvingHost);
+    EXPECT_EQ(states.last(), HttpTransfer::Error);
+    EXPECT_FALSE(states.contains(HttpTransfer::ResponseCompleted));
 }
 
 TEST_F(InetTest, BusyInstanceFailsAtOnceWhileOthersWorkNestedInTheWait)
 {
     server.route("/hang", HttpResponse::hang());
     server.route("/page", HttpResponse::page("other"));
-    Inet other(session);
-    Inet::Result nestedSame;
-    Inet::Result nestedOther;
+    HttpTransfer other(session);
+    HttpTransfer::Result nestedSame;
+    HttpTransfer::Result nestedOther;
     bool busyDuringWait = false;
 
-    QTimer::singleShot(100, &inet, [&] {
-        busyDuringWait = inet.busy();
-        nestedSame = inet.OpenURL(server.url(QStringLiteral("/page")));
-        nestedOther = other.OpenURL(server.url(QStringLiteral("/page")));
-        inet.Cancel();
+    QTimer::singleShot(100, &transfer, [&] {
+        busyDuringWait = transfer.busy();
+        nestedSame = transfer.fetch(server.url(QStringLiteral("/page")));
+        nestedOther = other.fetch(server.url(QStringLiteral("/page")));
+        transfer.cancel();
     });
-    const Inet::Result outer = inet.OpenURL(server.url(QStringLiteral("/hang")));
+    const HttpTransfer::Result outer = transfer.fetch(server.url(QStringLiteral("/hang")));
 
     EXPECT_TRUE(busyDuringWait);
     EXPECT_FALSE(nestedSame.ok);
@@ -237,26 +237,26 @@ TEST_F(InetTest, BusyInstanceFailsAtOnceWhileOthersWorkNestedInTheWait)
     EXPECT_EQ(server.hits("/page"), 1); // the busy call sent nothing
     EXPECT_FALSE(outer.ok);
     EXPECT_TRUE(outer.cancelled);
-    EXPECT_FALSE(inet.busy());
+    EXPECT_FALSE(transfer.busy());
 }
 
 TEST_F(InetTest, CancelStopsATransferAndIsHarmlessWhenIdle)
 {
-    inet.Cancel();
+    transfer.cancel();
     EXPECT_TRUE(states.isEmpty());
 
     server.route("/hang", HttpResponse::hang());
     server.route("/page", HttpResponse::page("after"));
-    QTimer::singleShot(100, &inet, [this] { inet.Cancel(); });
+    QTimer::singleShot(100, &transfer, [this] { transfer.cancel(); });
     QElapsedTimer elapsed;
     elapsed.start();
-    const Inet::Result result = inet.OpenURL(server.url(QStringLiteral("/hang")));
-    EXPECT_LT(elapsed.elapsed(), Inet::kDefaultTimeoutMs);
+    const HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/hang")));
+    EXPECT_LT(elapsed.elapsed(), HttpTransfer::kDefaultTimeoutMs);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.cancelled);
-    EXPECT_EQ(states.last(), Inet::Error);
+    EXPECT_EQ(states.last(), HttpTransfer::Error);
 
-    const Inet::Result again = inet.OpenURL(server.url(QStringLiteral("/page")));
+    const HttpTransfer::Result again = transfer.fetch(server.url(QStringLiteral("/page")));
     EXPECT_TRUE(again.ok);
     EXPECT_EQ(again.body, "after");
 }
@@ -264,9 +264,9 @@ TEST_F(InetTest, CancelStopsATransferAndIsHarmlessWhenIdle)
 TEST_F(InetTest, DestroyingTheInstanceDuringItsWaitEndsTheWait)
 {
     server.route("/hang", HttpResponse::hang());
-    auto* doomed = new Inet(session);
+    auto* doomed = new HttpTransfer(session);
     QTimer::singleShot(100, [doomed] { delete doomed; });
-    const Inet::Result result = doomed->OpenURL(server.url(QStringLiteral("/hang")));
+    const HttpTransfer::Result result = doomed->fetch(server.url(QStringLiteral("/hang")));
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.cancelled);
 }
@@ -280,12 +280,12 @@ TEST_F(InetTest, RefusesOversizedBodies)
     announced.declaredLength = 100LL * 1024 * 1024;
     server.route("/announced", announced);
 
-    Inet::Result result = inet.OpenURL(server.url(QStringLiteral("/announced")));
+    HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/announced")));
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains(QLatin1String("larger"))) << result.error.toStdString();
 
-    inet.setMaxBodyBytes(1024 * 1024);
-    result = inet.OpenURL(server.url(QStringLiteral("/stream")));
+    transfer.setMaxBodyBytes(1024 * 1024);
+    result = transfer.fetch(server.url(QStringLiteral("/stream")));
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.body.isEmpty());
     EXPECT_TRUE(result.error.contains(QLatin1String("larger"))) << result.error.toStdString();
@@ -309,9 +309,9 @@ TEST_F(InetTest, SendsSharedCookiesButNeverSecureOnesOverPlainHttp)
     server.route("/set", setter);
     server.route("/page", HttpResponse::page("ok"));
 
-    ASSERT_TRUE(inet.OpenURL(server.url(QStringLiteral("/set"))).ok);
-    Inet other(session);
-    ASSERT_TRUE(other.OpenURL(server.url(QStringLiteral("/page"))).ok);
+    ASSERT_TRUE(transfer.fetch(server.url(QStringLiteral("/set"))).ok);
+    HttpTransfer other(session);
+    ASSERT_TRUE(other.fetch(server.url(QStringLiteral("/page"))).ok);
 
     const QByteArray sent = server.requests().last().header("cookie");
     EXPECT_TRUE(sent.contains("session=abc123")) << sent.constData();
@@ -319,7 +319,7 @@ TEST_F(InetTest, SendsSharedCookiesButNeverSecureOnesOverPlainHttp)
     EXPECT_FALSE(sent.contains("securetoken")) << sent.constData();
 
     ASSERT_TRUE(session.cookieJar().deleteCookie(signIn));
-    ASSERT_TRUE(inet.OpenURL(server.url(QStringLiteral("/page"))).ok);
+    ASSERT_TRUE(transfer.fetch(server.url(QStringLiteral("/page"))).ok);
     EXPECT_FALSE(server.requests().last().header("cookie").contains("session=")) << "deleted cookie still sent";
 }
 
@@ -327,10 +327,10 @@ TEST_F(InetTest, ProgramEndingCutsTheWaitShortAndStopsNewTransfers)
 {
     server.route("/hang", HttpResponse::hang());
     server.route("/page", HttpResponse::page("ok"));
-    Inet::Result during;
+    HttpTransfer::Result during;
     bool ran = false;
-    QTimer::singleShot(0, &inet, [&] {
-        during = inet.OpenURL(server.url(QStringLiteral("/hang")));
+    QTimer::singleShot(0, &transfer, [&] {
+        during = transfer.fetch(server.url(QStringLiteral("/hang")));
         ran = true;
     });
     QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
@@ -340,10 +340,10 @@ TEST_F(InetTest, ProgramEndingCutsTheWaitShortAndStopsNewTransfers)
     EXPECT_FALSE(during.ok);
     EXPECT_TRUE(during.cancelled);
     EXPECT_EQ(server.hits("/hang"), 1);
-    EXPECT_FALSE(inet.busy());
+    EXPECT_FALSE(transfer.busy());
 
     Lifecycle::beginEnding();
-    const Inet::Result after = inet.OpenURL(server.url(QStringLiteral("/page")));
+    const HttpTransfer::Result after = transfer.fetch(server.url(QStringLiteral("/page")));
     EXPECT_FALSE(after.ok);
     EXPECT_TRUE(after.cancelled);
     EXPECT_EQ(server.hits("/page"), 0);
@@ -389,12 +389,12 @@ TEST_F(InetTlsTest, FollowsHttpsButRefusesADowngradeToHttp)
     secureServer->route("/down", HttpResponse::redirect(server.url(QStringLiteral("/plain")).toLatin1()));
     server.route("/plain", HttpResponse::page("plain page"));
 
-    const Inet::Result ok = inet.OpenURL(secureServer->url(QStringLiteral("/page")));
+    const HttpTransfer::Result ok = transfer.fetch(secureServer->url(QStringLiteral("/page")));
     ASSERT_TRUE(ok.ok) << ok.error.toStdString();
     EXPECT_EQ(ok.body, "secure page");
     EXPECT_TRUE(secureServer->requests().last().header("cookie").contains("securetoken=s3cret"));
 
-    const Inet::Result down = inet.OpenURL(secureServer->url(QStringLiteral("/down")));
+    const HttpTransfer::Result down = transfer.fetch(secureServer->url(QStringLiteral("/down")));
     EXPECT_FALSE(down.ok);
     EXPECT_FALSE(down.error.isEmpty());
     EXPECT_EQ(server.hits("/plain"), 0);

@@ -1,7 +1,7 @@
 #pragma once
 // One HTTP transfer instance in the manner of a classic transfer control:
-// OpenURL fetches a page "synchronously" by running a nested event loop, so
-// timers, clicks and this instance's StateChanged keep being delivered while
+// fetch fetches a page "synchronously" by running a nested event loop, so
+// timers, clicks and this instance's stateChanged keep being delivered while
 // it waits. All instances share one NetworkSession (manager and cookies).
 #include <QByteArray>
 #include <QObject>
@@ -13,10 +13,10 @@ namespace quillet {
 
 class NetworkSession;
 
-class Inet final : public QObject {
+class HttpTransfer final : public QObject {
     Q_OBJECT
 public:
-    // The control's state numbers, as carried by StateChanged.
+    // The control's state numbers, as carried by stateChanged.
     enum State : int {
         None = 0,
         ResolvingHost = 1,
@@ -48,17 +48,17 @@ public:
     static constexpr int kDefaultMaxRedirects = 10;
     static constexpr qint64 kDefaultMaxBodyBytes = 32LL * 1024 * 1024;
 
-    explicit Inet(NetworkSession& session, QObject* parent = nullptr);
-    ~Inet() override;
-    Inet(const Inet&) = delete;
-    Inet& operator=(const Inet&) = delete;
+    explicit HttpTransfer(NetworkSession& session, QObject* parent = nullptr);
+    ~HttpTransfer() override;
+    HttpTransfer(const HttpTransfer&) = delete;
+    HttpTransfer& operator=(const HttpTransfer&) = delete;
 
     // One GET of an absolute http/https address. Fails at once when this
     // instance is busy, when the address is not absolute http(s), or when the
     // program is ending.
-    Result OpenURL(const QString& url);
-    // Stops a transfer in progress (its OpenURL returns cancelled); harmless when idle.
-    void Cancel();
+    Result fetch(const QString& url);
+    // Stops a transfer in progress (its fetch returns cancelled); harmless when idle.
+    void cancel();
     bool busy() const { return m_wait != nullptr; }
 
     // The whole transfer, redirects included, must end within this time.
@@ -68,7 +68,7 @@ public:
     void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
 
 signals:
-    void StateChanged(int state);
+    void stateChanged(int state);
 
 private:
     struct Wait;

@@ -1,0 +1,330 @@
+#include "shell/MainWindow.h"
+
+#include "shell/Shell.h"
+#include "shell/WatchListView.h"
+#include "watchlist/WatchListModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace quillet {
+namespace {
+
+const QStringList kIntervals = {
+    QStringLiteral("30 Sec"), QStringLiteral("1 Min"),  QStringLiteral("2 Min"),
+    QStringLiteral("3 Min"),  QStringLiteral("5 Min"),  QStringLiteral("10 Min"),
+    QStringLiteral("15 Min"), QStringLiteral("30 Min"), QStringLiteral("60 Min"),
+};
+
+QLabel* statusLabel(const char* name)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    label->setPalette(palette);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumHeight(18);
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow(WatchListModel& model, QWidget* parent)
+    : QMainWindow(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("frmWatch"));
+    setWindowTitle(QStringLiteral("Quillet Sniper - Auction Watcher"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quillet.png")));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    m_tickTimer.setObjectName(QStringLiteral("Timer1"));
+    m_tickTimer.setInterval(2000);
+    m_colourTimer.setObjectName(QStringLiteral("Timer2"));
+    m_colourTimer.setInterval(1233);
+    m_delayedExitTimer.setObjectName(QStringLiteral("Timer3"));
+    m_delayedExitTimer.setInterval(1000);
+
+    buildControls();
+    buildMenus();
+    resize(820, 460);
+    // colourTimer runs from the window's creation.
+    m_colourTimer.start();
+}
+
+QPushButton* MainWindow::makeToolButton(const char* name, const QString& tooltip, int standardIcon)
+{
+    auto* button = new QPushButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(tooltip);
+    button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardIcon)));
+    button->setFixedSize(40, 37);
+    button->setIconSize(QSize(24, 24));
+    return button;
+}
+
+void MainWindow::buildControls()
+{
+    auto* central = new QWidget;
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(6, 6, 6, 4);
+    outer->setSpacing(4);
+
+    // Top: logo and version on the left, buttons and preference frames on the right.
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* logo = new QLabel;
+    logo->setObjectName(QStringLiteral("Image1"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/icons/quillet.png")));
+    logo->setFixedSize(166, 70);
+    logo->setAlignment(Qt::AlignCenter);
+    left->addWidget(logo);
+    m_versionLabel = new QLabel(QStringLiteral("V.1.7.0"));
+    m_versionLabel->setObjectName(QStringLiteral("Label5"));
+    m_versionLabel->setToolTip(QStringLiteral("This is the software version number."));
+    left->addWidget(m_versionLabel);
+    left->addStretch();
+    top->addLayout(left);
+
+    m_newVersionLabel = new QLabel(QStringLiteral("New Version Available - Click to Download"));
+    m_newVersionLabel->setObjectName(QStringLiteral("Label4"));
+    m_newVersionLabel->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    m_newVersionLabel->setCursor(Qt::PointingHandCursor);
+    m_newVersionLabel->hide();
+    m_newVersionLabel->installEventFilter(this);
+    top->addWidget(m_newVersionLabel, 0, Qt::AlignTop);
+    top->addStretch();
+
+    auto* right = new QVBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* setupButton = makeToolButton("Command6", QStringLiteral("Setup / Options"), QStyle::SP_FileDialogDetailedView);
+    auto* updateAllButton = makeToolButton("Command2", QStringLiteral("Update All"), QStyle::SP_BrowserReload);
+    auto* deleteButton = makeToolButton("Command1", QStringLiteral("Delete Selected Item"), QStyle::SP_TrashIcon);
+    auto* goToItemButton = makeToolButton("cmdGoTo", QStringLiteral("Goto Item Page"), QStyle::SP_ArrowRight);
+    auto* searchButton =
+        makeToolButton("Command4", QStringLiteral("Launch Oltrane Search Agent"), QStyle::SP_FileDialogContentsView);
+    auto* bidButton =
+        makeToolButton("Command5", QStringLiteral("Snip / Auto Bid / Quick Bid "), QStyle::SP_DialogApplyButton);
+    for (auto* b : {setupButton, updateAllButton, deleteButton, goToItemButton, searchButton, bidButton})
+        buttons->addWidget(b);
+    right->addLayout(buttons);
+
+    m_keepOnTop = new QCheckBox(QStringLiteral("Keep This Form on Top"));
+    m_keepOnTop->setObjectName(QStringLiteral("Check2"));
+    right->addWidget(m_keepOnTop, 0, Qt::AlignRight);
+
+    auto* optionsFrame = new QGroupBox;
+    optionsFrame->setObjectName(QStringLiteral("Frame1"));
+    auto* optionsLayout = new QHBoxLayout(optionsFrame);
+    m_stopAfterWin = new QCheckBox(QStringLiteral("Don't Snipe after first Win."));
+    m_stopAfterWin->setObjectName(QStringLiteral("SnipCancel"));
+    m_stopAfterWin->setToolTip(QStringLiteral(
+        "Enable this check box to let you select several auctions for the same item, and once you win one of them "
+        "have the others cancelled."));
+    m_autoUpdate = new QCheckBox(QStringLiteral("Enable Auto Update Every"));
+    m_autoUpdate->setObjectName(QStringLiteral("Check1"));
+    m_interval = new QComboBox;
+    m_interval->setObjectName(QStringLiteral("Combo1"));
+    m_interval->addItems(kIntervals);
+    optionsLayout->addWidget(m_stopAfterWin);
+    optionsLayout->addWidget(m_autoUpdate);
+    optionsLayout->addWidget(m_interval);
+    right->addWidget(optionsFrame);
+
+    auto* addFrame = new QGroupBox;
+    addFrame->setObjectName(QStringLiteral("Frame2"));
+    auto* addRowLayout = new QHBoxLayout(addFrame);
+    auto* addLabel = new QLabel(QStringLiteral("Add item By auction number:"));
+    addLabel->setObjectName(QStringLiteral("Label1"));
+    m_addItemBox = new QLineEdit;
+    m_addItemBox->setObjectName(QStringLiteral("Text1"));
+    auto* addItemButton = new QPushButton(QStringLiteral("Add item to watch list"));
+    addItemButton->setObjectName(QStringLiteral("Command3"));
+    addRowLayout->addWidget(addLabel);
+    addRowLayout->addWidget(m_addItemBox, 1);
+    addRowLayout->addWidget(addItemButton);
+    right->addWidget(addFrame);
+    top->addLayout(right);
+    outer->addLayout(top);
+
+    m_siteClockLabel = new QLabel(QStringLiteral("Ebay Time:"));
+    m_siteClockLabel->setObjectName(QStringLiteral("Label3"));
+    m_siteClockLabel->setToolTip(QStringLiteral("Click on Ebay Time label to Re-Synchronize time with Ebay Server"));
+    m_siteClockLabel->setCursor(Qt::PointingHandCursor);
+    m_siteClockLabel->installEventFilter(this);
+    outer->addWidget(m_siteClockLabel);
+
+    m_list = new WatchListView;
+    m_list->setModel(&m_model);
+    outer->addWidget(m_list, 1);
+
+    auto* statusRow = new QHBoxLayout;
+    m_updateStatus = statusLabel("lblstatus1");
+    m_clockStatus = statusLabel("lblstatus2");
+    m_bidStatus = statusLabel("lblstatus3");
+    statusRow->addWidget(m_updateStatus, 1);
+    statusRow->addWidget(m_clockStatus, 1);
+    statusRow->addWidget(m_bidStatus, 1);
+    outer->addLayout(statusRow);
+
+    // Never shown: read by the bid run.
+    m_showBrowser = new QCheckBox(QStringLiteral("Show Bro"), central);
+    m_showBrowser->setObjectName(QStringLiteral("Check3"));
+    m_showBrowser->hide();
+
+    setCentralWidget(central);
+
+    connect(setupButton, &QPushButton::clicked, this, &MainWindow::setupRequested);
+    connect(updateAllButton, &QPushButton::clicked, this, &MainWindow::updateAllRequested);
+    connect(deleteButton, &QPushButton::clicked, this, [this] { emit deleteRequested(false); });
+    connect(goToItemButton, &QPushButton::clicked, this, [this] { emit openItemRequested(m_list->selectedRow()); });
+    connect(searchButton, &QPushButton::clicked, this, &MainWindow::searchRequested);
+    connect(bidButton, &QPushButton::clicked, this, [this] { emit bidSnipeRequested(m_list->selectedRow()); });
+    connect(addItemButton, &QPushButton::clicked, this, [this] { emit addByNumberRequested(m_addItemBox->text()); });
+    connect(m_keepOnTop, &QCheckBox::clicked, this, [this](bool checked) {
+        if (checked)
+            keepWindowOnTop(this);
+        else
+            releaseWindowFromTop(this);
+    });
+    connect(m_stopAfterWin, &QCheckBox::clicked, this, &MainWindow::stopAfterWinClicked);
+    connect(m_autoUpdate, &QCheckBox::clicked, this, &MainWindow::autoUpdateClicked);
+    connect(m_interval, &QComboBox::activated, this, [this](int) { emit intervalChosen(m_interval->currentText()); });
+    connect(m_list, &WatchListView::openItemRequested, this,
+            [this] { emit openItemRequested(m_list->selectedRow()); });
+    connect(m_list, &WatchListView::deleteKeyPressed, this, [this] { emit deleteRequested(true); });
+    connect(m_list, &WatchListView::headerClicked, this, &MainWindow::headerClicked);
+}
+
+void MainWindow::buildMenus()
+{
+    auto addEntry = [this](QMenu* menu, const char* name, const QString& text, auto slot) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    QMenu* mainMenu = menuBar()->addMenu(QStringLiteral("&Main"));
+    mainMenu->setObjectName(QStringLiteral("mnuMain"));
+    addEntry(mainMenu, "setup", QStringLiteral("&Setup"), [this] { emit setupRequested(); });
+    addEntry(mainMenu, "Minimize", QStringLiteral("&Minimize"), [this] { minimizeToTray(); });
+    addEntry(mainMenu, "Exit", QStringLiteral("&Exit"), [this] { emit exitRequested(); });
+
+    QMenu* items = menuBar()->addMenu(QStringLiteral("&Items"));
+    items->setObjectName(QStringLiteral("mnuItems"));
+    addEntry(items, "Update_Items", QStringLiteral("&Update Items"), [this] { emit updateAllRequested(); });
+    addEntry(items, "ViewItem", QStringLiteral("&View Item"),
+             [this] { emit openItemRequested(m_list->selectedRow()); });
+    addEntry(items, "DeleteItem", QStringLiteral("&Delete Item"), [this] { emit deleteRequested(false); });
+    items->addSeparator();
+    addEntry(items, "BidSnipe", QStringLiteral("&Bid / Snipe"),
+             [this] { emit bidSnipeRequested(m_list->selectedRow()); });
+    addEntry(items, "Search", QStringLiteral("&Search"), [this] { emit searchRequested(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    addEntry(help, "OnlineTutorials", QStringLiteral("&Online Tutorials"),
+             [this] { emit helpRequested(QStringLiteral("tutorials")); });
+    addEntry(help, "SupportWebsite", QStringLiteral("&Support Website"),
+             [this] { emit helpRequested(QStringLiteral("support")); });
+    addEntry(help, "ContactSupport", QStringLiteral("&Contact Support"),
+             [this] { emit helpRequested(QStringLiteral("contact")); });
+}
+
+bool MainWindow::hasSelectedRow() const
+{
+    return m_model.rowCount() > 0 && m_list->selectedRow() > 0;
+}
+
+void MainWindow::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void MainWindow::releaseOnTop()
+{
+    if (m_keepOnTop->isChecked())
+        m_keepOnTop->click(); // runs its click action, which releases the window
+    releaseWindowFromTop(this);
+}
+
+void MainWindow::closeFromProgram()
+{
+    if (m_closingFromProgram)
+        return;
+    m_closingFromProgram = true;
+    emit endRequested();
+}
+
+void MainWindow::minimizeToTray()
+{
+    if (m_trayAvailable)
+        hide();
+    else
+        showMinimized();
+}
+
+void MainWindow::showMainWindow()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closingFromProgram || !isVisible()) {
+        event->accept();
+        closeFromProgram();
+        return;
+    }
+    // The close box only puts the program in the background.
+    event->ignore();
+    minimizeToTray();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        emit activated();
+    return QMainWindow::event(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_siteClockLabel)
+            emit clockLabelClicked();
+        else if (watched == m_newVersionLabel)
+            emit newVersionClicked();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace quillet

@@ -1,0 +1,40 @@
+#pragma once
+// The icon in the notification area and its menu (object name "mnuOptions").
+// Raises signals for the menu entries and the double click; the application
+// wires them.
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace quillet {
+
+class TrayIcon final : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    QMenu* menu() const { return m_menu; }
+    // "Update Items": switched off while a refresh reads rows.
+    QAction* updateItemsAction() const { return m_updateItems; }
+    QSystemTrayIcon* icon() const { return m_tray; }
+
+    // Puts the icon in the notification area; false when there is none.
+    bool showIcon();
+    void removeIcon();
+
+signals:
+    void showMainWindowRequested();
+    void updateItemsRequested();
+    void searchRequested();
+    void exitRequested();
+
+private:
+    QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_updateItems = nullptr;
+};
+
+} // namespace quillet
