@@ -9,6 +9,7 @@ int storeCommand(const QStringList& args);
 int parseItemCommand(const QStringList& args);
 int itemDateCommand(const QStringList& args);
 int siteDateCommand(const QStringList& args);
+int harvestCommand(const QStringList& args);
 
 // Prints "quillet-tool: <reason>" on stderr and returns 1.
 int fail(const QString& reason);

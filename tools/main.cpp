@@ -25,10 +25,11 @@ int main(int argc, char** argv)
         {QStringLiteral("parse-item"), parseItemCommand},
         {QStringLiteral("item-date"), itemDateCommand},
         {QStringLiteral("site-date"), siteDateCommand},
+        {QStringLiteral("harvest"), harvestCommand},
     };
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || !commands.count(args.first()))
-        return fail(QStringLiteral("usage: quillet-tool store|parse-item|item-date|site-date ..."));
+        return fail(QStringLiteral("usage: quillet-tool store|parse-item|item-date|site-date|harvest ..."));
     const QString name = args.takeFirst();
     return commands.at(name)(args);
 }

@@ -14,7 +14,7 @@ struct ProgramState {
     int resyncTickCount = 0;
     bool bidRunning = false;
     // Items the search agent harvests per search.
-    int agentItemCount = 5;
+    float agentItemCount = 5;
 };
 
 } // namespace quillet

@@ -5,6 +5,8 @@
 #include "common/Lifecycle.h"
 #include "common/AppPaths.h"
 #include "retrieval/ItemUpdater.h"
+#include "search/ResultHarvester.h"
+#include "search/ui/SearchWindow.h"
 #include "shell/BackgroundTransfers.h"
 #include "shell/TrayIcon.h"
 #include "shell/MainWindow.h"
@@ -50,6 +52,7 @@ Application::Application()
     : m_store(std::make_unique<SettingsStore>(AppPaths::storeFile()))
     , m_model(std::make_unique<WatchListModel>())
 {
+    showSearchWindow = [this] { showSearch(); };
 }
 
 Application::~Application() = default;
@@ -268,6 +271,27 @@ void Application::wireTray()
     connect(r, &TrayIcon::exitRequested, this, &Application::exitProgram);
 }
 
+void Application::showSearch()
+{
+    if (!m_search) {
+        m_search = std::make_unique<SearchWindow>(*m_store, m_state);
+        m_search->runAgent = [this](const QString& url) { runSearchAgent(url); };
+    }
+    m_search->show();
+    m_search->raise();
+    m_search->activateWindow();
+}
+
+void Application::runSearchAgent(const QString& url)
+{
+    if (!m_transfers)
+        return;
+    harvestSearchResults(m_transfers->searchTransfer(), url, SiteAddresses(*m_store).item(), m_state.agentItemCount,
+        [this](const QString& number, const QString& title, const QString& price) {
+            addItem(*m_model, *m_store, number, title, price);
+        });
+}
+
 void Application::askForSetupIfNeeded()
 {
     if (m_askingSetup || m_ended)
@@ -334,6 +358,8 @@ void Application::exitProgram()
     // list, closes the tray and ends.
     if (m_transfers)
         m_transfers->cancelAll();
+    if (m_search)
+        m_search->close();
     m_mainWindow->closeFromProgram();
 }
 

@@ -13,6 +13,7 @@ class QWidget;
 namespace quillet {
 
 class BackgroundTransfers;
+class SearchWindow;
 class TrayIcon;
 class ItemUpdater;
 class SiteClock;
@@ -66,6 +67,8 @@ private:
     void delayedExit();
     void endProgram();
     QString itemPageUrl(const QString& item) const;
+    void showSearch();
+    void runSearchAgent(const QString& url);
 
     ProgramState m_state;
     Preferences m_prefs;
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<ItemUpdater> m_updater;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<UnixSignals> m_signals;
+    std::unique_ptr<SearchWindow> m_search; // created on first use
     bool m_askingSetup = false;
     bool m_ended = false;
 };

@@ -1,0 +1,40 @@
+#pragma once
+// The search agent: one download of a search result page, a walk over its
+// links to item pages, and every (item number, title) found added to the
+// watch list through the one add operation.
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace quillet {
+
+class HttpTransfer;
+
+struct FoundItem {
+    QString number;
+    QString title;
+
+    bool operator==(const FoundItem&) const = default;
+};
+
+// `<a href="` followed by the item server's base address and one slash, in
+// lower case: the opening of a link to an item page.
+QString itemAnchorMarker(const QString& itemBase);
+
+// Walks the page as received (one character per byte). Each link to the item
+// server gives the text up to the next "qqitemz" as the title and the text
+// from there up to the next "qqcategory" as the number, both with their blanks
+// cleaned. At most 2 x agentItems links are examined; a link without the
+// markers after it ends the walk, keeping what was found before it.
+QList<FoundItem> walkResultPage(const QString& page, const QString& itemBase, float agentItems);
+
+// Adds one found item to the watch list: number, title, price. Its result is not used.
+using AddFoundItem = std::function<void(const QString& number, const QString& title, const QString& price)>;
+
+// Downloads url on transfer (one request), walks the page and hands each item
+// to add with an empty price, in page order. A failed download or an empty
+// page adds nothing. Returns what was handed to add.
+QList<FoundItem> harvestSearchResults(
+    HttpTransfer& transfer, const QString& url, const QString& itemBase, float agentItems, const AddFoundItem& add);
+
+} // namespace quillet

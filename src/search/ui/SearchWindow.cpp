@@ -1,0 +1,248 @@
+#include "search/ui/SearchWindow.h"
+
+#include "common/ProgramState.h"
+#include "search/AgentCount.h"
+#include "search/ui/UpDownControl.h"
+#include "shell/Shell.h"
+#include "store/KeyLayout.h"
+#include "store/SettingsStore.h"
+#include "store/SiteAddresses.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillet {
+namespace {
+
+const QString kCaption = QStringLiteral("Quillet Sniper - Quick Search Agent");
+const QString kAgentHint
+    = QStringLiteral("The agents load all results to the watcher - Use it with very refined searches");
+const QString kConfirmTitle = QStringLiteral("Confirm that you want to use the agent !");
+const QString kConfirmText = QStringLiteral(
+    "Remember that adding too many items to the watch tool will reduce the overall program speed during the update "
+    "process.");
+
+QComboBox* choiceList(const char* name, const QStringList& entries, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->addItems(entries);
+    list->setCurrentIndex(-1);
+    return list;
+}
+
+QLineEdit* textBox(const char* name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLabel* label(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* shown = new QLabel(text, parent);
+    shown->setBuddy(buddy);
+    return shown;
+}
+
+} // namespace
+
+SearchWindow::SearchWindow(SettingsStore& store, ProgramState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_store(store)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("frmSearch"));
+    setWindowTitle(kCaption);
+    openInBrowser = [](const QString& url) { quillet::openInBrowser(url); };
+    build();
+}
+
+SearchWindow::~SearchWindow() = default;
+
+void SearchWindow::build()
+{
+    m_title = textBox("titleBox", this);
+    m_searchOption = choiceList("searchOptionList", SearchChoices::searchOptions(), this);
+    m_excluded = textBox("excludedWordsBox", this);
+
+    auto* sorting = new QGroupBox(QStringLiteral("Categories - Sorting : "), this);
+    sorting->setObjectName(QStringLiteral("sortingGroup"));
+    m_category = choiceList("categoryList", SearchChoices::categories(), sorting);
+    m_sort = choiceList("sortList", SearchChoices::sortOrders(), sorting);
+    auto* sortingGrid = new QGridLayout(sorting);
+    sortingGrid->addWidget(label(QStringLiteral("Categories:"), m_category, sorting), 0, 0);
+    sortingGrid->addWidget(m_category, 0, 1);
+    sortingGrid->addWidget(label(QStringLiteral("Sort By:"), m_sort, sorting), 1, 0);
+    sortingGrid->addWidget(m_sort, 1, 1);
+    sortingGrid->setColumnStretch(1, 1);
+
+    auto* location = new QGroupBox(QStringLiteral("Location : "), this);
+    location->setObjectName(QStringLiteral("locationGroup"));
+    m_country = choiceList("countryList", SearchChoices::countries(), location);
+    m_currency = choiceList("currencyList", SearchChoices::currencies(), location);
+    auto* locationGrid = new QGridLayout(location);
+    locationGrid->addWidget(label(QStringLiteral("Country:"), m_country, location), 0, 0);
+    locationGrid->addWidget(m_country, 0, 1);
+    locationGrid->addWidget(label(QStringLiteral("Currency:"), m_currency, location), 1, 0);
+    locationGrid->addWidget(m_currency, 1, 1);
+    locationGrid->setColumnStretch(1, 1);
+
+    auto* price = new QGroupBox(QStringLiteral("Price : "), this);
+    price->setObjectName(QStringLiteral("priceGroup"));
+    m_minPrice = textBox("minPriceBox", price);
+    m_maxPrice = textBox("maxPriceBox", price);
+    auto* priceRow = new QHBoxLayout(price);
+    priceRow->addWidget(label(QStringLiteral("Between"), m_minPrice, price));
+    priceRow->addWidget(m_minPrice);
+    priceRow->addWidget(label(QStringLiteral("and"), m_maxPrice, price));
+    priceRow->addWidget(m_maxPrice);
+
+    m_view = choiceList("resultsViewList", SearchChoices::resultsViews(), this);
+
+    m_agent = new QCheckBox(QStringLiteral("Activate Agent to load"), this);
+    m_agent->setObjectName(QStringLiteral("agentBox"));
+    m_agent->setToolTip(kAgentHint);
+    m_count = textBox("countBox", this);
+    m_count->setReadOnly(true);
+    m_count->setFixedWidth(36);
+    m_count->setAlignment(Qt::AlignRight);
+    m_spin = new UpDownControl(AgentCount::kMinimum, AgentCount::kMaximum, this);
+    m_spin->setObjectName(QStringLiteral("countSpin"));
+    connect(
+        m_spin, &UpDownControl::valueChanged, this, [this](int value) { m_count->setText(QString::number(value)); });
+    auto* agentRow = new QHBoxLayout;
+    agentRow->addWidget(m_agent);
+    agentRow->addWidget(m_count);
+    agentRow->addWidget(m_spin);
+    agentRow->addWidget(new QLabel(QStringLiteral("item(s)."), this));
+    agentRow->addStretch(1);
+
+    m_search = new QPushButton(QStringLiteral("Search"), this);
+    m_search->setObjectName(QStringLiteral("searchButton"));
+    connect(m_search, &QPushButton::clicked, this, &SearchWindow::search);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(label(QStringLiteral("Search Title:"), m_title, this), 0, 0);
+    fields->addWidget(m_title, 0, 1);
+    fields->addWidget(m_searchOption, 0, 2);
+    fields->addWidget(label(QStringLiteral("Excluded Words:"), m_excluded, this), 1, 0);
+    fields->addWidget(m_excluded, 1, 1, 1, 2);
+    fields->setColumnStretch(1, 1);
+
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(sorting, 3);
+    groups->addWidget(location, 2);
+
+    auto* viewRow = new QHBoxLayout;
+    viewRow->addWidget(label(QStringLiteral("Results view:"), m_view, this));
+    viewRow->addWidget(m_view, 1);
+    viewRow->addSpacing(12);
+    viewRow->addWidget(price, 2);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(agentRow, 1);
+    bottom->addWidget(m_search);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(fields);
+    column->addLayout(groups);
+    column->addLayout(viewRow);
+    column->addLayout(bottom);
+
+    clearFields();
+}
+
+void SearchWindow::clearFields()
+{
+    m_title->clear();
+    m_excluded->clear();
+    m_minPrice->clear();
+    m_maxPrice->clear();
+    for (QComboBox* list : { m_searchOption, m_category, m_sort, m_country, m_currency, m_view })
+        list->setCurrentIndex(-1);
+    m_agent->setChecked(false);
+    m_spin->setValue(AgentCount::kFallback);
+    m_count->setText(QString::number(AgentCount::kFallback));
+}
+
+SearchForm SearchWindow::form() const
+{
+    SearchForm form;
+    form.title = m_title->text();
+    form.searchOption = m_searchOption->currentText();
+    form.excludedWords = m_excluded->text();
+    form.category = m_category->currentText();
+    form.sortBy = m_sort->currentText();
+    form.country = m_country->currentText();
+    form.currency = m_currency->currentText();
+    form.minPrice = m_minPrice->text();
+    form.maxPrice = m_maxPrice->text();
+    form.resultsView = m_view->currentText();
+    return form;
+}
+
+void SearchWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        reloadFromStore();
+}
+
+void SearchWindow::closeEvent(QCloseEvent* event)
+{
+    // The next opening starts from the initial contents.
+    clearFields();
+    QWidget::closeEvent(event);
+}
+
+void SearchWindow::reloadFromStore()
+{
+    const QString storedAge = m_store.readText(Keys::kPref, SearchPrefNames::kAge);
+    m_title->setText(m_store.readText(Keys::kPref, SearchPrefNames::kLas));
+    const CountOnActivation shown = countOnActivation(storedAge, m_spin->value());
+    m_spin->setValue(shown.spinValue);
+    m_count->setText(shown.boxText);
+    m_state.agentItemCount = agentItemsFrom(shown.boxText);
+}
+
+void SearchWindow::search()
+{
+    if (m_agentRunning)
+        return;
+    m_store.writeText(Keys::kPref, SearchPrefNames::kAge, m_count->text());
+    m_store.writeText(Keys::kPref, SearchPrefNames::kLas, m_title->text());
+    m_state.agentItemCount = agentItemsFrom(m_count->text());
+    const QString url = searchAddress(SiteAddresses(m_store).search(), form());
+
+    if (!m_agent->isChecked()) {
+        if (openInBrowser)
+            openInBrowser(url);
+        return;
+    }
+    QMessageBox confirm(QMessageBox::NoIcon, kConfirmTitle, kConfirmText, QMessageBox::Yes | QMessageBox::No, this);
+    if (confirm.exec() != QMessageBox::Yes || !runAgent)
+        return;
+    // The window does not answer until the agent is done; the rest of the
+    // program keeps running while the page downloads.
+    QPointer<SearchWindow> self(this);
+    m_agentRunning = true;
+    setEnabled(false);
+    runAgent(url);
+    if (!self)
+        return;
+    setEnabled(true);
+    m_agentRunning = false;
+}
+
+} // namespace quillet

@@ -1,0 +1,107 @@
+// quillet-tool harvest, run as the built binary on a saved result page.
+#include "store/KeyLayout.h"
+#include "store/SettingsStore.h"
+#include "support/TempEnvironment.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+
+namespace {
+
+const QString kPage = QStringLiteral(QUILLET_SOURCE_DIR "/tests/fixtures/pages/search-results.html");
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& args)
+{
+    const QString tool = QStringLiteral(QUILLET_BIN_DIR "/tools/quillet-tool");
+    ToolRun run;
+    if (!QFileInfo::exists(tool)) {
+        ADD_FAILURE() << "quillet-tool is not built: " << tool.toStdString();
+        return run;
+    }
+    QProcess process;
+    process.start(tool, QStringList { QStringLiteral("harvest") } + args);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "quillet-tool did not finish";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+const QString kLamp = QStringLiteral("110100000002\tArt-D\u00e9co-Lamp_W0\n");
+const QString kDesk = QStringLiteral("110100000012\tDesk-Lamp_W0\n");
+const QString kFloor = QStringLiteral("110100000013\tFloor-Lamp_W0\n");
+
+} // namespace
+
+TEST(HarvestTool, PrintsWhatTheAgentWouldAdd)
+{
+    test::TempEnvironment env; // the default item server comes from an empty store
+    struct Case {
+        const char* what;
+        QStringList args;
+        QString out;
+    };
+    const Case cases[] = {
+        // The picture link repeats the first item and uses up a round.
+        { "five items by default", { kPage }, kLamp + kLamp + kDesk + kFloor },
+        { "two items: four links", { kPage, QStringLiteral("--items"), QStringLiteral("2") },
+            kLamp + kLamp + kDesk + kFloor },
+        { "one item: two links", { kPage, QStringLiteral("--items"), QStringLiteral("1") }, kLamp + kLamp },
+        { "1.5 items: three links", { QStringLiteral("--items"), QStringLiteral("1.5"), kPage },
+            kLamp + kLamp + kDesk },
+        { "no items", { kPage, QStringLiteral("--items"), QStringLiteral("0") }, QString() },
+        { "another item server", { kPage, QStringLiteral("--item-base"), QStringLiteral("http://127.0.0.1:8080") },
+            QStringLiteral("110100000011\tOil-Lamp_W0\n") },
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.err.toStdString();
+        EXPECT_EQ(run.out, c.out) << c.what;
+    }
+}
+
+TEST(HarvestTool, ItemServerComesFromTheStore)
+{
+    test::TempEnvironment env;
+    {
+        SettingsStore store(env.storePath());
+        store.writeText(Keys::kSites, QStringLiteral("Item"), QStringLiteral("http://127.0.0.1:8080/"));
+    }
+    const ToolRun run = runTool({ kPage });
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("110100000011\tOil-Lamp_W0\n"));
+}
+
+TEST(HarvestTool, BadCommandLinesFailWithOneLine)
+{
+    test::TempEnvironment env;
+    const QStringList cases[] = {
+        {},
+        { kPage, QStringLiteral("--items") },
+        { kPage, QStringLiteral("--items"), QStringLiteral("many") },
+        { kPage, QStringLiteral("--colour"), QStringLiteral("red") },
+        { kPage, kPage },
+        { QStringLiteral("/nonexistent/results.html") },
+    };
+    for (const QStringList& args : cases) {
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QLatin1String("quillet-tool: "))) << run.err.toStdString();
+    }
+}
