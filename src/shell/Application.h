@@ -13,6 +13,7 @@ class QWidget;
 namespace quillet {
 
 class BackgroundTransfers;
+class DeferredWork;
 class TrayIcon;
 class ItemUpdater;
 class SiteClock;
@@ -38,6 +39,9 @@ public:
     ProgramState& state() { return m_state; }
     SiteClock* siteClock() { return m_clock.get(); }
     ItemUpdater* updater() { return m_updater.get(); }
+    // Long work the timers hand over (row reads; bid runs and sign-in renewals
+    // once they land): it runs right after the handler returns, in order.
+    DeferredWork& deferredWork() { return *m_deferredWork; }
 
     // Seams for the dialogs that land with their own features: each opens its
     // window owned by `owner` and, for the modal ones, returns when it closes.
@@ -46,6 +50,9 @@ public:
     std::function<void(QWidget* owner, int row)> openBidDialog;
     // Signs in to the site again through the embedded browser; returns when done.
     std::function<void()> renewSignIn;
+    // One pass of the snipe scheduler, the second step of every two-second
+    // tick. It must not wait: a bid run it starts goes to deferredWork().
+    std::function<void()> snipeCheck;
 
 private:
     void readPreferences();
@@ -61,6 +68,7 @@ private:
     void createBackgroundWork();
     void resynchroniseClock();
     void onTick();
+    void readNextPendingRow();
     void onColourTick();
     void exitProgram();
     void delayedExit();
@@ -78,6 +86,7 @@ private:
     std::unique_ptr<ItemUpdater> m_updater;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<UnixSignals> m_signals;
+    std::unique_ptr<DeferredWork> m_deferredWork;
     bool m_askingSetup = false;
     bool m_ended = false;
 };
