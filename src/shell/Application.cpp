@@ -2,6 +2,7 @@
 
 #include "clock/SiteClock.h"
 #include "common/Clock.h"
+#include "common/DeferredWork.h"
 #include "common/Lifecycle.h"
 #include "common/AppPaths.h"
 #include "retrieval/ItemUpdater.h"
@@ -51,6 +52,7 @@ void message(QWidget* owner, const QString& text, const QString& caption, QMessa
 Application::Application()
     : m_store(std::make_unique<SettingsStore>(AppPaths::storeFile()))
     , m_model(std::make_unique<WatchListModel>())
+    , m_deferredWork(std::make_unique<DeferredWork>())
 {
     showSearchWindow = [this] { showSearch(); };
 }
@@ -153,10 +155,19 @@ void Application::resynchroniseClock()
     label->setStyleSheet(QStringLiteral("color: #000000;"));
 }
 
+// The two-second tick never waits: the clock line and the snipe check are
+// quick, and the row read (which waits for its page) runs right after the
+// tick has returned, so the clock keeps moving while a page hangs.
 void Application::onTick()
 {
     m_mainWindow->siteClockLabel()->setText(m_clock->clockText());
-    // The snipe check lands with the scheduler.
+    if (snipeCheck)
+        snipeCheck();
+    m_deferredWork->post(QStringLiteral("read pending row"), [this] { readNextPendingRow(); });
+}
+
+void Application::readNextPendingRow()
+{
     if (const int pending = m_model->findPendingRow())
         m_updater->refreshRows(m_model->cell(pending, Column::Item));
 }

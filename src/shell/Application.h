@@ -14,6 +14,7 @@ namespace quillet {
 
 class BackgroundTransfers;
 class SearchWindow;
+class DeferredWork;
 class TrayIcon;
 class ItemUpdater;
 class SiteClock;
@@ -39,6 +40,9 @@ public:
     ProgramState& state() { return m_state; }
     SiteClock* siteClock() { return m_clock.get(); }
     ItemUpdater* updater() { return m_updater.get(); }
+    // Long work the timers hand over (row reads; bid runs and sign-in renewals
+    // once they land): it runs right after the handler returns, in order.
+    DeferredWork& deferredWork() { return *m_deferredWork; }
 
     // Seams for the dialogs that land with their own features: each opens its
     // window owned by `owner` and, for the modal ones, returns when it closes.
@@ -47,6 +51,9 @@ public:
     std::function<void(QWidget* owner, int row)> openBidDialog;
     // Signs in to the site again through the embedded browser; returns when done.
     std::function<void()> renewSignIn;
+    // One pass of the snipe scheduler, the second step of every two-second
+    // tick. It must not wait: a bid run it starts goes to deferredWork().
+    std::function<void()> snipeCheck;
 
 private:
     void readPreferences();
@@ -62,6 +69,7 @@ private:
     void createBackgroundWork();
     void resynchroniseClock();
     void onTick();
+    void readNextPendingRow();
     void onColourTick();
     void exitProgram();
     void delayedExit();
@@ -82,6 +90,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<UnixSignals> m_signals;
     std::unique_ptr<SearchWindow> m_search; // created on first use
+    std::unique_ptr<DeferredWork> m_deferredWork;
     bool m_askingSetup = false;
     bool m_ended = false;
 };
