@@ -1,6 +1,7 @@
 // Fuzzes everything that reads text from the site: bytes as a Windows-1252 page
 // through the item page parser, the text helpers and the date readers. Each
 // check states a property that holds for every input.
+#include "common/Blanks.h"
 #include "common/Windows1252.h"
 #include "retrieval/DateReaders.h"
 #include "retrieval/ItemPage.h"

@@ -1,10 +1,11 @@
 #include "clock/SiteClock.h"
 
+#include "common/Blanks.h"
 #include "common/DateText.h"
+#include "common/LowerCase.h"
 #include "retrieval/DateReaders.h"
 #include "retrieval/HttpTransfer.h"
-#include "retrieval/ItemPage.h"
-#include "retrieval/LowerCase.h"
+#include "store/SiteAddresses.h"
 
 #include <QPointer>
 #include <limits>
@@ -28,6 +29,11 @@ SiteClock::SiteClock(HttpTransfer& timePageTransfer, const Clock& clock, QObject
     , m_clock(clock)
 {
     connect(&m_inet, &HttpTransfer::stateChanged, this, &SiteClock::setTimePageState);
+}
+
+QString SiteClock::timeAddress() const
+{
+    return officialTimeAddress(m_timeBase);
 }
 
 bool SiteClock::downloadBusy() const

@@ -1,6 +1,8 @@
 #include "retrieval/ItemPage.h"
 
-#include "retrieval/LowerCase.h"
+#include "common/Blanks.h"
+#include "common/LowerCase.h"
+#include "retrieval/MonthTable.h"
 
 #include <bitset>
 
@@ -67,9 +69,8 @@ class MonthWindows final {
 public:
     MonthWindows()
     {
-        static constexpr char kMonths[] = "janfebmaraprmayjunjulaugsepoctnovdec";
-        for (std::size_t i = 0; i + 3 < sizeof kMonths; ++i)
-            known_.set(code(kMonths[i], kMonths[i + 1], kMonths[i + 2]));
+        for (std::size_t i = 0; i + 3 < sizeof kMonthTable; ++i)
+            known_.set(code(kMonthTable[i], kMonthTable[i + 1], kMonthTable[i + 2]));
     }
 
     // a, b, c already lower-cased.

@@ -120,14 +120,8 @@ bool ItemUpdater::readRow(const QString& item)
 void ItemUpdater::failure(int position)
 {
     const bool marked = position >= 1 && position <= m_model.rowCount();
-    if (marked) {
-        const QString unknown = QStringLiteral("?");
-        for (const Column c : {Column::Title, Column::Bids, Column::Price, Column::Ends, Column::HighBidder})
-            m_model.setCell(position, c, unknown);
-        m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
-        m_model.setCell(position, Column::Color, QString::number(RowColor::kWhite));
-        m_model.setCell(position, Column::DateOrder, QString::fromLatin1(DateText::kNoDateOrder));
-    }
+    if (marked)
+        m_model.markReadFailed(position);
     autoRefresh(true);
     busy(false);
     status(marked ? kUpdatingError : kRecovering);

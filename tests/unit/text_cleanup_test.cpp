@@ -1,3 +1,4 @@
+#include "common/Blanks.h"
 #include "retrieval/ItemPage.h"
 
 #include <gtest/gtest.h>
