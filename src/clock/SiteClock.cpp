@@ -25,10 +25,10 @@ QDateTime asWallClock(const QDateTime& when)
 
 SiteClock::SiteClock(HttpTransfer& timePageTransfer, const Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_inet(timePageTransfer)
+    , m_timePage(timePageTransfer)
     , m_clock(clock)
 {
-    connect(&m_inet, &HttpTransfer::stateChanged, this, &SiteClock::setTimePageState);
+    connect(&m_timePage, &HttpTransfer::stateChanged, this, &SiteClock::setTimePageState);
 }
 
 QString SiteClock::timeAddress() const
@@ -67,7 +67,7 @@ void SiteClock::synchronise()
 
 SiteClock::Measurement SiteClock::measure()
 {
-    const HttpTransfer::Result download = m_inet.fetch(timeAddress());
+    const HttpTransfer::Result download = m_timePage.fetch(timeAddress());
     if (!download.ok)
         return Measurement::Failed;
     const QString page = download.text();

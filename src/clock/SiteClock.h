@@ -56,7 +56,7 @@ private:
     Measurement measure();
     bool downloadBusy() const;
 
-    HttpTransfer& m_inet;
+    HttpTransfer& m_timePage;
     const Clock& m_clock;
     QString m_timeBase;
     qint32 m_offsetSeconds = 0;
