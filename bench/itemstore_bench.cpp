@@ -27,7 +27,7 @@ QList<WatchRow> rows(int count)
     return list;
 }
 
-void BM_SaveItems(benchmark::State& state)
+void BM_SaveWatchList(benchmark::State& state)
 {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
@@ -37,9 +37,9 @@ void BM_SaveItems(benchmark::State& state)
         benchmark::DoNotOptimize(ItemListStore::saveWatchList(model, store));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SaveItems)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWatchList)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void BM_LoadItems(benchmark::State& state)
+void BM_LoadWatchList(benchmark::State& state)
 {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
@@ -53,7 +53,7 @@ void BM_LoadItems(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LoadItems)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWatchList)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // What the colouring timer does to the whole list on each tick.
 void BM_ColourAll(benchmark::State& state)

@@ -13,7 +13,7 @@ const QStringList kNames = { QStringLiteral("Item"), QStringLiteral("Title"), QS
     QStringLiteral("Price"), QStringLiteral("Mybid"), QStringLiteral("Endtime") };
 
 // As the list is saved: the old Items tree removed, every item written, one transaction.
-void saveItems(SettingsStore& store, int count)
+void writeItemKeys(SettingsStore& store, int count)
 {
     SettingsStore::Transaction transaction(store);
     for (const QString& old : store.subkeys(Keys::kItems))
@@ -33,23 +33,23 @@ void saveItems(SettingsStore& store, int count)
     transaction.commit();
 }
 
-void BM_SaveItems(benchmark::State& state)
+void BM_WriteItemKeys(benchmark::State& state)
 {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state)
-        saveItems(store, count);
+        writeItemKeys(store, count);
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_SaveItems)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteItemKeys)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void BM_LoadItems(benchmark::State& state)
+void BM_ReadItemKeys(benchmark::State& state)
 {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
     const int count = static_cast<int>(state.range(0));
-    saveItems(store, count);
+    writeItemKeys(store, count);
     for (auto _ : state) {
         int read = 0;
         for (const QString& number : store.subkeys(Keys::kItems)) {
@@ -60,7 +60,7 @@ void BM_LoadItems(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_LoadItems)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadItemKeys)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_WritePreference(benchmark::State& state)
 {

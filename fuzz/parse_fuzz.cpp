@@ -1,6 +1,7 @@
 // Fuzzes everything that reads text from the site: bytes as a Windows-1252 page
 // through the item page parser, the text helpers and the date readers. Each
 // check states a property that holds for every input.
+#include "common/Blanks.h"
 #include "common/Windows1252.h"
 #include "retrieval/DateReaders.h"
 #include "retrieval/ItemPage.h"
@@ -42,7 +43,7 @@ QString asciiUpper(const QString& text)
 
 // The clean-up done step by step, as written down: trim, CR LF pairs to blanks,
 // blank pairs to one blank until none is left, trim again.
-QString cleanspacesByTheSteps(const QString& text)
+QString collapseBlanksByTheSteps(const QString& text)
 {
     auto trim = [](QString s) {
         while (s.startsWith(QLatin1Char(' ')))
@@ -62,7 +63,7 @@ void checkTextHelpers(const QString& text)
 {
     const QString cleaned = collapseBlanks(text);
     if (text.size() <= 4096)
-        FUZZ_CHECK(cleaned == cleanspacesByTheSteps(text));
+        FUZZ_CHECK(cleaned == collapseBlanksByTheSteps(text));
     FUZZ_CHECK(isCleaned(cleaned));
     FUZZ_CHECK(cleaned.size() <= text.size());
     FUZZ_CHECK(collapseBlanks(cleaned) == cleaned);

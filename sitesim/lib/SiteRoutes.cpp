@@ -47,7 +47,7 @@ void askSignIn(Visit& v)
     replyHtml(v.res, signInPage(o));
 }
 
-void viewItem(Visit& v)
+void showItem(Visit& v)
 {
     if (v.sessionState == SessionState::Expired)
         return askSignIn(v);
@@ -112,7 +112,7 @@ void signOut(Visit& v)
     replyHtml(v.res, signInPage(o));
 }
 
-void makeBid(Visit& v)
+void bidOnItem(Visit& v)
 {
     if (!v.session)
         return askSignIn(v);
@@ -203,7 +203,7 @@ void routeSite(Visit& v)
 
     if (path == kItemDll && get) {
         if (command == QLatin1String("ViewItem"))
-            return viewItem(v);
+            return showItem(v);
         if (command == QLatin1String("ViewBids"))
             return viewBids(v);
     } else if (path == kWsDll) {
@@ -216,7 +216,7 @@ void routeSite(Visit& v)
         if (get && command == QLatin1String("SignOutConfirm"))
             return signOut(v);
         if ((get || post) && command == QLatin1String("MakeBid"))
-            return makeBid(v);
+            return bidOnItem(v);
         if (get && command == QLatin1String("ViewFeedback2"))
             return feedback(v);
     } else if (path == "/search/search.dll" && get) {

@@ -1,7 +1,7 @@
 // Search results: the query keys the program sends, and item links a harvester can walk.
 #include "support/SimTestServer.h"
 
-#include "retrieval/ItemPage.h"
+#include "common/Blanks.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // local wall time plus the offset.
 #include "support/SimTestServer.h"
 
+#include "common/Blanks.h"
 #include "retrieval/DateReaders.h"
-#include "retrieval/ItemPage.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>

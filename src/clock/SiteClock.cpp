@@ -1,10 +1,11 @@
 #include "clock/SiteClock.h"
 
+#include "common/Blanks.h"
 #include "common/DateText.h"
+#include "common/LowerCase.h"
 #include "retrieval/DateReaders.h"
 #include "retrieval/HttpTransfer.h"
-#include "retrieval/ItemPage.h"
-#include "retrieval/LowerCase.h"
+#include "store/SiteAddresses.h"
 
 #include <QPointer>
 #include <limits>
@@ -24,10 +25,15 @@ QDateTime asWallClock(const QDateTime& when)
 
 SiteClock::SiteClock(HttpTransfer& timePageTransfer, const Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_inet(timePageTransfer)
+    , m_timePage(timePageTransfer)
     , m_clock(clock)
 {
-    connect(&m_inet, &HttpTransfer::stateChanged, this, &SiteClock::setTimePageState);
+    connect(&m_timePage, &HttpTransfer::stateChanged, this, &SiteClock::setTimePageState);
+}
+
+QString SiteClock::timeAddress() const
+{
+    return officialTimeAddress(m_timeBase);
 }
 
 bool SiteClock::downloadBusy() const
@@ -61,7 +67,7 @@ void SiteClock::synchronise()
 
 SiteClock::Measurement SiteClock::measure()
 {
-    const HttpTransfer::Result download = m_inet.fetch(timeAddress());
+    const HttpTransfer::Result download = m_timePage.fetch(timeAddress());
     if (!download.ok)
         return Measurement::Failed;
     const QString page = download.text();

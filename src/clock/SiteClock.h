@@ -19,7 +19,6 @@ public:
     static constexpr auto kInSync = " Ebay Time In Sync ";
     static constexpr auto kSyncError = " Error in Time Sync ";
     static constexpr auto kErrorConnecting = "Error Connecting";
-    static constexpr auto kTimePath = "/ws/eBayISAPI.dll?EbayTime";
     // A site whose clock reads differently on every call would otherwise keep
     // the measurement going for ever.
     static constexpr int kMaxMeasurements = 5;
@@ -30,7 +29,7 @@ public:
 
     // The time server's base address, e.g. "http://viv.ebay.com" (no trailing slash).
     void setTimeBase(const QString& base) { m_timeBase = base; }
-    QString timeAddress() const { return m_timeBase + QLatin1String(kTimePath); }
+    QString timeAddress() const;
 
     qint32 offsetSeconds() const { return m_offsetSeconds; }
     float timePageState() const { return m_timePageState; }
@@ -57,7 +56,7 @@ private:
     Measurement measure();
     bool downloadBusy() const;
 
-    HttpTransfer& m_inet;
+    HttpTransfer& m_timePage;
     const Clock& m_clock;
     QString m_timeBase;
     qint32 m_offsetSeconds = 0;

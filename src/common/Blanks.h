@@ -1,5 +1,6 @@
 #pragma once
 // Blank handling of the classic text functions: only U+0020 counts as a blank.
+#include <QString>
 #include <QStringView>
 
 namespace quillet {
@@ -15,5 +16,8 @@ inline QStringView trimBlanks(QStringView s)
         --end;
     return s.mid(begin, end - begin);
 }
+
+// Trims blanks, turns each CR LF into a blank, folds runs of blanks, trims again.
+QString collapseBlanks(const QString& text);
 
 } // namespace quillet

@@ -1,6 +1,7 @@
 #include "retrieval/DateReaders.h"
 
-#include "retrieval/LowerCase.h"
+#include "common/LowerCase.h"
+#include "retrieval/MonthTable.h"
 
 #include <QTime>
 #include <algorithm>
@@ -27,11 +28,12 @@ template <std::size_t count> bool firstPieces(QStringView text, QChar separator,
     return true;
 }
 
-// The number a text starts with (after leading blanks; 0 when it does not start
-// with one), rounded to a whole number with halves to even. nullopt when the
+// The number of one field of a site date (day, year, hour...): the number the
+// field starts with (after leading blanks only, no exponent; 0 when it does not
+// start with one), rounded to a whole number with halves to even. nullopt when the
 // rounded value does not fit in 16 bits. Reads the decimal digits exactly, so
 // no digit string, however long, is misrounded.
-std::optional<int> leadingNumber(QStringView text)
+std::optional<int> dateFieldNumber(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -80,7 +82,7 @@ std::optional<int> leadingNumber(QStringView text)
 // so plain rounding is exact here.
 int monthFromToken(QStringView token)
 {
-    static const QString months = QStringLiteral("janfebmaraprmayjunjulaugsepoctnovdec");
+    static const QString months = QString::fromLatin1(kMonthTable);
     const qsizetype p = months.indexOf(lowerKeepingPositions(token.toString())) + 1;
     const qsizetype x = p + 2;
     return static_cast<int>(x / 3 + (x % 3 == 2 ? 1 : 0));
@@ -120,11 +122,11 @@ std::optional<QDateTime> readDate(
     QStringView monthToken, QStringView dayPiece, QStringView yearPiece, const std::array<QStringView, 3>& timePieces)
 {
     const int month = monthFromToken(monthToken);
-    const auto day = leadingNumber(dayPiece);
-    auto year = leadingNumber(yearPiece);
-    const auto hours = leadingNumber(timePieces[0]);
-    const auto minutes = leadingNumber(timePieces[1]);
-    const auto seconds = leadingNumber(timePieces[2]);
+    const auto day = dateFieldNumber(dayPiece);
+    auto year = dateFieldNumber(yearPiece);
+    const auto hours = dateFieldNumber(timePieces[0]);
+    const auto minutes = dateFieldNumber(timePieces[1]);
+    const auto seconds = dateFieldNumber(timePieces[2]);
     if (!day || !year || !hours || !minutes || !seconds)
         return std::nullopt;
 

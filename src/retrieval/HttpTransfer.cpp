@@ -1,6 +1,7 @@
 #include "retrieval/HttpTransfer.h"
 
 #include "common/Lifecycle.h"
+#include "common/WebScheme.h"
 #include "common/Windows1252.h"
 #include "retrieval/NetworkSession.h"
 
@@ -53,12 +54,6 @@ struct HttpTransfer::Wait {
 };
 
 namespace {
-
-bool isWebScheme(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
 
 bool isAbsoluteWebAddress(const QUrl& url)
 {

@@ -18,8 +18,6 @@ struct ItemPageFields {
 
 // page: the body as delivered by the transfer component (Windows-1252, one char per byte).
 ItemPageFields parseItemPage(const QString& page);
-// Trims blanks, turns each CR LF into a blank, folds runs of blanks, trims again.
-QString collapseBlanks(const QString& text);
 // Drops every stretch from '<' to the next '>' (an unclosed '<' drops the rest).
 QString stripTags(const QString& text);
 

@@ -1,6 +1,8 @@
 #include "retrieval/ItemPage.h"
 
-#include "retrieval/LowerCase.h"
+#include "common/Blanks.h"
+#include "common/LowerCase.h"
+#include "retrieval/MonthTable.h"
 
 #include <bitset>
 
@@ -67,9 +69,8 @@ class MonthWindows final {
 public:
     MonthWindows()
     {
-        static constexpr char kMonths[] = "janfebmaraprmayjunjulaugsepoctnovdec";
-        for (std::size_t i = 0; i + 3 < sizeof kMonths; ++i)
-            known_.set(code(kMonths[i], kMonths[i + 1], kMonths[i + 2]));
+        for (std::size_t i = 0; i + 3 < sizeof kMonthTable; ++i)
+            known_.set(code(kMonthTable[i], kMonthTable[i + 1], kMonthTable[i + 2]));
     }
 
     // a, b, c already lower-cased.
@@ -111,8 +112,8 @@ ItemPageFields parseItemPage(const QString& page)
     const PageText p(page);
     ItemPageFields fields;
 
-    const bool sellerbox = p.contains(QLatin1StringView("meet the seller"));
-    const bool highbidder = p.contains(QLatin1StringView("you are the current high bidder"));
+    const bool sellerBoxLayout = p.contains(QLatin1StringView("meet the seller"));
+    const bool userIsHighBidder = p.contains(QLatin1StringView("you are the current high bidder"));
 
     // 1: title, from the item address after the site's "com/".
     {
@@ -129,17 +130,17 @@ ItemPageFields parseItemPage(const QString& page)
         fields.bids = start < 0 ? QString() : p.cut(start, QLatin1StringView("bid"));
     }
 
-    const bool outbid = p.contains(QLatin1StringView("you have been outbid"));
-    const bool bidderLayout = outbid || highbidder;
+    const bool userOutbid = p.contains(QLatin1StringView("you have been outbid"));
+    const bool bidderLayout = userOutbid || userIsHighBidder;
 
     // 3: current price.
     {
         const qsizetype bid = p.after(QLatin1StringView("bid:"), 0);
         if (bid >= 0) {
             const qsizetype start = p.after(bidderLayout ? QLatin1StringView("<td>") : QLatin1StringView("<b>"), bid);
-            const QLatin1StringView end = highbidder ? QLatin1StringView("<span class")
-                : outbid                             ? QLatin1StringView("</td>")
-                                                     : QLatin1StringView("</b>");
+            const QLatin1StringView end = userIsHighBidder ? QLatin1StringView("<span class")
+                : userOutbid                               ? QLatin1StringView("</td>")
+                                                           : QLatin1StringView("</b>");
             fields.price = start < 0 ? kSold : p.cut(start, end);
         } else {
             const qsizetype price = p.after(QLatin1StringView("price:"), 0);
@@ -149,7 +150,7 @@ ItemPageFields parseItemPage(const QString& page)
     }
 
     // 4: time left.
-    if (sellerbox) {
+    if (sellerBoxLayout) {
         const qsizetype label = p.after(QLatin1StringView("end time:"), 0);
         const qsizetype start = label < 0 ? -1 : p.after(QLatin1StringView("<b>"), label);
         fields.timeLeft = start < 0 ? kEnded : stripTags(p.cut(start, QLatin1StringView("</b>")));

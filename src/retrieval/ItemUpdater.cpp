@@ -18,11 +18,11 @@ const QString ItemUpdater::kRecovering = QStringLiteral(" Recovering from Error.
 ItemUpdater::ItemUpdater(WatchListModel& model, HttpTransfer& itemPageTransfer, const ProgramState& state, Hooks hooks, QObject* parent)
     : QObject(parent)
     , m_model(model)
-    , m_inet(itemPageTransfer)
+    , m_itemPages(itemPageTransfer)
     , m_state(state)
     , m_hooks(std::move(hooks))
 {
-    connect(&m_inet, &HttpTransfer::stateChanged, this, &ItemUpdater::onTransferState);
+    connect(&m_itemPages, &HttpTransfer::stateChanged, this, &ItemUpdater::onTransferState);
 }
 
 void ItemUpdater::refreshRows(const QString& onlyItem)
@@ -77,7 +77,7 @@ bool ItemUpdater::readRow(const QString& item)
     if (position == 0)
         return true;
     m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kUpdating));
-    const HttpTransfer::Result page = m_inet.fetch(m_hooks.pageUrl ? m_hooks.pageUrl(item) : QString());
+    const HttpTransfer::Result page = m_itemPages.fetch(m_hooks.pageUrl ? m_hooks.pageUrl(item) : QString());
     if (page.cancelled && Lifecycle::ending()) {
         // The program is ending: the flow stops here, nothing more is written.
         m_running = false;
@@ -120,14 +120,8 @@ bool ItemUpdater::readRow(const QString& item)
 void ItemUpdater::failure(int position)
 {
     const bool marked = position >= 1 && position <= m_model.rowCount();
-    if (marked) {
-        const QString unknown = QStringLiteral("?");
-        for (const Column c : {Column::Title, Column::Bids, Column::Price, Column::Ends, Column::HighBidder})
-            m_model.setCell(position, c, unknown);
-        m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
-        m_model.setCell(position, Column::Color, QString::number(RowColor::kWhite));
-        m_model.setCell(position, Column::DateOrder, QString::fromLatin1(DateText::kNoDateOrder));
-    }
+    if (marked)
+        m_model.markReadFailed(position);
     autoRefresh(true);
     busy(false);
     status(marked ? kUpdatingError : kRecovering);

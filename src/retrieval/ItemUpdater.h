@@ -53,7 +53,7 @@ private:
     void autoRefresh(bool on);
 
     WatchListModel& m_model;
-    HttpTransfer& m_inet;
+    HttpTransfer& m_itemPages;
     const ProgramState& m_state;
     Hooks m_hooks;
     QLocale m_locale;

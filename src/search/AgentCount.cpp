@@ -19,7 +19,7 @@ CountOnActivation countOnActivation(const QString& storedAge, int spinValue)
 {
     CountOnActivation shown;
     shown.boxText = isCountNumber(storedAge) ? storedAge : QString::number(AgentCount::kFallback);
-    const double rounded = std::nearbyint(leadingNumber(shown.boxText));
+    const double rounded = std::nearbyint(numericValue(shown.boxText));
     const double limited
         = std::clamp(rounded, static_cast<double>(AgentCount::kMinimum), static_cast<double>(AgentCount::kMaximum));
     shown.spinValue = static_cast<int>(limited);
@@ -28,9 +28,9 @@ CountOnActivation countOnActivation(const QString& storedAge, int spinValue)
     return shown;
 }
 
-float agentItemsFrom(const QString& countText)
+float agentItemCountFrom(const QString& countText)
 {
-    return static_cast<float>(leadingNumber(countText));
+    return static_cast<float>(numericValue(countText));
 }
 
 } // namespace quillet

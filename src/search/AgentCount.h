@@ -36,6 +36,6 @@ struct CountOnActivation {
 CountOnActivation countOnActivation(const QString& storedAge, int spinValue);
 
 // The value the agent works with: the leading number of the count box text, 0 without one.
-float agentItemsFrom(const QString& countText);
+float agentItemCountFrom(const QString& countText);
 
 } // namespace quillet

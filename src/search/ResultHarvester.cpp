@@ -1,8 +1,8 @@
 #include "search/ResultHarvester.h"
 
+#include "common/Blanks.h"
+#include "common/LowerCase.h"
 #include "retrieval/HttpTransfer.h"
-#include "retrieval/ItemPage.h"
-#include "retrieval/LowerCase.h"
 
 namespace quillet {
 namespace {
@@ -17,13 +17,13 @@ QString itemAnchorMarker(const QString& itemBase)
     return lowerKeepingPositions(QStringLiteral("<a href=\"") + itemBase + QLatin1Char('/'));
 }
 
-QList<FoundItem> walkResultPage(const QString& page, const QString& itemBase, float agentItems)
+QList<FoundItem> walkResultPage(const QString& page, const QString& itemBase, float agentItemCount)
 {
     QList<FoundItem> found;
     const QString anchorMarker = itemAnchorMarker(itemBase);
     // Positions found in the lower-case copy address the same characters in the page.
     const QString lower = lowerKeepingPositions(page);
-    const float rounds = 2.0f * agentItems;
+    const float rounds = 2.0f * agentItemCount;
     qsizetype from = 0;
     for (qint64 round = 0; static_cast<double>(round) < static_cast<double>(rounds); ++round) {
         const qsizetype anchor = lower.indexOf(anchorMarker, from);
@@ -45,12 +45,12 @@ QList<FoundItem> walkResultPage(const QString& page, const QString& itemBase, fl
 }
 
 QList<FoundItem> harvestSearchResults(
-    HttpTransfer& transfer, const QString& url, const QString& itemBase, float agentItems, const AddFoundItem& add)
+    HttpTransfer& transfer, const QString& url, const QString& itemBase, float agentItemCount, const AddFoundItem& add)
 {
     const HttpTransfer::Result download = transfer.fetch(url);
     if (!download.ok || download.body.isEmpty())
         return {};
-    const QList<FoundItem> found = walkResultPage(download.text(), itemBase, agentItems);
+    const QList<FoundItem> found = walkResultPage(download.text(), itemBase, agentItemCount);
     for (const FoundItem& item : found)
         add(item.number, item.title, QString());
     return found;

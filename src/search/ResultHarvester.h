@@ -24,9 +24,9 @@ QString itemAnchorMarker(const QString& itemBase);
 // Walks the page as received (one character per byte). Each link to the item
 // server gives the text up to the next "qqitemz" as the title and the text
 // from there up to the next "qqcategory" as the number, both with their blanks
-// cleaned. At most 2 x agentItems links are examined; a link without the
+// cleaned. At most 2 x agentItemCount links are examined; a link without the
 // markers after it ends the walk, keeping what was found before it.
-QList<FoundItem> walkResultPage(const QString& page, const QString& itemBase, float agentItems);
+QList<FoundItem> walkResultPage(const QString& page, const QString& itemBase, float agentItemCount);
 
 // Adds one found item to the watch list: number, title, price. Its result is not used.
 using AddFoundItem = std::function<void(const QString& number, const QString& title, const QString& price)>;
@@ -35,6 +35,6 @@ using AddFoundItem = std::function<void(const QString& number, const QString& ti
 // to add with an empty price, in page order. A failed download or an empty
 // page adds nothing. Returns what was handed to add.
 QList<FoundItem> harvestSearchResults(
-    HttpTransfer& transfer, const QString& url, const QString& itemBase, float agentItems, const AddFoundItem& add);
+    HttpTransfer& transfer, const QString& url, const QString& itemBase, float agentItemCount, const AddFoundItem& add);
 
 } // namespace quillet

@@ -226,7 +226,7 @@ void Application::wireCommands()
     connect(w, &MainWindow::headerClicked, this, &Application::sortOnHeader);
     connect(w, &MainWindow::addByNumberRequested, this, &Application::addByNumber);
     // Messages about a drop wait until the drop itself has finished.
-    connect(m_model.get(), &WatchListModel::textDropped, this, &Application::dropText, Qt::QueuedConnection);
+    connect(m_model.get(), &WatchListModel::textDropped, this, &Application::addDroppedText, Qt::QueuedConnection);
     connect(w, &MainWindow::openItemRequested, this, [this](int row) {
         if (m_mainWindow->hasSelectedRow())
             openInBrowser(itemPageUrl(m_model->cell(row, Column::Item)));
@@ -332,7 +332,7 @@ void Application::addByNumber(const QString& text)
         duplicateMessage();
 }
 
-void Application::dropText(const QString& text)
+void Application::addDroppedText(const QString& text)
 {
     const DropResult dropped = readDroppedText(text);
     if (dropped.kind == DropResult::Kind::CantDrop) {

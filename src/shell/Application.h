@@ -63,7 +63,7 @@ private:
     void askForSetupIfNeeded();
     void removeSelected(bool fromKey);
     void addByNumber(const QString& text);
-    void dropText(const QString& text);
+    void addDroppedText(const QString& text);
     void duplicateMessage();
     void sortOnHeader(int position);
     void createBackgroundWork();

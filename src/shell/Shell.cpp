@@ -1,5 +1,7 @@
 #include "shell/Shell.h"
 
+#include "common/WebScheme.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 #include <QWidget>
@@ -24,8 +26,7 @@ void setOnTop(QWidget* window, bool on)
 void openInBrowser(const QString& url)
 {
     const QUrl parsed(url, QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!parsed.isValid() || !isWebScheme(parsed))
         return;
     QDesktopServices::openUrl(parsed);
 }

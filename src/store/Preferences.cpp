@@ -43,7 +43,7 @@ Preferences readPreferences(const SettingsStore& store, const SecretProtector& p
     return prefs;
 }
 
-double leadingNumber(const QString& text)
+double numericValue(const QString& text)
 {
     QByteArray number;
     qsizetype i = 0;
@@ -92,7 +92,7 @@ double leadingNumber(const QString& text)
 
 int wholeNumber(const QString& text)
 {
-    const double rounded = std::nearbyint(leadingNumber(text));
+    const double rounded = std::nearbyint(numericValue(text));
     if (rounded > 2147483647.0 || rounded < -2147483648.0)
         return 0;
     return static_cast<int>(rounded);
@@ -100,19 +100,19 @@ int wholeNumber(const QString& text)
 
 float leadMinutesFrom(const QString& minText)
 {
-    return minText.isEmpty() ? 1.0f : static_cast<float>(leadingNumber(minText));
+    return minText.isEmpty() ? 1.0f : static_cast<float>(numericValue(minText));
 }
 
 float leadSecondsFrom(const QString& secText)
 {
-    return secText.isEmpty() ? 30.0f : static_cast<float>(leadingNumber(secText));
+    return secText.isEmpty() ? 30.0f : static_cast<float>(numericValue(secText));
 }
 
 float autoUpdateTicksFor(const QString& intervalText)
 {
     if (intervalText == QLatin1String("30 Sec"))
         return 1.0f;
-    return static_cast<float>(2.0 * leadingNumber(intervalText.left(2)));
+    return static_cast<float>(2.0 * numericValue(intervalText.left(2)));
 }
 
 void writeStopAfterWin(SettingsStore& store, bool checked)

@@ -35,10 +35,11 @@ struct Preferences {
 Preferences readPreferences(const SettingsStore& store);
 Preferences readPreferences(const SettingsStore& store, const SecretProtector& protector);
 
-// The numeric value of the leading number of a text, read as the classic
-// Val(): blanks, tabs and line feeds are skipped, then an optional sign,
-// digits with an optional decimal point and exponent; "abc" gives 0.
-double leadingNumber(const QString& text);
+// The numeric value of a typed or stored text, read as the classic Val():
+// blanks, tabs and line feeds are skipped (also among the digits: "1 2" is 12),
+// then an optional sign, digits with an optional decimal point and exponent;
+// reading stops at anything else; "abc" gives 0.
+double numericValue(const QString& text);
 // The same rounded to a whole number (halves to the even neighbour).
 int wholeNumber(const QString& text);
 // The snipe lead time parts: 1 minute and 30 seconds when the text is empty,

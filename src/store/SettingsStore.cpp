@@ -1,5 +1,6 @@
 #include "store/SettingsStore.h"
 
+#include "common/LowerCase.h"
 #include "store/PrivateFiles.h"
 #include "store/SqliteDatabase.h"
 
@@ -51,16 +52,6 @@ QStringList splitPath(const QString& key)
 {
     // Leading, trailing and doubled separators carry no names.
     return key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-}
-
-QString foldedName(const QString& name)
-{
-    QString folded = name;
-    for (QChar& ch : folded) {
-        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-            ch = QChar(ch.unicode() + 32);
-    }
-    return folded;
 }
 
 QString cutAtNul(QString text)
@@ -279,7 +270,7 @@ std::optional<qint64> SettingsStore::Impl::walkKey(const QStringList& parts, boo
     qint64 id = kRootId;
     QString path;
     for (const QString& part : parts) {
-        path += QLatin1Char('\\') + foldedName(part);
+        path += QLatin1Char('\\') + asciiLower(part);
         const auto cached = keyIds.constFind(path);
         if (cached != keyIds.cend()) {
             id = *cached;
@@ -409,7 +400,7 @@ void SettingsStore::deleteKey(const QString& key)
         }
         QString path;
         for (const QString& part : splitPath(key))
-            path += QLatin1Char('\\') + foldedName(part);
+            path += QLatin1Char('\\') + asciiLower(part);
         d->keyIds.remove(path);
         scope.commit();
     });

@@ -66,7 +66,7 @@ QString SiteAddresses::itemPageUrl(const QString& itemNumber) const
 
 QString SiteAddresses::officialTimeUrl() const
 {
-    return siteAddress(m_time, QStringLiteral("/ws/eBayISAPI.dll?EbayTime"));
+    return officialTimeAddress(m_time);
 }
 
 QString encodeQueryValue(const QString& value)
@@ -77,6 +77,11 @@ QString encodeQueryValue(const QString& value)
 QString siteAddress(const QString& base, const QString& fixedPathAndQuery, const QString& value)
 {
     return base + fixedPathAndQuery + encodeQueryValue(value);
+}
+
+QString officialTimeAddress(const QString& timeBase)
+{
+    return siteAddress(timeBase, QStringLiteral("/ws/eBayISAPI.dll?EbayTime"));
 }
 
 } // namespace quillet

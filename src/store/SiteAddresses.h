@@ -42,5 +42,7 @@ private:
 QString encodeQueryValue(const QString& value);
 // base + fixed path and query + the encoded value: the one way addresses are built.
 QString siteAddress(const QString& base, const QString& fixedPathAndQuery, const QString& value = {});
+// The official time page on the time server at timeBase.
+QString officialTimeAddress(const QString& timeBase);
 
 } // namespace quillet

@@ -1,23 +1,9 @@
 #include "watchlist/DropText.h"
 
-#include "retrieval/ItemPage.h"
+#include "common/Blanks.h"
+#include "common/LowerCase.h"
 
 namespace quillet {
-
-namespace {
-
-// Lower-cases A-Z only, so positions stay those of the dropped text itself.
-QString asciiLower(const QString& text)
-{
-    QString lower = text;
-    for (QChar& ch : lower) {
-        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-            ch = QChar(ch.unicode() + ('a' - 'A'));
-    }
-    return lower;
-}
-
-} // namespace
 
 bool isDroppedNumber(const QString& text)
 {
@@ -50,6 +36,7 @@ DropResult readDroppedText(const QString& text)
     if (isDroppedNumber(text))
         return { DropResult::Kind::AddNumber, text };
 
+    // Positions found in the lower-case copy are those of the dropped text itself.
     const QString lower = asciiLower(text);
     const bool searchLink = lower.contains(QLatin1String("itemz"));
     const QLatin1String start(searchLink ? "itemz" : "item=");

@@ -105,13 +105,10 @@ void loadWatchList(WatchListModel& model, SettingsStore& store, const QLocale& l
         row[Column::Bids] = store.readText(key, QStringLiteral("Bids"));
         row[Column::Price] = store.readText(key, QStringLiteral("Price"));
         row[Column::MyMaxBid] = store.readText(key, QStringLiteral("Mybid"));
-        row[Column::Ends] = QStringLiteral("?");
         row[Column::EndTime] = store.readText(key, QStringLiteral("Endtime"));
-        row[Column::UpdateState] = QString::fromLatin1(UpdateLetter::kPending);
-        row[Column::Color] = QString::number(RowColor::kWhite);
-        const auto end = DateText::fromCellText(row[Column::EndTime], locale);
-        row[Column::DateOrder] = end ? DateText::toDateOrder(*end) : QString::fromLatin1(DateText::kNoDateOrder);
-        row[Column::HighBidder] = QStringLiteral("?");
+        row.markUnread();
+        if (const auto end = DateText::fromCellText(row[Column::EndTime], locale))
+            row[Column::DateOrder] = DateText::toDateOrder(*end);
         rows.append(std::move(row));
     }
     model.setRows(std::move(rows));

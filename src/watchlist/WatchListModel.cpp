@@ -172,6 +172,16 @@ void WatchListModel::removeRowAt(int row1)
     endRemoveRows();
 }
 
+void WatchListModel::markReadFailed(int row1)
+{
+    if (!valid(row1))
+        return;
+    WatchRow failed = m_rows.at(row1 - 1);
+    failed.markReadFailed();
+    for (int c = 0; c < kColumnCount; ++c)
+        setCell(row1, static_cast<Column>(c), failed.cells.at(static_cast<size_t>(c)));
+}
+
 void WatchListModel::clear()
 {
     setRows({});

@@ -41,6 +41,8 @@ public:
     void appendRow(const WatchRow& row); // re-sorts when keep-sorted is on
     void setRows(QList<WatchRow> rows); // replaces all rows; re-sorts when keep-sorted is on
     void removeRowAt(int row1);
+    // WatchRow::markReadFailed on the row at row1; outside 1..count nothing happens.
+    void markReadFailed(int row1);
     void clear();
 
     // Last row whose Item equals item exactly, 0 when none.

@@ -73,6 +73,9 @@ inline constexpr auto kUpdating = "U";
 inline constexpr auto kRead = "R";
 } // namespace UpdateLetter
 
+// The text of a cell whose value is not known.
+inline constexpr auto kUnknownCell = "?";
+
 // Colour numbers: red in the low byte, green in the middle, blue in the high byte.
 namespace RowColor {
 inline constexpr quint32 kWhite = 16777215;
@@ -113,21 +116,38 @@ struct WatchRow {
 
     bool operator==(const WatchRow&) const = default;
 
-    // The row an add starts with: watch only, pending, white, no end date yet.
+    // A row whose item page has not been read since it was added or loaded, or
+    // whose last reading failed: time left and high bidder unknown, pending,
+    // white, no end date to sort by.
+    void markUnread()
+    {
+        (*this)[Column::Ends] = QString::fromLatin1(kUnknownCell);
+        (*this)[Column::HighBidder] = QString::fromLatin1(kUnknownCell);
+        (*this)[Column::UpdateState] = QString::fromLatin1(UpdateLetter::kPending);
+        (*this)[Column::Color] = QString::number(RowColor::kWhite);
+        (*this)[Column::DateOrder] = QString::fromLatin1(DateText::kNoDateOrder);
+    }
+
+    // After a failed reading the title, bids and price are unknown as well;
+    // the end time and the bid mode stay.
+    void markReadFailed()
+    {
+        for (const Column c : { Column::Title, Column::Bids, Column::Price })
+            (*this)[c] = QString::fromLatin1(kUnknownCell);
+        markUnread();
+    }
+
+    // The row an add starts with: watch only, bids and end time unknown, unread.
     static WatchRow added(const QString& item, const QString& title = {}, const QString& price = {})
     {
         WatchRow row;
         row[Column::Item] = item;
         row[Column::Title] = title;
-        row[Column::Bids] = QStringLiteral("?");
+        row[Column::Bids] = QString::fromLatin1(kUnknownCell);
         row[Column::Price] = price;
         row[Column::MyMaxBid] = QString::fromLatin1(BidPrefix::kWatch) + QLatin1Char('0');
-        row[Column::Ends] = QStringLiteral("?");
-        row[Column::EndTime] = QStringLiteral("?");
-        row[Column::UpdateState] = QString::fromLatin1(UpdateLetter::kPending);
-        row[Column::Color] = QString::number(RowColor::kWhite);
-        row[Column::DateOrder] = QString::fromLatin1(DateText::kNoDateOrder);
-        row[Column::HighBidder] = QStringLiteral("?");
+        row[Column::EndTime] = QString::fromLatin1(kUnknownCell);
+        row.markUnread();
         return row;
     }
 };

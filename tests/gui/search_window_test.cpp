@@ -177,7 +177,7 @@ TEST_F(SearchWindowTest, ActivationReloadsTitleAndCount)
         const char* age;
         const char* box;
         int spin;
-        int agentItems;
+        int agentItemCount;
     };
     const Case cases[] = {
         { "12", "12", 12, 12 },
@@ -192,7 +192,7 @@ TEST_F(SearchWindowTest, ActivationReloadsTitleAndCount)
         SearchWindow& w = open();
         EXPECT_EQ(w.countBox()->text(), QString::fromLatin1(c.box)) << c.age;
         EXPECT_EQ(w.countSpin()->value(), c.spin) << c.age;
-        EXPECT_EQ(state.agentItemCount, c.agentItems) << c.age;
+        EXPECT_EQ(state.agentItemCount, c.agentItemCount) << c.age;
         EXPECT_EQ(w.titleBox()->text(), QStringLiteral("brass key ") + QString::fromLatin1(c.age));
         w.close();
     }

@@ -44,5 +44,5 @@ TEST(AgentCount, AgentTakesTheLeadingNumberOfTheBox)
         { "-1", -1.0f },
     };
     for (const auto& [text, value] : cases)
-        EXPECT_EQ(agentItemsFrom(QString::fromLatin1(text)), value) << text;
+        EXPECT_EQ(agentItemCountFrom(QString::fromLatin1(text)), value) << text;
 }

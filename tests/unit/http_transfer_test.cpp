@@ -18,7 +18,7 @@ using quillet::test::LoopbackHttpServer;
 
 namespace {
 
-class InetTest : public ::testing::Test {
+class HttpTransferTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -63,7 +63,7 @@ quint16 closedPort()
 
 } // namespace
 
-TEST_F(InetTest, DeliversBodiesByteForByte)
+TEST_F(HttpTransferTest, DeliversBodiesByteForByte)
 {
     HttpResponse unframed = HttpResponse::page("ends when the connection closes");
     unframed.mode = HttpResponse::Mode::NoLength;
@@ -87,7 +87,7 @@ TEST_F(InetTest, DeliversBodiesByteForByte)
     }
 }
 
-TEST_F(InetTest, ReadsPageTextAsWindows1252)
+TEST_F(HttpTransferTest, ReadsPageTextAsWindows1252)
 {
     server.route("/page", HttpResponse::page("price\xC2\xA0US $5 \x80 \xE9"));
     const HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/page")));
@@ -95,7 +95,7 @@ TEST_F(InetTest, ReadsPageTextAsWindows1252)
     EXPECT_EQ(result.text(), QStringLiteral("price\u00C2\u00A0US $5 \u20AC \u00E9"));
 }
 
-TEST_F(InetTest, FollowsRedirectsToTheFinalBody)
+TEST_F(HttpTransferTest, FollowsRedirectsToTheFinalBody)
 {
     server.route("/first", HttpResponse::redirect(server.url(QStringLiteral("/second")).toLatin1(), 301));
     server.route("/second", HttpResponse::redirect("/third?x=1", 302));
@@ -109,7 +109,7 @@ TEST_F(InetTest, FollowsRedirectsToTheFinalBody)
     EXPECT_EQ(server.hits("/third?x=1"), 1);
 }
 
-TEST_F(InetTest, ServerErrorPagesAreReturnedWithTheirStatus)
+TEST_F(HttpTransferTest, ServerErrorPagesAreReturnedWithTheirStatus)
 {
     HttpResponse broken = HttpResponse::page("<html>we are sorry</html>");
     broken.status = 500;
@@ -125,7 +125,7 @@ TEST_F(InetTest, ServerErrorPagesAreReturnedWithTheirStatus)
     EXPECT_EQ(result.httpStatus, 404);
 }
 
-TEST_F(InetTest, TransferFailuresAreErrors)
+TEST_F(HttpTransferTest, TransferFailuresAreErrors)
 {
     server.route("/loop", HttpResponse::redirect("/loop"));
     server.route("/elsewhere", HttpResponse::redirect("ftp://127.0.0.1/file"));
@@ -146,7 +146,7 @@ TEST_F(InetTest, TransferFailuresAreErrors)
     EXPECT_EQ(server.hits("/loop"), HttpTransfer::kDefaultMaxRedirects + 1);
 }
 
-TEST_F(InetTest, RefusesAddressesThatAreNotAbsoluteWebAddresses)
+TEST_F(HttpTransferTest, RefusesAddressesThatAreNotAbsoluteWebAddresses)
 {
     const QString cases[] = {
         QString(),
@@ -167,7 +167,7 @@ TEST_F(InetTest, RefusesAddressesThatAreNotAbsoluteWebAddresses)
     EXPECT_TRUE(states.isEmpty());
 }
 
-TEST_F(InetTest, TimesOutOnAServerThatNeverAnswersWhileTimersKeepFiring)
+TEST_F(HttpTransferTest, TimesOutOnAServerThatNeverAnswersWhileTimersKeepFiring)
 {
     server.route("/hang", HttpResponse::hang());
     transfer.setTimeoutMs(500);
@@ -191,7 +191,7 @@ TEST_F(InetTest, TimesOutOnAServerThatNeverAnswersWhileTimersKeepFiring)
     EXPECT_EQ(states.last(), HttpTransfer::Error);
 }
 
-TEST_F(InetTest, StateNumbersRiseStepByStepAndEndInCompletedOrError)
+TEST_F(HttpTransferTest, StateNumbersRiseStepByStepAndEndInCompletedOrError)
 {
     server.route("/page", HttpResponse::page("hello"));
     ASSERT_TRUE(transfer.fetch(server.url(QStringLiteral("/page"))).ok);
@@ -212,7 +212,7 @@ TEST_F(InetTest, StateNumbersRiseStepByStepAndEndInCompletedOrError)
     EXPECT_FALSE(states.contains(HttpTransfer::ResponseCompleted));
 }
 
-TEST_F(InetTest, BusyInstanceFailsAtOnceWhileOthersWorkNestedInTheWait)
+TEST_F(HttpTransferTest, BusyInstanceFailsAtOnceWhileOthersWorkNestedInTheWait)
 {
     server.route("/hang", HttpResponse::hang());
     server.route("/page", HttpResponse::page("other"));
@@ -240,7 +240,7 @@ TEST_F(InetTest, BusyInstanceFailsAtOnceWhileOthersWorkNestedInTheWait)
     EXPECT_FALSE(transfer.busy());
 }
 
-TEST_F(InetTest, CancelStopsATransferAndIsHarmlessWhenIdle)
+TEST_F(HttpTransferTest, CancelStopsATransferAndIsHarmlessWhenIdle)
 {
     transfer.cancel();
     EXPECT_TRUE(states.isEmpty());
@@ -261,7 +261,7 @@ TEST_F(InetTest, CancelStopsATransferAndIsHarmlessWhenIdle)
     EXPECT_EQ(again.body, "after");
 }
 
-TEST_F(InetTest, DestroyingTheInstanceDuringItsWaitEndsTheWait)
+TEST_F(HttpTransferTest, DestroyingTheInstanceDuringItsWaitEndsTheWait)
 {
     server.route("/hang", HttpResponse::hang());
     auto* doomed = new HttpTransfer(session);
@@ -271,7 +271,7 @@ TEST_F(InetTest, DestroyingTheInstanceDuringItsWaitEndsTheWait)
     EXPECT_TRUE(result.cancelled);
 }
 
-TEST_F(InetTest, RefusesOversizedBodies)
+TEST_F(HttpTransferTest, RefusesOversizedBodies)
 {
     HttpResponse stream = HttpResponse::page(randomBytes(2 * 1024 * 1024));
     stream.mode = HttpResponse::Mode::NoLength;
@@ -291,7 +291,7 @@ TEST_F(InetTest, RefusesOversizedBodies)
     EXPECT_TRUE(result.error.contains(QLatin1String("larger"))) << result.error.toStdString();
 }
 
-TEST_F(InetTest, SendsSharedCookiesButNeverSecureOnesOverPlainHttp)
+TEST_F(HttpTransferTest, SendsSharedCookiesButNeverSecureOnesOverPlainHttp)
 {
     QNetworkCookie signIn("session", "abc123");
     signIn.setDomain(QStringLiteral("127.0.0.1"));
@@ -323,7 +323,7 @@ TEST_F(InetTest, SendsSharedCookiesButNeverSecureOnesOverPlainHttp)
     EXPECT_FALSE(server.requests().last().header("cookie").contains("session=")) << "deleted cookie still sent";
 }
 
-TEST_F(InetTest, ProgramEndingCutsTheWaitShortAndStopsNewTransfers)
+TEST_F(HttpTransferTest, ProgramEndingCutsTheWaitShortAndStopsNewTransfers)
 {
     server.route("/hang", HttpResponse::hang());
     server.route("/page", HttpResponse::page("ok"));
@@ -350,11 +350,11 @@ TEST_F(InetTest, ProgramEndingCutsTheWaitShortAndStopsNewTransfers)
 }
 
 // Trusts a throw-away certificate for the life of the test only.
-class InetTlsTest : public InetTest {
+class HttpTransferTlsTest : public HttpTransferTest {
 protected:
     void SetUp() override
     {
-        InetTest::SetUp();
+        HttpTransferTest::SetUp();
         tls = quillet::test::makeLoopbackTlsConfiguration();
         if (tls.isNull())
             GTEST_SKIP() << "no TLS backend or openssl command";
@@ -369,7 +369,7 @@ protected:
     {
         if (!tls.isNull())
             QSslConfiguration::setDefaultConfiguration(saved);
-        InetTest::TearDown();
+        HttpTransferTest::TearDown();
     }
 
     QSslConfiguration tls;
@@ -377,7 +377,7 @@ protected:
     std::unique_ptr<LoopbackHttpServer> secureServer;
 };
 
-TEST_F(InetTlsTest, FollowsHttpsButRefusesADowngradeToHttp)
+TEST_F(HttpTransferTlsTest, FollowsHttpsButRefusesADowngradeToHttp)
 {
     QNetworkCookie secure("securetoken", "s3cret");
     secure.setDomain(QStringLiteral("127.0.0.1"));

@@ -197,7 +197,7 @@ TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
     EXPECT_TRUE(reloaded().empty());
 }
 
-TEST_F(ItemListStoreTest, AgregaitemRefusesExactDuplicatesOnly)
+TEST_F(ItemListStoreTest, AddItemRefusesExactDuplicatesOnly)
 {
     EXPECT_TRUE(addItem(model, *store, QStringLiteral("123"), QStringLiteral("?"), QStringLiteral("?")));
     const StoredList once = reloaded();
@@ -219,7 +219,7 @@ TEST_F(ItemListStoreTest, AgregaitemRefusesExactDuplicatesOnly)
     EXPECT_EQ(added[Column::Title], QString()); // omitted title and price are empty
 }
 
-TEST_F(ItemListStoreTest, AgregaitemPutsTheNewRowInSortedPlace)
+TEST_F(ItemListStoreTest, AddItemPutsTheNewRowInSortedPlace)
 {
     model.setRows(bigList(QStringLiteral("x"), 1, 1) + bigList(QStringLiteral("x"), 3, 1));
     model.headerClicked(1); // item number, ascending

@@ -89,6 +89,8 @@ TEST_F(ItemUpdaterTest, AFailingRowStopsTheRefreshAndGoesBackToPending)
 {
     addRows({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     model.setCell(2, Column::EndTime, QStringLiteral("15.01.2007 18:30:00"));
+    model.setCell(2, Column::MyMaxBid, QStringLiteral("S: 5.00"));
+    model.setCell(2, Column::Color, QString::number(RowColor::kRed));
     server.route(pathOf(QStringLiteral("1")),
                  HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
     server.route(pathOf(QStringLiteral("2")), HttpResponse::resetMidBody(QByteArray(4000, 'x')));
@@ -100,6 +102,8 @@ TEST_F(ItemUpdaterTest, AFailingRowStopsTheRefreshAndGoesBackToPending)
     EXPECT_EQ(model.cell(2, Column::UpdateState), QStringLiteral("P"));
     EXPECT_EQ(model.cell(2, Column::EndTime), QStringLiteral("15.01.2007 18:30:00")) << "keeps its last text";
     EXPECT_EQ(model.cell(2, Column::DateOrder), QStringLiteral("20000101120000"));
+    EXPECT_EQ(model.cell(2, Column::Color), QString::number(RowColor::kWhite));
+    EXPECT_EQ(model.cell(2, Column::MyMaxBid), QStringLiteral("S: 5.00")) << "the bid mode stays";
     EXPECT_EQ(server.hits(pathOf(QStringLiteral("3"))), 0) << "rows after the failure are not read";
     EXPECT_EQ(statuses.last(), ItemUpdater::kUpdatingError);
     EXPECT_EQ(autoRefreshCalls, QList<bool>({false, true}));

@@ -10,7 +10,7 @@
 
 using namespace quillet;
 
-TEST(Preferences, LeadingNumberReadsLikeVal)
+TEST(Preferences, NumericValueReadsLikeVal)
 {
     const struct {
         const char* text;
@@ -38,7 +38,7 @@ TEST(Preferences, LeadingNumberReadsLikeVal)
         { "12,5", 12 },
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+        EXPECT_DOUBLE_EQ(numericValue(QString::fromUtf8(c.text)), c.value) << c.text;
     EXPECT_EQ(wholeNumber(QStringLiteral("1")), 1);
     EXPECT_EQ(wholeNumber(QStringLiteral("2.5")), 2);
     EXPECT_EQ(wholeNumber(QStringLiteral("0.4")), 0);

@@ -53,7 +53,7 @@ TEST(ResultWalk, ItemLinksGiveNumbersAndTitlesWithinTheRounds)
     struct Case {
         const char* what;
         QString page;
-        float agentItems;
+        float agentItemCount;
         const char* numbers;
         const char* titles;
     };
@@ -105,7 +105,7 @@ TEST(ResultWalk, ItemLinksGiveNumbersAndTitlesWithinTheRounds)
             5, "5,6", "about\">About</a> <a href=\"http://items.test/E_W0|F_W0" },
     };
     for (const Case& c : cases) {
-        const QList<FoundItem> found = walkResultPage(c.page, kItemBase, c.agentItems);
+        const QList<FoundItem> found = walkResultPage(c.page, kItemBase, c.agentItemCount);
         EXPECT_EQ(numbers(found), QString::fromLatin1(c.numbers)) << c.what;
         EXPECT_EQ(titles(found), QString::fromLatin1(c.titles)) << c.what;
     }
@@ -147,9 +147,9 @@ protected:
     void TearDown() override { Lifecycle::resetForTests(); }
 
     // Adds like the watch list: an item number already added is refused.
-    QList<FoundItem> run(float agentItems)
+    QList<FoundItem> run(float agentItemCount)
     {
-        return harvestSearchResults(transfer, server.url(QStringLiteral("/search")), kItemBase, agentItems,
+        return harvestSearchResults(transfer, server.url(QStringLiteral("/search")), kItemBase, agentItemCount,
             [this](const QString& number, const QString& title, const QString& price) {
                 calls << (number + QLatin1Char('|') + title + QLatin1Char('|') + price);
                 if (!listed.contains(number)) {

@@ -1,10 +1,11 @@
+#include "common/Blanks.h"
 #include "retrieval/ItemPage.h"
 
 #include <gtest/gtest.h>
 
 using namespace quillet;
 
-TEST(TextCleanup, CleanspacesFoldsBlanksAndLineBreakPairsOnly)
+TEST(TextCleanup, CollapseBlanksFoldsBlanksAndLineBreakPairsOnly)
 {
     const struct {
         const char* in;
@@ -24,7 +25,7 @@ TEST(TextCleanup, CleanspacesFoldsBlanksAndLineBreakPairsOnly)
         EXPECT_EQ(collapseBlanks(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 }
 
-TEST(TextCleanup, StriptagsDropsTagsAndUnclosedTail)
+TEST(TextCleanup, StripTagsDropsTagsAndUnclosedTail)
 {
     EXPECT_EQ(stripTags(QStringLiteral("2 days <span class=x>(5 hours)</span>")), QStringLiteral("2 days (5 hours)"));
     EXPECT_EQ(stripTags(QStringLiteral("a > b")), QStringLiteral("a > b"));

@@ -125,7 +125,7 @@ TEST_F(WatchListModelTest, KeepSortedPlacesAppendedRowsButCellChangesDoNotMoveRo
     EXPECT_EQ(items(model), QStringList({ "9", "2", "3", "5" }));
 }
 
-TEST_F(WatchListModelTest, ListcolorHighlightsOnePositionAndRepaintsEveryRow)
+TEST_F(WatchListModelTest, HighlightRowHighlightsOnePositionAndRepaintsEveryRow)
 {
     fill({ makeRow(QStringLiteral("1"), {}, {}, RowColor::kRed), makeRow(QStringLiteral("2"), {}, {}, RowColor::kCyan),
         makeRow(QStringLiteral("3"), {}, {}, RowColor::kGreen) });

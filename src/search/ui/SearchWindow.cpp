@@ -213,7 +213,7 @@ void SearchWindow::reloadFromStore()
     const CountOnActivation shown = countOnActivation(storedAge, m_spin->value());
     m_spin->setValue(shown.spinValue);
     m_count->setText(shown.boxText);
-    m_state.agentItemCount = agentItemsFrom(shown.boxText);
+    m_state.agentItemCount = agentItemCountFrom(shown.boxText);
 }
 
 void SearchWindow::search()
@@ -222,7 +222,7 @@ void SearchWindow::search()
         return;
     m_store.writeText(Keys::kPref, SearchPrefNames::kAge, m_count->text());
     m_store.writeText(Keys::kPref, SearchPrefNames::kLas, m_title->text());
-    m_state.agentItemCount = agentItemsFrom(m_count->text());
+    m_state.agentItemCount = agentItemCountFrom(m_count->text());
     const QString url = searchAddress(SiteAddresses(m_store).search(), form());
 
     if (!m_agent->isChecked()) {

@@ -1,6 +1,22 @@
-#include "retrieval/LowerCase.h"
+#include "common/LowerCase.h"
 
 namespace quillet {
+namespace {
+
+char16_t asciiLower(char16_t u)
+{
+    return (u >= u'A' && u <= u'Z') ? static_cast<char16_t>(u + (u'a' - u'A')) : u;
+}
+
+} // namespace
+
+QString asciiLower(const QString& text)
+{
+    QString result = text;
+    for (QChar& ch : result)
+        ch = QChar(asciiLower(ch.unicode()));
+    return result;
+}
 
 QString lowerKeepingPositions(const QString& text)
 {
@@ -10,8 +26,7 @@ QString lowerKeepingPositions(const QString& text)
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = out[i].unicode();
         if (u < 0x80) {
-            if (u >= u'A' && u <= u'Z')
-                out[i] = QChar(static_cast<char16_t>(u + (u'a' - u'A')));
+            out[i] = QChar(asciiLower(u));
         } else if (!out[i].isSurrogate()) {
             const QChar lower = out[i].toLower();
             if (lower.unicode() >= 0x80)
