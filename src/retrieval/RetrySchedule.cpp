@@ -29,7 +29,7 @@ void RetrySchedule::failed(const QString& item)
 bool RetrySchedule::due(const QString& item) const
 {
     const auto found = m_rows.constFind(item);
-    return found == m_rows.constEnd() || m_clock->monotonicMs() >= found->dueAtMs;
+    return found == m_rows.constEnd() || m_clock->monotonicMs() >= found->dueAtMs - kEarlyMs;
 }
 
 int RetrySchedule::failures(const QString& item) const

@@ -14,6 +14,9 @@ class RetrySchedule final {
 public:
     static constexpr qint64 kFirstPauseMs = 2'000;
     static constexpr qint64 kLongestPauseMs = 5 * 60'000;
+    // The two-second tick asks; a tick that comes round a moment before the
+    // pause is over still counts, so a 2 s pause is not stretched to 4 s.
+    static constexpr qint64 kEarlyMs = 500;
 
     explicit RetrySchedule(const Clock& clock = Clock::system())
         : m_clock(&clock)
@@ -28,7 +31,7 @@ public:
     void failed(const QString& item);
     void succeeded(const QString& item) { m_rows.remove(item); }
 
-    // True unless the item failed and its pause has not run out yet.
+    // True unless the item failed and its pause has not run out yet (within kEarlyMs).
     bool due(const QString& item) const;
     int failures(const QString& item) const;
     // The pause after the item's latest failure; 0 when it has none.

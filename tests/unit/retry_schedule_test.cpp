@@ -36,14 +36,16 @@ TEST(RetrySchedule, ARowIsDueOnlyOnceItsPauseHasRunOut)
     retries.failed(bad);
     EXPECT_FALSE(retries.due(bad));
     EXPECT_TRUE(retries.due(good)) << "one row's pause holds back no other row";
-    clock.advanceMs(1'999);
+    // A tick up to kEarlyMs before the end of the pause counts as on time.
+    const qint64 early = RetrySchedule::kEarlyMs;
+    clock.advanceMs(2'000 - early - 1);
     EXPECT_FALSE(retries.due(bad));
     clock.advanceMs(1);
     EXPECT_TRUE(retries.due(bad));
 
     retries.failed(bad);
     EXPECT_EQ(retries.pauseMs(bad), 4'000);
-    clock.advanceMs(3'999);
+    clock.advanceMs(4'000 - early - 1);
     EXPECT_FALSE(retries.due(bad));
     clock.advanceMs(1);
     EXPECT_TRUE(retries.due(bad));
@@ -62,10 +64,15 @@ TEST(RetrySchedule, RetriesOfAPermanentlyFailingRowThinOut)
     retries.setCeilingMs(retryCeilingForTicks(10)); // "5 Min"
     const QString bad = QStringLiteral("9");
     int tries = 0;
-    for (qint64 ms = 0; ms < 60'000; ms += 2'000, clock.advanceMs(2'000)) {
+    for (qint64 ms = 0; ms < 60'000; ms += 2'000) {
         if (retries.due(bad)) {
             ++tries;
+            // The page fails a moment after it was asked for.
+            clock.advanceMs(30);
             retries.failed(bad);
+            clock.advanceMs(2'000 - 30);
+        } else {
+            clock.advanceMs(2'000);
         }
     }
     EXPECT_EQ(tries, 5); // at 0, 2, 6, 14 and 30 s, instead of 30 times
