@@ -140,8 +140,11 @@ void Application::createBackgroundWork()
     hooks.siteNow = [this] { return m_clock->siteNow(Clock::system().localNow()); };
     m_updater = std::make_unique<ItemUpdater>(*m_model, m_transfers->itemPageTransfer(), m_state, std::move(hooks));
 
-    connect(&m_transfers->autoUpdateTimer(), &QTimer::timeout, this,
-            [this] { m_updater->autoUpdateTick(m_mainWindow->autoUpdateBox()->isChecked()); });
+    // The automatic refresh waits for pages too: it runs after its tick returns.
+    connect(&m_transfers->autoUpdateTimer(), &QTimer::timeout, this, [this] {
+        const bool checked = m_mainWindow->autoUpdateBox()->isChecked();
+        m_deferredWork->post(QStringLiteral("automatic refresh"), [this, checked] { m_updater->autoUpdateTick(checked); });
+    });
     connect(w, &MainWindow::updateAllRequested, this, [this] { m_updater->refreshRows(); });
     connect(w, &MainWindow::clockLabelClicked, this, &Application::resynchroniseClock);
     connect(&w->tickTimer(), &QTimer::timeout, this, &Application::onTick);
