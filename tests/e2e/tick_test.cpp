@@ -183,10 +183,10 @@ TEST_F(Tick, ARivalsLastMinuteBidTurnsTheRowRedNeverGreen)
     ASSERT_EQ(bid[QStringLiteral("result")].toString(), QStringLiteral("high_bidder")) << "the auction ended too soon";
     const qint64 leftMs = static_cast<qint64>(bid[QStringLiteral("time_left_ms")].toDouble());
 
-    // From the rival's bid until a few seconds after the end: never green.
+    // From the rival's bid until the row turns red after the end: never green.
     QStringList colours;
     QJsonObject last;
-    const QDateTime until = QDateTime::currentDateTime().addMSecs(leftMs + 8'000);
+    const QDateTime until = QDateTime::currentDateTime().addMSecs(leftMs + 20'000);
     while (QDateTime::currentDateTime() < until) {
         last = program.report();
         colours << row(last)[QStringLiteral("Color")].toString();

@@ -136,15 +136,21 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
     screenshot(QStringLiteral("watching-coloured-list"));
 
     // "30 Sec" auto update: every item page is read again within the next ticks.
+    // -1 when the simulator's log could not be read (a busy machine): not a change.
     auto itemReads = [&sim](const QString& item) {
+        const QJsonDocument log = sim->get(QStringLiteral("requests"));
+        if (!log.isArray() || log.array().isEmpty())
+            return -1;
         int count = 0;
-        for (const QJsonValue& entry : sim->get(QStringLiteral("requests")).array())
+        for (const QJsonValue& entry : log.array())
             count += entry[QStringLiteral("target")].toString().endsWith(QStringLiteral("item=") + item);
         return count;
     };
     const int before = itemReads(QStringLiteral("1003"));
+    ASSERT_GT(before, 0);
     const QDateTime until = QDateTime::currentDateTime().addSecs(45);
-    while (itemReads(QStringLiteral("1003")) == before && QDateTime::currentDateTime() < until)
+    for (int now = before; (now == before || now < 0) && QDateTime::currentDateTime() < until;
+         now = itemReads(QStringLiteral("1003")))
         QThread::msleep(500);
     EXPECT_GT(itemReads(QStringLiteral("1003")), before) << "no automatic refresh";
 
