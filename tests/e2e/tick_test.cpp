@@ -165,7 +165,7 @@ TEST_F(Tick, AFailingRowDoesNotStopTheOthersAndItsRetriesThinOut)
 TEST_F(Tick, ARivalsLastMinuteBidTurnsTheRowRedNeverGreen)
 {
     startSite(R"({ "accounts": [ { "user": "anna77", "password": "pw-anna" } ],
-                   "auctions": [ { "item": 2201, "title": "Close Call", "start_price": "4.00", "ends_in_seconds": 14,
+                   "auctions": [ { "item": 2201, "title": "Close Call", "start_price": "4.00", "ends_in_seconds": 18,
                                    "bids": [ { "user": "anna77", "max": "10.00" } ] } ] })",
         { QStringLiteral("2201") });
 
