@@ -2,6 +2,7 @@
 // the per-tick colouring and a header-click sort of such a list.
 #include "store/SettingsStore.h"
 #include "watchlist/ItemListStore.h"
+#include "watchlist/ReadTimes.h"
 #include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
 
@@ -61,8 +62,11 @@ void BM_ColourAll(benchmark::State& state)
     WatchListModel model;
     model.setRows(rows(static_cast<int>(state.range(0))));
     const QDateTime siteNow(QDate(2007, 1, 15), QTime(20, 0, 0));
+    ReadTimes reads;
+    for (int i = 1; i <= model.rowCount(); i += 2)
+        reads.record(model.cell(i, Column::Item), siteNow);
     for (auto _ : state) {
-        colourAll(model, QStringLiteral("anna77"), siteNow);
+        colourAll(model, QStringLiteral("anna77"), siteNow, reads);
         model.highlightRow(model.rowCount(), colorNumber(model.cell(model.rowCount(), Column::Color)));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

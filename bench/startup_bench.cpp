@@ -5,8 +5,11 @@
 // One warm-up launch first (the first one in a fresh folder creates files),
 // then each iteration is one launch, ended with SIGTERM and waited for. Besides
 // the mean, the median, the fastest and the slowest launch are reported.
+// FillFromSimulatedSite: from starting the program to every one of 200 rows
+// read from the simulator's item pages (watched through the state report).
 #include "QtBenchmarkMain.h"
 
+#include "SeedLoader.h"
 #include "SiteServer.h"
 #include "common/DateText.h"
 #include "store/KeyLayout.h"
@@ -17,8 +20,13 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
+#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -96,8 +104,7 @@ void writeRows(SettingsStore& store, int count)
         store.writeText(key, QStringLiteral("Title"), QStringLiteral("Watched item number %1").arg(i));
         store.writeText(key, QStringLiteral("Bids"), QString::number(i % 13));
         store.writeText(key, QStringLiteral("Price"), QStringLiteral("US $%1.50").arg(5 + i % 90));
-        store.writeText(
-            key, QStringLiteral("Mybid"), i % 4 == 0 ? QStringLiteral("S: 99.00") : QStringLiteral("W: 0"));
+        store.writeText(key, QStringLiteral("Mybid"), i % 4 == 0 ? QStringLiteral("S: 99.00") : QStringLiteral("W: 0"));
         store.writeText(key, QStringLiteral("Endtime"), DateText::toCellText(end.addSecs(i * 97LL)));
     }
     batch.commit();
@@ -202,6 +209,82 @@ void launches(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_StartupSimulatedSite)->Apply(launches);
 BENCHMARK(BM_StartupClosedPort)->Apply(launches);
+
+QByteArray fillSeed(int auctions)
+{
+    QJsonArray list;
+    for (int i = 0; i < auctions; ++i) {
+        list.append(QJsonObject { { QStringLiteral("item"), 110100000001LL + i },
+            { QStringLiteral("title"), QStringLiteral("Watched item number %1").arg(i) },
+            { QStringLiteral("ends_in_seconds"), 86400 + i * 97 } });
+    }
+    return QJsonDocument(QJsonObject { { QStringLiteral("auctions"), list } }).toJson(QJsonDocument::Compact);
+}
+
+int rowsRead(const QJsonObject& report)
+{
+    int read = 0;
+    for (const QJsonValue& row : report.value(QStringLiteral("rows")).toArray())
+        read += row[QStringLiteral("A")].toString() == QLatin1String("R");
+    return read;
+}
+
+void BM_FillFromSimulatedSite(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    TempEnvironment env;
+    sitesim::Site simSite;
+    QString error;
+    if (!sitesim::loadSeed(simSite, fillSeed(rows), &error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    sitesim::SiteServer server(simSite);
+    const int port = server.start(0);
+    if (port < 0) {
+        state.SkipWithError("the simulator did not start");
+        return;
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        {
+            // A fresh list each time: every row waits for its first read.
+            QFile::remove(env.storePath());
+            SettingsStore store(env.storePath());
+            writeSites(store, QStringLiteral("http://127.0.0.1:%1").arg(port));
+            writeRows(store, rows);
+            if (!writeLogin(store, QStringLiteral("anna77"), QStringLiteral("bench-pass"))) {
+                state.SkipWithError("could not store the login");
+                break;
+            }
+        }
+        const auto started = std::chrono::steady_clock::now();
+        ProgramRun program;
+        // State requests only once it runs: before main() a signal would end it.
+        if (!program.waitUntilRunning()) {
+            state.SkipWithError(qPrintable(QStringLiteral("no running line: ") + program.errorOutput()));
+            break;
+        }
+        QDeadlineTimer deadline(std::chrono::seconds(600));
+        int read = 0;
+        while (read < rows && !deadline.hasExpired()) {
+            read = rowsRead(program.report());
+            if (read < rows)
+                QThread::msleep(20);
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (read < rows || !program.terminate()) {
+            state.SkipWithError(qPrintable(QStringLiteral("%1 of %2 rows read").arg(read).arg(rows)));
+            break;
+        }
+        state.SetIterationTime(seconds);
+        times.push_back(seconds);
+    }
+    server.stop();
+    if (!times.empty())
+        state.counters["median_ms"] = median(times) * 1e3;
+}
+BENCHMARK(BM_FillFromSimulatedSite)->Arg(200)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

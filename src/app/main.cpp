@@ -1,6 +1,7 @@
 // Quillet Sniper: watches auctions from the notification area and bids by itself.
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
+#include "shell/UnixSignals.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    // A state request or an end request may come as soon as the process exists.
+    quillet::UnixSignals::catchEarly();
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources); // the icons live in a static library
     QApplication::setApplicationName(QStringLiteral("Quillet Sniper"));

@@ -49,7 +49,7 @@ void ItemUpdater::refreshRows(const QString& onlyItem)
         autoRefresh(false);
         if (first == 0) {
             // The item asked for is not on the list.
-            failure(0);
+            finish(kRecovering);
             return;
         }
         // Rows are read by item number: the list may be sorted, added to or
@@ -58,9 +58,16 @@ void ItemUpdater::refreshRows(const QString& onlyItem)
         QStringList items;
         for (int i = first; i <= last; ++i)
             items << m_model.cell(i, Column::Item);
+        bool failed = false;
         for (const QString& item : items) {
-            if (!readRow(item))
+            const RowOutcome outcome = readRow(item);
+            if (outcome == RowOutcome::Stopped)
                 return;
+            failed |= outcome == RowOutcome::Failed;
+        }
+        if (failed) {
+            finish(kUpdatingError);
+            return;
         }
         autoRefresh(true);
     }
@@ -69,36 +76,35 @@ void ItemUpdater::refreshRows(const QString& onlyItem)
     m_running = false;
 }
 
-// Reads one row; false when the refresh ended (failure path taken, or the
-// program is ending). A row removed meanwhile is skipped.
-bool ItemUpdater::readRow(const QString& item)
+// Reads one row. A failed row is marked and the refresh goes on with the
+// next; Stopped when the program is ending. A row removed meanwhile is skipped.
+ItemUpdater::RowOutcome ItemUpdater::readRow(const QString& item)
 {
     int position = m_model.findRowOfItem(item);
     if (position == 0)
-        return true;
+        return RowOutcome::Read;
     m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kUpdating));
+    const QDateTime askedAt = m_hooks.siteNow ? m_hooks.siteNow() : QDateTime::currentDateTime();
     const HttpTransfer::Result page = m_itemPages.fetch(m_hooks.pageUrl ? m_hooks.pageUrl(item) : QString());
     if (page.cancelled && Lifecycle::ending()) {
         // The program is ending: the flow stops here, nothing more is written.
         m_running = false;
-        return false;
+        return RowOutcome::Stopped;
     }
     position = m_model.findRowOfItem(item);
-    if (!page.ok) {
-        failure(position);
-        return false;
-    }
+    if (!page.ok)
+        return markFailed(item, position) ? RowOutcome::Failed : RowOutcome::Read;
     const QString text = page.text();
     if (text.contains(QLatin1String("PageSignIn")) && m_hooks.renewSignIn) {
         m_hooks.renewSignIn();
         if (Lifecycle::ending()) {
             m_running = false;
-            return false;
+            return RowOutcome::Stopped;
         }
         position = m_model.findRowOfItem(item);
     }
     if (position == 0)
-        return true;
+        return RowOutcome::Read;
 
     const ItemPageFields f = parseItemPage(text);
     m_model.setCell(position, Column::Title, f.title);
@@ -106,25 +112,34 @@ bool ItemUpdater::readRow(const QString& item)
     m_model.setCell(position, Column::Price, f.price);
     m_model.setCell(position, Column::Ends, f.timeLeft);
     const std::optional<QDateTime> end = readItemEndDate(f.endDate);
-    if (!end) {
-        failure(position);
-        return false;
-    }
+    if (!end)
+        return markFailed(item, position) ? RowOutcome::Failed : RowOutcome::Read;
     m_model.setCell(position, Column::EndTime, DateText::toCellText(*end, m_locale));
     m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kRead));
     m_model.setCell(position, Column::DateOrder, DateText::toDateOrder(*end));
     m_model.setCell(position, Column::HighBidder, f.highBidder);
+    m_retries.succeeded(item);
+    m_readTimes.record(item, askedAt);
+    return RowOutcome::Read;
+}
+
+// Marks a row whose read failed and starts its pause before the next try.
+// False when the row is no longer on the list.
+bool ItemUpdater::markFailed(const QString& item, int position)
+{
+    if (position < 1 || position > m_model.rowCount())
+        return false;
+    m_model.markReadFailed(position);
+    m_retries.setCeilingMs(retryCeilingForTicks(m_state.autoUpdateTicks));
+    m_retries.failed(item);
     return true;
 }
 
-void ItemUpdater::failure(int position)
+void ItemUpdater::finish(const QString& statusText)
 {
-    const bool marked = position >= 1 && position <= m_model.rowCount();
-    if (marked)
-        m_model.markReadFailed(position);
     autoRefresh(true);
     busy(false);
-    status(marked ? kUpdatingError : kRecovering);
+    status(statusText);
     m_running = false;
 }
 

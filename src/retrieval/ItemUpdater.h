@@ -2,6 +2,12 @@
 // Refreshes watch-list rows from their item pages: every row top to bottom, or
 // one row by item number. The window-side effects (status text, busy pointer,
 // the auto-update timer and tray entry, sign-in renewal) come in as hooks.
+// A row whose read fails is marked and waits out a growing pause before the
+// next try (retries()); a full refresh goes on with the rows after it.
+#include "retrieval/RetrySchedule.h"
+#include "watchlist/ReadTimes.h"
+
+#include <QDateTime>
 #include <QLocale>
 #include <QObject>
 #include <QString>
@@ -22,6 +28,7 @@ public:
         std::function<void(bool)> setAutoRefreshEnabled;        // autoUpdateTimer and updateItemsAction
         std::function<QString(const QString& item)> pageUrl;    // item page address
         std::function<void()> renewSignIn;                       // renews the sign-in; may be empty
+        std::function<QDateTime()> siteNow;                     // site time now; the local clock when empty
     };
 
     ItemUpdater(WatchListModel& model, HttpTransfer& itemPageTransfer, const ProgramState& state, Hooks hooks,
@@ -39,15 +46,22 @@ public:
     // Cell dates are written in this locale (the user's by default).
     void setLocale(const QLocale& locale) { m_locale = locale; }
 
+    RetrySchedule& retries() { return m_retries; }
+    const RetrySchedule& retries() const { return m_retries; }
+    // When each row was last read, in site time.
+    const ReadTimes& readTimes() const { return m_readTimes; }
+
     static const QString kUpdating;
     static const QString kReady;
     static const QString kUpdatingError;
     static const QString kRecovering;
 
 private:
+    enum class RowOutcome { Read, Failed, Stopped };
     void onTransferState(int state);
-    bool readRow(const QString& item);
-    void failure(int position);
+    RowOutcome readRow(const QString& item);
+    bool markFailed(const QString& item, int position);
+    void finish(const QString& statusText);
     void status(const QString& text);
     void busy(bool on);
     void autoRefresh(bool on);
@@ -59,6 +73,8 @@ private:
     QLocale m_locale;
     bool m_running = false;
     qint16 m_autoUpdateTickCount = 0;
+    RetrySchedule m_retries;
+    ReadTimes m_readTimes;
 };
 
 } // namespace quillet

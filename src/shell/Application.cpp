@@ -1,11 +1,13 @@
 #include "shell/Application.h"
 
+#include "clock/PeriodicResync.h"
 #include "clock/SiteClock.h"
 #include "common/Clock.h"
 #include "common/DeferredWork.h"
 #include "common/Lifecycle.h"
 #include "common/AppPaths.h"
 #include "retrieval/ItemUpdater.h"
+#include "retrieval/PendingRows.h"
 #include "search/ResultHarvester.h"
 #include "search/ui/SearchWindow.h"
 #include "shell/BackgroundTransfers.h"
@@ -23,6 +25,7 @@
 #include "watchlist/DropText.h"
 #include "watchlist/RemoveItem.h"
 #include "watchlist/ItemListStore.h"
+#include "watchlist/ReadTimes.h"
 #include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
 
@@ -64,26 +67,23 @@ bool Application::start(const QString& commandLine)
     m_mainWindow = std::make_unique<MainWindow>(*m_model);
     wireCommands();
 
-    // 1. The browser settings check lands with the embedded browser.
-    // 2.
+    // The check of the embedded browser's settings lands with the browser.
     m_state.resyncTickCount = 0;
     m_state.bidRunning = false;
-    // 3. The version label is part of the window.
-    // 4.
+    // Settings before the list: the list's dates are read in the user's locale
+    // and the window's switches show what was stored.
     readPreferences();
-    // 5.
     ItemListStore::loadWatchList(*m_model, *m_store);
-    // 6.
     applyInterval(m_mainWindow->intervalBox()->currentText());
-    // 7.
     m_state.leadMinutes = leadMinutesFrom(m_prefs.minText);
     m_state.leadSeconds = leadSecondsFrom(m_prefs.secText);
-    // 8. A second copy ends silently, through the close from the program.
+    // A second copy ends silently, through the close from the program.
     m_instance = std::make_unique<SingleInstance>();
     if (m_instance->anotherCopyRuns()) {
         m_mainWindow->closeFromProgram();
         return false;
     }
+    // Signals caught since the start of main() are served from here on.
     m_signals = std::make_unique<UnixSignals>();
     connect(m_signals.get(), &UnixSignals::endRequested, this, [this] { m_mainWindow->closeFromProgram(); });
     connect(m_signals.get(), &UnixSignals::reportRequested, this, [this] {
@@ -92,24 +92,25 @@ bool Application::start(const QString& commandLine)
         std::fflush(stderr);
     });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_mainWindow->closeFromProgram(); });
-    // 9.
+    // The tray icon, the transfers and the work that runs in the background.
     m_transfers = std::make_unique<BackgroundTransfers>();
     m_tray = std::make_unique<TrayIcon>();
     createBackgroundWork();
     wireTray();
     const bool tray = m_tray->showIcon();
     m_mainWindow->setTrayAvailable(tray);
-    // 10. Without a notification area the window is the only way in.
+    // Without a notification area the window is the only way in.
     if (commandLine.toLower() == QLatin1String("/show") || !tray)
         m_mainWindow->showMainWindow();
-    // 11.
     m_transfers->autoUpdateTimer().start();
-    // 12. Rows are painted from their Color cells by the list itself.
-    // 13.
+    // Rows are painted from their Color cells by the list itself: nothing to prepare.
+    // End times are compared with the site's clock, so it is measured before
+    // the clock line starts; then every row is read at once, as "Update All"
+    // does, right after start-up has returned.
     resynchroniseClock();
-    // 14.
+    m_deferredWork->post(QStringLiteral("read every row"), [this] { m_updater->refreshRows(); });
     m_mainWindow->tickTimer().start();
-    // 15. The version check lands with its own feature.
+    // The new version check lands with its own feature.
     return true;
 }
 
@@ -136,10 +137,14 @@ void Application::createBackgroundWork()
         if (renewSignIn)
             renewSignIn();
     };
+    hooks.siteNow = [this] { return m_clock->siteNow(Clock::system().localNow()); };
     m_updater = std::make_unique<ItemUpdater>(*m_model, m_transfers->itemPageTransfer(), m_state, std::move(hooks));
 
-    connect(&m_transfers->autoUpdateTimer(), &QTimer::timeout, this,
-            [this] { m_updater->autoUpdateTick(m_mainWindow->autoUpdateBox()->isChecked()); });
+    // The automatic refresh waits for pages too: it runs after its tick returns.
+    connect(&m_transfers->autoUpdateTimer(), &QTimer::timeout, this, [this] {
+        const bool checked = m_mainWindow->autoUpdateBox()->isChecked();
+        m_deferredWork->post(QStringLiteral("automatic refresh"), [this, checked] { m_updater->autoUpdateTick(checked); });
+    });
     connect(w, &MainWindow::updateAllRequested, this, [this] { m_updater->refreshRows(); });
     connect(w, &MainWindow::clockLabelClicked, this, &Application::resynchroniseClock);
     connect(&w->tickTimer(), &QTimer::timeout, this, &Application::onTick);
@@ -160,31 +165,29 @@ void Application::resynchroniseClock()
 // tick has returned, so the clock keeps moving while a page hangs.
 void Application::onTick()
 {
-    m_mainWindow->siteClockLabel()->setText(m_clock->clockText());
+    const QDateTime localNow = Clock::system().localNow();
+    m_mainWindow->siteClockLabel()->setText(m_clock->clockText(localNow));
     if (snipeCheck)
         snipeCheck();
+    markFinalReadsPending(*m_model, m_updater->readTimes(), m_clock->siteNow(localNow));
     m_deferredWork->post(QStringLiteral("read pending row"), [this] { readNextPendingRow(); });
 }
 
 void Application::readNextPendingRow()
 {
-    if (const int pending = m_model->findPendingRow())
-        m_updater->refreshRows(m_model->cell(pending, Column::Item));
+    if (const int row = nextDueRow(*m_model, m_updater->retries()))
+        m_updater->refreshRows(m_model->cell(row, Column::Item));
 }
 
 void Application::onColourTick()
 {
-    m_state.resyncTickCount += 1;
-    if (m_state.resyncTickCount == 600) {
+    if (PeriodicResync(m_state.resyncTickCount).countTick())
         resynchroniseClock();
-        m_state.resyncTickCount = 0;
-    }
     const int count = m_model->rowCount();
     if (count == 0)
         return;
-    const QDateTime localNow = Clock::system().localNow();
-    const QDateTime siteNow = m_clock ? m_clock->siteNow(localNow) : localNow;
-    colourAll(*m_model, m_state.userName, siteNow);
+    const QDateTime siteNow = m_clock ? m_clock->siteNow(Clock::system().localNow()) : Clock::system().localNow();
+    colourAll(*m_model, m_state.userName, siteNow, m_updater ? m_updater->readTimes() : ReadTimes());
     m_model->highlightRow(count, colorNumber(m_model->cell(count, Column::Color)));
 }
 

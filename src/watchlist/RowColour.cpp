@@ -1,6 +1,7 @@
 #include "watchlist/RowColour.h"
 
 #include "common/DateText.h"
+#include "watchlist/ReadTimes.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QHash>
@@ -31,27 +32,37 @@ std::optional<QDateTime> readEndtime(const QString& text, const QLocale& locale)
 } // namespace
 
 QString rowColour(const QString& endtimeCell, const QString& highBidder, const QString& userName,
-    const QDateTime& siteNow, const QLocale& locale)
+    const QDateTime& siteNow, const std::optional<QDateTime>& lastRead, const QLocale& locale)
 {
     const auto end = readEndtime(endtimeCell, locale);
     const bool ended = end && siteNow > *end;
     // Without a user name nobody is "the user": an empty high bidder must not read as a win.
     const bool mine = !userName.isEmpty() && highBidder == userName;
+    const bool readAfterEnd = end && lastRead && *lastRead > *end;
     quint32 colour = RowColor::kWhite;
     if (mine)
-        colour = ended ? RowColor::kGreen : RowColor::kCyan;
+        colour = ended && readAfterEnd ? RowColor::kGreen : RowColor::kCyan;
     else if (ended)
         colour = RowColor::kRed;
     return QString::number(colour);
 }
 
-void colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow, const QLocale& locale)
+void colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow, const ReadTimes& reads,
+    const QLocale& locale)
 {
     const int count = model.rowCount();
     for (int i = 1; i <= count; ++i) {
         model.setCell(i, Column::Color,
-            rowColour(model.cell(i, Column::EndTime), model.cell(i, Column::HighBidder), userName, siteNow, locale));
+            rowColour(model.cell(i, Column::EndTime), model.cell(i, Column::HighBidder), userName, siteNow,
+                reads.lastRead(model.cell(i, Column::Item)), locale));
     }
+}
+
+bool finalReadMissing(const QString& endtimeCell, const QDateTime& siteNow, const std::optional<QDateTime>& lastRead,
+    const QLocale& locale)
+{
+    const auto end = readEndtime(endtimeCell, locale);
+    return end && siteNow > *end && !(lastRead && *lastRead > *end);
 }
 
 } // namespace quillet

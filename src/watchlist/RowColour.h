@@ -4,22 +4,31 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 namespace quillet {
 
+class ReadTimes;
 class WatchListModel;
 
 // White while running, red once ended (site now later than the end time); cyan
-// while the user is the high bidder, green once such an auction has ended.
+// while the user is the high bidder, green once such an auction has ended and
+// its page was read after the end (lastRead: site time the last successful
+// read was asked for): a rival may have outbid the user after an earlier read.
 // The high bidder must equal userName exactly; an empty userName never
 // matches. An EndTime that is not a date ("?", "(Info not found)", empty)
 // counts as not ended. Gives the colour number as text.
 QString rowColour(const QString& endtimeCell, const QString& highBidder, const QString& userName,
-    const QDateTime& siteNow, const QLocale& locale = QLocale());
+    const QDateTime& siteNow, const std::optional<QDateTime>& lastRead, const QLocale& locale = QLocale());
 
 // Applies rowColour to every row's Color cell. siteNow: local now plus the
 // site offset, taken by the caller.
-void colourAll(
-    WatchListModel& model, const QString& userName, const QDateTime& siteNow, const QLocale& locale = QLocale());
+void colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow, const ReadTimes& reads,
+    const QLocale& locale = QLocale());
+
+// The row's EndTime has passed in site time and no read was asked for after
+// it: its final page is still to be read.
+bool finalReadMissing(const QString& endtimeCell, const QDateTime& siteNow, const std::optional<QDateTime>& lastRead,
+    const QLocale& locale = QLocale());
 
 } // namespace quillet

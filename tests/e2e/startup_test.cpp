@@ -6,10 +6,16 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -58,8 +64,13 @@ protected:
 
 TEST_F(Startup, ListSurvivesSigtermUnchangedAndIsSavedOnTheWayOut)
 {
+    // Item pages from a server that takes the connection and never answers:
+    // the rows are being read when the end request comes.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     {
         SettingsStore store(env.storePath());
+        store.writeText(Keys::kSites, QStringLiteral("Item"), QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
         writeItems(store);
         // A value the program does not write: gone after a real save, which rebuilds the items.
         store.writeText(Keys::item(QStringLiteral("220022")), QStringLiteral("Leftover"), QStringLiteral("x"));
@@ -144,4 +155,41 @@ TEST_F(Startup, ShowSwitchIsTheWholeCommandLineInAnyCase)
         EXPECT_EQ(report[QStringLiteral("visible")].toBool(), expected) << qPrintable(c.arguments.join(' '));
         EXPECT_TRUE(program.terminate());
     }
+}
+
+// A state request that comes while the program is still starting (here: as
+// soon as it loads its display plugin, long before its window or list
+// exist) is answered once it runs, instead of ending the process.
+TEST_F(Startup, StateRequestDuringStartUpIsAnsweredLater)
+{
+    {
+        SettingsStore store(env.storePath());
+        writeItems(store);
+    }
+    ProgramRun program;
+    const QString maps = QStringLiteral("/proc/%1/maps").arg(program.pid());
+    bool loadingPlugin = false;
+    for (int i = 0; i < 10000 && !loadingPlugin; ++i) {
+        QFile file(maps);
+        if (!file.open(QIODevice::ReadOnly))
+            break;
+        loadingPlugin = file.readAll().contains("/platforms/libq");
+        if (!loadingPlugin)
+            QThread::usleep(500);
+    }
+    ASSERT_TRUE(loadingPlugin) << "the program never reached its display plugin";
+    ::kill(static_cast<pid_t>(program.pid()), SIGUSR1);
+
+    ASSERT_TRUE(program.waitUntilRunning()) << "ended by the early request: " << qPrintable(program.errorOutput());
+    QDeadlineTimer answer(std::chrono::seconds(10));
+    while (!program.errorOutput().contains(QLatin1String("quillet-state: ")) && !answer.hasExpired())
+        QThread::msleep(50);
+    const QString output = program.errorOutput();
+    const qsizetype at = output.indexOf(QLatin1String("quillet-state: "));
+    ASSERT_GE(at, 0) << "the early request was never answered";
+    const QJsonObject report
+        = QJsonDocument::fromJson(output.mid(at + 15, output.indexOf(QLatin1Char('\n'), at) - at - 15).toUtf8())
+              .object();
+    EXPECT_EQ(report[QStringLiteral("rows")].toArray().size(), kItems.size());
+    EXPECT_TRUE(program.terminate());
 }

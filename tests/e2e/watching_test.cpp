@@ -93,16 +93,20 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
     ProgramRun program({QStringLiteral("/show")});
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
-    // Rows are read one per tick of the two-second timer, not all at once.
-    int partial = 0;
+    // Right after start-up every row is read in one pass, top to bottom, as
+    // "Update All" does (the two-second tick would take the bottom row first).
     QJsonObject report = waitFor(program, 40, [&](const QJsonObject& r) {
-        const int read = readRows(r);
-        if (read > 0 && read < 5)
-            ++partial;
-        return read == 5;
+        return readRows(r) == 5 && DateText::fromCellText(r[QStringLiteral("clock")].toString().mid(11)).has_value();
     });
     ASSERT_EQ(readRows(report), 5) << qPrintable(QString::fromUtf8(QJsonDocument(report).toJson()));
-    EXPECT_GT(partial, 0);
+    QStringList firstReads;
+    for (const QJsonValue& entry : sim->get(QStringLiteral("requests")).array()) {
+        const QString target = entry[QStringLiteral("target")].toString();
+        if (target.contains(QLatin1String("ViewItem")) && firstReads.size() < 5)
+            firstReads << target.section(QLatin1Char('='), -1);
+    }
+    EXPECT_EQ(firstReads, QStringList({QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"),
+                              QStringLiteral("1004"), QStringLiteral("1005")}));
 
     // The site clock: +3 h 5 s measured within a second, and the clock line shows site time.
     EXPECT_NEAR(report[QStringLiteral("timeoffset")].toInt(), kOffset, 1);
@@ -132,15 +136,21 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
     screenshot(QStringLiteral("watching-coloured-list"));
 
     // "30 Sec" auto update: every item page is read again within the next ticks.
+    // -1 when the simulator's log could not be read (a busy machine): not a change.
     auto itemReads = [&sim](const QString& item) {
+        const QJsonDocument log = sim->get(QStringLiteral("requests"));
+        if (!log.isArray() || log.array().isEmpty())
+            return -1;
         int count = 0;
-        for (const QJsonValue& entry : sim->get(QStringLiteral("requests")).array())
+        for (const QJsonValue& entry : log.array())
             count += entry[QStringLiteral("target")].toString().endsWith(QStringLiteral("item=") + item);
         return count;
     };
     const int before = itemReads(QStringLiteral("1003"));
+    ASSERT_GT(before, 0);
     const QDateTime until = QDateTime::currentDateTime().addSecs(45);
-    while (itemReads(QStringLiteral("1003")) == before && QDateTime::currentDateTime() < until)
+    for (int now = before; (now == before || now < 0) && QDateTime::currentDateTime() < until;
+         now = itemReads(QStringLiteral("1003")))
         QThread::msleep(500);
     EXPECT_GT(itemReads(QStringLiteral("1003")), before) << "no automatic refresh";
 

@@ -8,13 +8,16 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
@@ -27,6 +30,18 @@ using namespace quillet::test;
 namespace {
 
 const QString kUser = QStringLiteral("anna77");
+
+// An item page with its end date and high bidder, in the site's layout.
+QByteArray itemPage(const QDateTime& end, const QString& highBidder)
+{
+    const QByteArray bidder = highBidder.toLatin1();
+    return "<html><table><tr><td>Current bid:</td><td><b>US $5.00</b></td></tr>"
+           "<tr><td>History:</td><td><a href=\"x?ViewBids&amp;item=1\">2 bids</a></td></tr>"
+           "<tr><td>High bidder:</td><td><a href=\"x?userid="
+        + bidder + "&amp;i=1\">" + bidder
+        + "</a></td></tr><tr><td>Time left:</td><td><b>1 day</b></td></tr><tr><td>End time:</td><td>"
+        + QLocale::c().toString(end, QStringLiteral("MMM-dd-yy hh:mm:ss")).toLatin1() + " PST</td></tr></table></html>";
+}
 
 class RowPaintingTest : public ::testing::Test {
 protected:
@@ -61,9 +76,17 @@ TEST_F(RowPaintingTest, EveryRowShowsTheColourOfItsOwnColorCellAfterAColouringTi
         { "105", now.addDays(-1), false, RowColor::kRed },
         { "106", now.addDays(1), true, RowColor::kCyan },
     };
+    // The rows are read at start-up from these pages: a win counts only from
+    // a read made after the end.
+    LoopbackHttpServer site;
+    for (const auto& r : rows) {
+        site.route("/aw-cgi/eBayISAPI.dll?ViewItem&item=" + QByteArray(r.item),
+            HttpResponse::page(itemPage(r.end, r.userIsHighBidder ? kUser : QStringLiteral("someone_else"))));
+    }
     {
         SettingsStore store(env.storePath());
         pointSitesAt(store, closedSite()); // the clock stays at the local one
+        store.writeText(Keys::kSites, QStringLiteral("Item"), site.url({}));
         writeLogin(store, kUser, QStringLiteral("pw"));
         for (const auto& r : rows) {
             const QString key = Keys::item(QString::fromLatin1(r.item));
@@ -76,10 +99,14 @@ TEST_F(RowPaintingTest, EveryRowShowsTheColourOfItsOwnColorCellAfterAColouringTi
     MainWindow& w = app->mainWindow();
     WatchListModel& model = app->model();
     ASSERT_EQ(model.rowCount(), static_cast<int>(std::size(rows)));
+    QDeadlineTimer deadline(std::chrono::seconds(20));
+    while (w.updateStatusLabel()->text() != QLatin1String(" Ready ") && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(w.updateStatusLabel()->text(), QStringLiteral(" Ready "));
     for (int i = 1; i <= model.rowCount(); ++i) {
         const auto& r = rows[i - 1];
         ASSERT_EQ(model.cell(i, Column::Item), QString::fromLatin1(r.item));
-        model.setCell(i, Column::HighBidder, r.userIsHighBidder ? kUser : QStringLiteral("someone_else"));
+        ASSERT_EQ(model.cell(i, Column::HighBidder), r.userIsHighBidder ? kUser : QStringLiteral("someone_else"));
     }
 
     WatchListView* list = w.listView();

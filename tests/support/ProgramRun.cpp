@@ -76,6 +76,9 @@ QJsonObject ProgramRun::report(std::chrono::milliseconds limit)
     static const QByteArray marker = "quillet-state: ";
     errorOutput();
     const qsizetype from = m_stderr.size();
+    // A program that has ended has no pid: kill(0) would hit the test itself.
+    if (m_process.processId() <= 0)
+        return {};
     ::kill(static_cast<pid_t>(m_process.processId()), SIGUSR1);
     QDeadlineTimer deadline(limit);
     while (!deadline.hasExpired()) {

@@ -85,7 +85,7 @@ TEST_F(ItemUpdaterTest, FullRefreshFillsEveryRowInTheLocaleDateForm)
     EXPECT_EQ(busyCalls, QList<bool>({true, false}));
 }
 
-TEST_F(ItemUpdaterTest, AFailingRowStopsTheRefreshAndGoesBackToPending)
+TEST_F(ItemUpdaterTest, AFailingRowIsMarkedAndTheRefreshGoesOnWithTheRest)
 {
     addRows({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     model.setCell(2, Column::EndTime, QStringLiteral("15.01.2007 18:30:00"));
@@ -94,6 +94,8 @@ TEST_F(ItemUpdaterTest, AFailingRowStopsTheRefreshAndGoesBackToPending)
     server.route(pathOf(QStringLiteral("1")),
                  HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
     server.route(pathOf(QStringLiteral("2")), HttpResponse::resetMidBody(QByteArray(4000, 'x')));
+    server.route(pathOf(QStringLiteral("3")),
+                 HttpResponse::page(itemPage("C", "3", "US $3.00", "Jan-17-07 18:30:00", "z")));
     updater->refreshRows();
 
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
@@ -104,10 +106,60 @@ TEST_F(ItemUpdaterTest, AFailingRowStopsTheRefreshAndGoesBackToPending)
     EXPECT_EQ(model.cell(2, Column::DateOrder), QStringLiteral("20000101120000"));
     EXPECT_EQ(model.cell(2, Column::Color), QString::number(RowColor::kWhite));
     EXPECT_EQ(model.cell(2, Column::MyMaxBid), QStringLiteral("S: 5.00")) << "the bid mode stays";
-    EXPECT_EQ(server.hits(pathOf(QStringLiteral("3"))), 0) << "rows after the failure are not read";
-    EXPECT_EQ(statuses.last(), ItemUpdater::kUpdatingError);
+    EXPECT_EQ(model.cell(3, Column::Title), QStringLiteral("C")) << "rows after the failing one are still read";
+    EXPECT_EQ(model.cell(3, Column::UpdateState), QStringLiteral("R"));
+    EXPECT_EQ(statuses, QStringList({ItemUpdater::kUpdating, ItemUpdater::kUpdatingError}));
     EXPECT_EQ(autoRefreshCalls, QList<bool>({false, true}));
+    EXPECT_EQ(busyCalls, QList<bool>({true, false}));
     EXPECT_FALSE(updater->running());
+
+    // The failed row waits out a pause before its next try; the others do not.
+    EXPECT_FALSE(updater->retries().due(QStringLiteral("2")));
+    EXPECT_EQ(updater->retries().failures(QStringLiteral("2")), 1);
+    EXPECT_TRUE(updater->retries().due(QStringLiteral("3")));
+}
+
+TEST_F(ItemUpdaterTest, RetryPauseGrowsWithEachFailureUpToTheIntervalAndASuccessClearsIt)
+{
+    addRows({QStringLiteral("4")});
+    bool up = false;
+    server.route(pathOf(QStringLiteral("4")), [&](const HttpRequest&) {
+        return up ? HttpResponse::page(itemPage("D", "1", "US $1.00", "Jan-15-07 18:30:00", "x"))
+                  : HttpResponse::page("<html>This item does not exist</html>");
+    });
+    state.autoUpdateTicks = 1; // "30 Sec": no pause beyond 30 s
+    QList<qint64> pauses;
+    for (int i = 0; i < 6; ++i) {
+        updater->refreshRows(QStringLiteral("4"));
+        pauses << updater->retries().pauseMs(QStringLiteral("4"));
+    }
+    EXPECT_EQ(pauses, QList<qint64>({2'000, 4'000, 8'000, 16'000, 30'000, 30'000}));
+    up = true;
+    updater->refreshRows(QStringLiteral("4"));
+    EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
+    EXPECT_EQ(updater->retries().failures(QStringLiteral("4")), 0);
+    EXPECT_TRUE(updater->retries().due(QStringLiteral("4")));
+}
+
+TEST_F(ItemUpdaterTest, AReadRecordsTheSiteTimeItWasAskedFor)
+{
+    addRows({QStringLiteral("5"), QStringLiteral("6")});
+    const QDateTime asked(QDate(2007, 1, 15), QTime(18, 30, 1));
+    QDateTime siteNow = asked;
+    updater = std::make_unique<ItemUpdater>(model, transfer, state, [&] {
+        ItemUpdater::Hooks hooks;
+        hooks.pageUrl = [this](const QString& item) { return server.url(QString::fromLatin1(pathOf(item))); };
+        hooks.siteNow = [&siteNow] { return siteNow; };
+        return hooks;
+    }());
+    server.route(pathOf(QStringLiteral("5")), [&](const HttpRequest&) {
+        siteNow = asked.addSecs(20); // the page arrives later; the time asked counts
+        return HttpResponse::page(itemPage("E", "1", "US $1.00", "Jan-15-07 18:30:00", "x"));
+    });
+    server.route(pathOf(QStringLiteral("6")), HttpResponse::page("<html>gone</html>"));
+    updater->refreshRows();
+    EXPECT_EQ(updater->readTimes().lastRead(QStringLiteral("5")), std::optional<QDateTime>(asked));
+    EXPECT_FALSE(updater->readTimes().lastRead(QStringLiteral("6")).has_value()) << "a failed read is no read";
 }
 
 TEST_F(ItemUpdaterTest, APageWithoutAnEndDateFailsTheRow)

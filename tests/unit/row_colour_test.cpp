@@ -1,3 +1,4 @@
+#include "watchlist/ReadTimes.h"
 #include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
 
@@ -15,9 +16,10 @@ QString endText()
     return DateText::toCellText(kEnd, kLocale);
 }
 
+// The row's page was read just now, so an ended row counts as read after its end.
 quint32 colour(const QString& endtime, const QString& highBidder, const QString& login, const QDateTime& siteNow)
 {
-    return rowColour(endtime, highBidder, login, siteNow, kLocale).toUInt();
+    return rowColour(endtime, highBidder, login, siteNow, siteNow, kLocale).toUInt();
 }
 
 } // namespace
@@ -84,15 +86,15 @@ TEST(RowColour, DatesAreReadInTheGivenLocale)
     const QLocale de(QStringLiteral("de_DE"));
     const QString german = DateText::toCellText(kEnd, de);
     EXPECT_EQ(
-        rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), de).toUInt(), RowColor::kRed);
+        rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, de).toUInt(), RowColor::kRed);
     // The same text is no date in the C locale, and the other way round.
     const QString plain = endText();
-    EXPECT_EQ(rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), kLocale).toUInt(),
+    EXPECT_EQ(rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, kLocale).toUInt(),
         RowColor::kWhite);
     EXPECT_EQ(
-        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), de).toUInt(), RowColor::kWhite);
+        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, de).toUInt(), RowColor::kWhite);
     EXPECT_EQ(
-        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), kLocale).toUInt(), RowColor::kRed);
+        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, kLocale).toUInt(), RowColor::kRed);
 }
 
 TEST(RowColour, ColourAllRewritesEveryRow)
@@ -100,25 +102,62 @@ TEST(RowColour, ColourAllRewritesEveryRow)
     WatchListModel model;
     const QString ended = DateText::toCellText(kEnd.addSecs(-60), kLocale);
     const QString running = DateText::toCellText(kEnd.addSecs(60), kLocale);
+    const QDateTime afterEnd = kEnd.addSecs(-30);
+    const QDateTime beforeEnd = kEnd.addSecs(-90);
     struct Row {
         QString endtime;
         QString highBidder;
+        std::optional<QDateTime> lastRead;
         quint32 expected;
     };
     const Row rows[] = {
-        { ended, QStringLiteral("me"), RowColor::kGreen },
-        { ended, QStringLiteral("x"), RowColor::kRed },
-        { running, QStringLiteral("me"), RowColor::kCyan },
-        { QStringLiteral("?"), QStringLiteral("?"), RowColor::kWhite },
+        { ended, QStringLiteral("me"), afterEnd, RowColor::kGreen },
+        { ended, QStringLiteral("me"), beforeEnd, RowColor::kCyan },
+        { ended, QStringLiteral("x"), afterEnd, RowColor::kRed },
+        { running, QStringLiteral("me"), afterEnd, RowColor::kCyan },
+        { QStringLiteral("?"), QStringLiteral("?"), std::nullopt, RowColor::kWhite },
     };
+    ReadTimes reads;
     for (const Row& r : rows) {
         WatchRow row = WatchRow::added(QString::number(model.rowCount() + 1));
         row[Column::EndTime] = r.endtime;
         row[Column::HighBidder] = r.highBidder;
         row[Column::Color] = QString::number(RowColor::kBlue); // stale value, must be replaced
+        if (r.lastRead)
+            reads.record(row.item(), *r.lastRead);
         model.appendRow(row);
     }
-    colourAll(model, QStringLiteral("me"), kEnd, kLocale);
+    colourAll(model, QStringLiteral("me"), kEnd, reads, kLocale);
     for (int i = 1; i <= model.rowCount(); ++i)
         EXPECT_EQ(model.cell(i, Column::Color), QString::number(rows[i - 1].expected)) << i;
+}
+
+// A row the user led at its last read may have been outbid after that read:
+// green needs a read asked for after the end; until then it stays cyan.
+TEST(RowColour, WonOnlyFromAReadAfterTheEnd)
+{
+    const QString me = QStringLiteral("me");
+    const QDateTime after = kEnd.addSecs(5);
+    struct Case {
+        const char* what;
+        QString highBidder;
+        std::optional<QDateTime> lastRead;
+        quint32 expected;
+        bool finalReadMissing;
+    };
+    const Case cases[] = {
+        { "never read", me, std::nullopt, RowColor::kCyan, true },
+        { "read before the end", me, kEnd.addSecs(-2), RowColor::kCyan, true },
+        { "read at the end second", me, kEnd, RowColor::kCyan, true },
+        { "read after the end", me, kEnd.addSecs(1), RowColor::kGreen, false },
+        { "another bidder, never read", QStringLiteral("x"), std::nullopt, RowColor::kRed, true },
+        { "another bidder, read after", QStringLiteral("x"), kEnd.addSecs(1), RowColor::kRed, false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rowColour(endText(), c.highBidder, me, after, c.lastRead, kLocale).toUInt(), c.expected) << c.what;
+        EXPECT_EQ(finalReadMissing(endText(), after, c.lastRead, kLocale), c.finalReadMissing) << c.what;
+    }
+    // Before the end nothing is missing; a row without a date has no end to wait for.
+    EXPECT_FALSE(finalReadMissing(endText(), kEnd.addSecs(-1), std::nullopt, kLocale));
+    EXPECT_FALSE(finalReadMissing(QStringLiteral("?"), after, std::nullopt, kLocale));
 }

@@ -1,0 +1,37 @@
+#include "retrieval/PendingRows.h"
+
+#include "retrieval/RetrySchedule.h"
+#include "watchlist/ReadTimes.h"
+#include "watchlist/RowColour.h"
+#include "watchlist/WatchListModel.h"
+
+namespace quillet {
+
+int markFinalReadsPending(
+    WatchListModel& model, const ReadTimes& reads, const QDateTime& siteNow, const QLocale& locale)
+{
+    const QString read = QString::fromLatin1(UpdateLetter::kRead);
+    int marked = 0;
+    for (int i = 1; i <= model.rowCount(); ++i) {
+        if (model.cell(i, Column::UpdateState) != read)
+            continue;
+        if (!finalReadMissing(
+                model.cell(i, Column::EndTime), siteNow, reads.lastRead(model.cell(i, Column::Item)), locale))
+            continue;
+        model.setCell(i, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+        ++marked;
+    }
+    return marked;
+}
+
+int nextDueRow(const WatchListModel& model, const RetrySchedule& retries)
+{
+    const QString pending = QString::fromLatin1(UpdateLetter::kPending);
+    for (int i = model.rowCount(); i >= 1; --i) {
+        if (model.cell(i, Column::UpdateState) == pending && retries.due(model.cell(i, Column::Item)))
+            return i;
+    }
+    return 0;
+}
+
+} // namespace quillet
