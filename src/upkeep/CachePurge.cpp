@@ -1,5 +1,6 @@
 #include "upkeep/CachePurge.h"
 
+#include "common/AppPaths.h"
 #include "upkeep/CacheWalk.h"
 
 namespace quillet {
@@ -32,6 +33,25 @@ int purgeCacheFolder(const QString& cacheDataFolder)
 {
     SimpleCacheFolder folder(cacheDataFolder);
     return purgeCache(folder);
+}
+
+} // namespace quillet
+
+namespace quillet {
+
+QString browserCachePath()
+{
+    return AppPaths::cacheDir() + QStringLiteral("/browser");
+}
+
+QString browserCacheDataFolder()
+{
+    return browserCachePath() + QStringLiteral("/Cache/Cache_Data");
+}
+
+int purgeBrowserCache()
+{
+    return purgeCacheFolder(browserCacheDataFolder());
 }
 
 } // namespace quillet

@@ -17,3 +17,14 @@ int purgeCache(CacheEntries& cache);
 int purgeCacheFolder(const QString& cacheDataFolder);
 
 } // namespace quillet
+
+namespace quillet {
+
+// Where the embedded browser keeps its disk cache: ${XDG_CACHE_HOME}/Oltrane/browser.
+QString browserCachePath();
+// The cache's data folder inside it, as the engine lays it out.
+QString browserCacheDataFolder();
+// purgeCacheFolder() over the embedded browser's cache.
+int purgeBrowserCache();
+
+} // namespace quillet
