@@ -1,4 +1,5 @@
 // Quillet Sniper: watches auctions from the notification area and bids by itself.
+#include "bidding/ui/BrowserEngine.h"
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    // The browser engine reads its flags when the application object is made.
+    quillet::configureBrowserEngine({});
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources); // the icons live in a static library
     QApplication::setApplicationName(QStringLiteral("Quillet Sniper"));

@@ -6,7 +6,6 @@
 #include "bidding/ui/BidPlacement.h"
 #include "bidding/ui/BrowserAutomation.h"
 #include "bidding/ui/BrowserCookieMirror.h"
-#include "bidding/ui/BrowserEngine.h"
 #include "bidding/ui/BrowserProfile.h"
 #include "bidding/ui/WebBrowser.h"
 #include "common/Lifecycle.h"
@@ -34,12 +33,6 @@ using namespace quillet;
 using namespace quillet::test;
 
 namespace {
-
-// The engine reads its flags when the application object is made.
-const bool kEngineConfigured = [] {
-    configureBrowserEngine();
-    return true;
-}();
 
 const QString kUser = QStringLiteral("anna77");
 const QString kPassword = QStringLiteral("Pw-secret-4711");
@@ -74,7 +67,6 @@ class BidPlacementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kEngineConfigured);
         Lifecycle::resetForTests();
         const QString seed = writeFile(env.root() + QStringLiteral("/seed.json"), kSeed);
         sim = std::make_unique<SimRun>(

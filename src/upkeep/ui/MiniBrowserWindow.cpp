@@ -4,6 +4,7 @@
 #include "bidding/ui/BidPlacement.h"
 #include "bidding/ui/BrowserAutomation.h"
 #include "bidding/ui/WebBrowser.h"
+#include "shell/Shell.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -198,13 +199,8 @@ void MiniBrowserWindow::pointerTick()
 
 void MiniBrowserWindow::keepOnTop()
 {
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        return;
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    // Changing the flags hides a shown window.
-    if (shown)
-        show();
+    if (!windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        keepWindowOnTop(this);
 }
 
 void MiniBrowserWindow::closeForShutdown()
