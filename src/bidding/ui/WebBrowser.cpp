@@ -90,6 +90,7 @@ WebBrowser::WebBrowser(QWebEngineProfile& profile, QWidget* parent)
     // complete, so "complete" is the last event of a finished load.
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         m_loading = true;
+        m_addressReported = false;
         m_readyState = kReadyStateLoading;
         emit downloadBegin();
     });
@@ -97,11 +98,18 @@ WebBrowser::WebBrowser(QWebEngineProfile& profile, QWidget* parent)
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_loading = false;
         m_readyState = kReadyStateComplete;
+        // A load of the address already shown changes no address, yet it
+        // completed a navigation too.
+        if (!m_addressReported)
+            emit navigateComplete(url());
         emit downloadComplete();
         emit documentComplete(url(), ok);
     });
     connect(m_page, &QWebEnginePage::titleChanged, this, &WebBrowser::titleChange);
-    connect(m_page, &QWebEnginePage::urlChanged, this, &WebBrowser::navigateComplete);
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        m_addressReported = true;
+        emit navigateComplete(url);
+    });
     connect(m_page, &QWebEnginePage::linkHovered, this, &WebBrowser::statusTextChange);
     connect(m_page, &QWebEnginePage::geometryChangeRequested, this, [this] { emit clientToHostWindow(); });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] {

@@ -99,6 +99,7 @@ private:
     bool m_loading = false;
     int m_readyState = 0;
     bool m_followingFormPost = false;
+    bool m_addressReported = false; // this load's navigation was reported
 };
 
 // A text as a JavaScript string literal (JSON rules), safe for any content.

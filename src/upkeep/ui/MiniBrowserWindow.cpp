@@ -140,7 +140,7 @@ QLabel* MiniBrowserWindow::statusPanel(int number) const
 void MiniBrowserWindow::appendEvent(const QString& name)
 {
     m_eventLog->moveCursor(QTextCursor::End);
-    m_eventLog->insertPlainText(name + QStringLiteral("\r\n"));
+    m_eventLog->insertPlainText(name + QLatin1Char('\n'));
     m_eventLog->moveCursor(QTextCursor::End);
 }
 
