@@ -1,4 +1,5 @@
 // Quillet Sniper: watches auctions from the notification area and bids by itself.
+#include "bidding/ui/BrowserEngine.h"
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/UnixSignals.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
 {
     // A state request or an end request may come as soon as the process exists.
     quillet::UnixSignals::catchEarly();
+    // The browser engine reads its flags when the application object is made.
+    quillet::configureBrowserEngine({});
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources); // the icons live in a static library
     QApplication::setApplicationName(QStringLiteral("Quillet Sniper"));

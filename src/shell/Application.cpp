@@ -1,6 +1,9 @@
 #include "shell/Application.h"
 
 #include "clock/PeriodicResync.h"
+#include "bidding/ui/BidPlacement.h"
+#include "bidding/ui/BrowserCookieMirror.h"
+#include "bidding/ui/BrowserProfile.h"
 #include "clock/SiteClock.h"
 #include "common/Clock.h"
 #include "common/DeferredWork.h"
@@ -28,6 +31,7 @@
 #include "watchlist/ReadTimes.h"
 #include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
+#include "upkeep/ui/MiniBrowserWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +40,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWebEngineProfile>
 
 #include <cstdio>
 
@@ -61,6 +66,43 @@ Application::Application()
 }
 
 Application::~Application() = default;
+
+BidPlacement& Application::bidPlacement()
+{
+    return m_browserWindow->placement();
+}
+
+// Start-up step 9: the browser window exists, hidden, for the whole run. Its
+// cookies feed the downloads' cookie jar, so they share its sign-in.
+void Application::createBrowserWindow()
+{
+    m_browserProfile = createBrowserProfile();
+    m_browserWindow = std::make_unique<MiniBrowserWindow>(*m_browserProfile);
+    m_cookieMirror
+        = std::make_unique<BrowserCookieMirror>(*m_browserProfile->cookieStore(), m_transfers->session().cookieJar());
+    BidPlacement& placement = m_browserWindow->placement();
+    placement.setSites([this] {
+        const SiteAddresses sites(*m_store);
+        return BidPlacement::Sites{sites.bid(), sites.signIn()};
+    });
+    QLabel* status = m_mainWindow->bidStatusLabel();
+    connect(&placement, &BidPlacement::statusText, status, [status](const QString& text) {
+        status->setText(text);
+        status->repaint();
+    });
+    renewSignIn = [this] {
+        if (m_browserWindow)
+            m_browserWindow->placement().renewSignIn(m_state.userName, m_state.password);
+    };
+}
+
+// The browser stops and its window goes; the window and profile objects
+// themselves are deleted with the application, pages first.
+void Application::closeBrowserWindow()
+{
+    if (m_browserWindow)
+        m_browserWindow->closeForShutdown();
+}
 
 bool Application::start(const QString& commandLine)
 {
@@ -95,6 +137,7 @@ bool Application::start(const QString& commandLine)
     // The tray icon, the transfers and the work that runs in the background.
     m_transfers = std::make_unique<BackgroundTransfers>();
     m_tray = std::make_unique<TrayIcon>();
+    createBrowserWindow();
     createBackgroundWork();
     wireTray();
     const bool tray = m_tray->showIcon();
@@ -374,6 +417,7 @@ void Application::exitProgram()
         m_transfers->cancelAll();
     if (m_search)
         m_search->close();
+    closeBrowserWindow();
     m_mainWindow->closeFromProgram();
 }
 
@@ -397,6 +441,7 @@ void Application::endProgram()
         m_transfers->stopTimers();
     if (m_tray)
         m_tray->removeIcon();
+    closeBrowserWindow();
     m_mainWindow->tickTimer().stop();
     m_mainWindow->colourTimer().stop();
     m_mainWindow->hide();

@@ -9,12 +9,16 @@
 #include <memory>
 
 class QWidget;
+class QWebEngineProfile;
 
 namespace quillet {
 
 class BackgroundTransfers;
 class SearchWindow;
 class DeferredWork;
+class BidPlacement;
+class BrowserCookieMirror;
+class MiniBrowserWindow;
 class TrayIcon;
 class ItemUpdater;
 class SiteClock;
@@ -43,6 +47,10 @@ public:
     // Long work the timers hand over (row reads; bid runs and sign-in renewals
     // once they land): it runs right after the handler returns, in order.
     DeferredWork& deferredWork() { return *m_deferredWork; }
+    // The mini browser window (hidden until a bid run shows it) and the bid
+    // placement on its browser; both exist from start-up step 9 on.
+    MiniBrowserWindow& browserWindow() { return *m_browserWindow; }
+    BidPlacement& bidPlacement();
 
     // Seams for the dialogs that land with their own features: each opens its
     // window owned by `owner` and, for the modal ones, returns when it closes.
@@ -74,6 +82,8 @@ private:
     void exitProgram();
     void delayedExit();
     void endProgram();
+    void createBrowserWindow();
+    void closeBrowserWindow();
     QString itemPageUrl(const QString& item) const;
     void showSearch();
     void runSearchAgent(const QString& url);
@@ -91,6 +101,10 @@ private:
     std::unique_ptr<UnixSignals> m_signals;
     std::unique_ptr<SearchWindow> m_search; // created on first use
     std::unique_ptr<DeferredWork> m_deferredWork;
+    // Pages go before their profile: the window is declared after it.
+    std::unique_ptr<QWebEngineProfile> m_browserProfile;
+    std::unique_ptr<MiniBrowserWindow> m_browserWindow;
+    std::unique_ptr<BrowserCookieMirror> m_cookieMirror;
     bool m_askingSetup = false;
     bool m_ended = false;
 };

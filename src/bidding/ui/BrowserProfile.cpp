@@ -1,0 +1,26 @@
+#include "bidding/ui/BrowserProfile.h"
+
+#include "common/AppPaths.h"
+#include "upkeep/CachePurge.h"
+
+#include <QWebEngineProfile>
+
+namespace quillet {
+
+QString browserStoragePath()
+{
+    return AppPaths::dataDir() + QStringLiteral("/browser");
+}
+
+std::unique_ptr<QWebEngineProfile> createBrowserProfile()
+{
+    auto profile = std::make_unique<QWebEngineProfile>(QStringLiteral("QuilletSniper"));
+    profile->setPersistentStoragePath(browserStoragePath());
+    profile->setCachePath(browserCachePath());
+    profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    // Cookies the site marks as lasting are kept; session cookies end with the program.
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    return profile;
+}
+
+} // namespace quillet

@@ -1,0 +1,284 @@
+// The mini browser window and its browser with the real engine over loopback:
+// address history, the address box, closing, the status bar and indicators,
+// the document access by name then id, the cache bypass, the navigation guard,
+// and the cache purge over the engine's own cache folder.
+#include "bidding/ui/BrowserAutomation.h"
+#include "bidding/ui/BrowserProfile.h"
+#include "bidding/ui/WebBrowser.h"
+#include "common/Lifecycle.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempEnvironment.h"
+#include "upkeep/CachePurge.h"
+#include "upkeep/CacheWalk.h"
+#include "upkeep/ui/MiniBrowserWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+using WaitEnd = BrowserAutomation::WaitEnd;
+
+bool serveUntil(const std::function<bool()>& done, int boundMs = 20000)
+{
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(boundMs);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || !bound.isActive())
+            loop.quit();
+    });
+    poll.start(20);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+HttpResponse cacheablePage(const QByteArray& body)
+{
+    HttpResponse response = HttpResponse::page("<html><head><title>T</title></head><body>" + body + "</body></html>");
+    response.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("max-age=3600")));
+    return response;
+}
+
+class MiniBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Lifecycle::resetForTests();
+        ASSERT_TRUE(site.isListening());
+        for (const char* path : { "/a", "/b", "/c" })
+            site.route(path, cacheablePage(QByteArray("page ") + path));
+        profile = createBrowserProfile();
+        window = std::make_unique<MiniBrowserWindow>(*profile);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        profile.reset();
+    }
+
+    QString url(const char* path) const { return site.url(QString::fromLatin1(path)); }
+    BrowserAutomation& automation() { return window->automation(); }
+    WebBrowser& browser() { return window->browser(); }
+    QStringList history() const
+    {
+        QStringList entries;
+        for (int i = 0; i < window->addressBox()->count(); ++i)
+            entries << window->addressBox()->itemText(i);
+        return entries;
+    }
+
+    TempEnvironment env;
+    LoopbackHttpServer site;
+    std::unique_ptr<QWebEngineProfile> profile;
+    std::unique_ptr<MiniBrowserWindow> window;
+};
+
+} // namespace
+
+TEST_F(MiniBrowserTest, WindowLooksAsItShould)
+{
+    EXPECT_EQ(window->objectName(), QStringLiteral("frmBrowser"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillet Sniper - Mini Browser"));
+    EXPECT_EQ(window->size(), QSize(631, 451));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    for (const char* name : { "WebBrowser1", "cboAddress", "StatusBar1", "ProgressBar1", "complete", "Text1" })
+        EXPECT_NE(window->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(window->completeBox()->text(), QStringLiteral("Complete"));
+    EXPECT_TRUE(window->addressBox()->isEditable());
+    EXPECT_EQ(window->addressBox()->count(), 0);
+    EXPECT_TRUE(browser().silent());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->busyTimer().interval(), 5);
+    EXPECT_EQ(window->pointerTimer().interval(), 100);
+}
+
+TEST_F(MiniBrowserTest, HistoryKeepsEachAddressOnceMostRecentFirst)
+{
+    struct Step {
+        const char* path;
+        QStringList expected;
+    };
+    const Step steps[] = {
+        { "/a", { url("/a") } },
+        { "/a", { url("/a") } },
+        { "/b", { url("/b"), url("/a") } },
+        { "/c", { url("/c"), url("/b"), url("/a") } },
+        { "/a", { url("/a"), url("/c"), url("/b") } },
+    };
+    for (const Step& step : steps) {
+        ASSERT_EQ(automation().navigateWait(url(step.path)), WaitEnd::Done) << step.path;
+        serveUntil([&] { return history() == step.expected; }, 5000);
+        EXPECT_EQ(history(), step.expected) << step.path;
+        EXPECT_EQ(window->addressBox()->currentText(), url(step.path));
+        EXPECT_TRUE(window->eventLog()->toPlainText().contains(QStringLiteral("WebBrowser1_NavigateComplete2\n")))
+            << qPrintable(window->eventLog()->toPlainText());
+    }
+    // Entering the history never navigated again: each load came from one request at most.
+    EXPECT_LE(site.hits("/c"), 1);
+}
+
+TEST_F(MiniBrowserTest, AddressBoxNavigatesOnEnterAndCaptionComesBack)
+{
+    window->show();
+    QLineEdit* edit = window->addressBox()->lineEdit();
+    edit->setText(url("/b"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(window->busyTimer().isActive());
+    ASSERT_TRUE(serveUntil([&] { return browser().locationUrl() == url("/b") && !window->busyTimer().isActive(); }));
+    EXPECT_EQ(window->windowTitle(), MiniBrowserWindow::kCaption);
+    EXPECT_EQ(site.hits("/b"), 1) << "Enter navigates once";
+    EXPECT_EQ(history(), QStringList { url("/b") });
+
+    // An empty box asks for an empty address: nothing loads, and nothing breaks.
+    edit->clear();
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(serveUntil([&] { return !window->busyTimer().isActive(); }));
+    EXPECT_EQ(window->windowTitle(), MiniBrowserWindow::kCaption);
+}
+
+TEST_F(MiniBrowserTest, ClosingOnlyHidesAndThePointerPanelRunsOnlyWhileShown)
+{
+    EXPECT_FALSE(window->pointerTimer().isActive());
+    ASSERT_EQ(automation().navigateWait(url("/a")), WaitEnd::Done);
+    window->show();
+    EXPECT_TRUE(window->pointerTimer().isActive());
+    ASSERT_TRUE(serveUntil([&] { return !window->statusPanel(1)->text().isEmpty(); }));
+    EXPECT_TRUE(window->statusPanel(1)->text().contains(QLatin1Char(',')));
+
+    EXPECT_TRUE(window->close() == false || !window->isVisible());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->pointerTimer().isActive());
+    window->show();
+    EXPECT_EQ(browser().locationUrl(), url("/a")) << "same page after showing again";
+    EXPECT_EQ(history(), QStringList { url("/a") });
+
+    window->closeForShutdown();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->pointerTimer().isActive());
+}
+
+TEST_F(MiniBrowserTest, StatusBarProgressAndCompleteFollowTheEvents)
+{
+    ASSERT_EQ(automation().navigateWait(url("/a")), WaitEnd::Done);
+    EXPECT_TRUE(window->statusPanel(3)->text().startsWith(QLatin1String("Elapsed: ")));
+    EXPECT_TRUE(window->statusPanel(3)->text().endsWith(QLatin1String(" seconds")));
+    EXPECT_FALSE(window->progressBar()->isVisible());
+    EXPECT_TRUE(automation().complete());
+    EXPECT_TRUE(window->completeBox()->isChecked());
+    EXPECT_EQ(automation().lastCompleted(), url("/a"));
+    const QStringList log = window->eventLog()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), QStringLiteral("WebBrowser1_DocumentComplete"));
+    EXPECT_TRUE(log.contains(QStringLiteral("WebBrowser1_DownloadBegin")));
+    EXPECT_TRUE(log.contains(QStringLiteral("WebBrowser1_DownloadComplete")));
+
+    // Any later traced event clears "complete"; a status text "Done" is not shown.
+    automation().logEvent(QStringLiteral("WebBrowser1_TitleChange"));
+    EXPECT_FALSE(automation().complete());
+    EXPECT_FALSE(window->completeBox()->isChecked());
+    const QString panel = window->statusPanel(2)->text();
+    emit browser().statusTextChange(QStringLiteral("Done"));
+    EXPECT_EQ(window->statusPanel(2)->text(), panel);
+    emit browser().statusTextChange(QStringLiteral("http://link.test/"));
+    EXPECT_EQ(window->statusPanel(2)->text(), QStringLiteral("http://link.test/"));
+    const int position = window->progressBar()->value();
+    emit browser().progressChange(5, 0);
+    EXPECT_EQ(window->progressBar()->value(), position);
+}
+
+TEST_F(MiniBrowserTest, ElementsByNameThenIdValuesAndTextSearch)
+{
+    site.route("/form",
+        HttpResponse::page("<html><body><form name=\"F\" id=\"formId\" method=\"get\" action=\"/done\">"
+                           "<input id=\"onlyId\" value=\"x\"><input name=\"both\" value=\"n\">"
+                           "<input id=\"both\" value=\"i\"><input type=\"checkbox\" name=\"box\" checked>"
+                           "<p>Keep ME signed in</p></form></body></html>"));
+    site.route("/done?both=named", HttpResponse::page("<html><body>sent</body></html>"));
+    ASSERT_EQ(automation().navigateWait(url("/form")), WaitEnd::Done);
+    EXPECT_EQ(browser().readyState(), WebBrowser::kReadyStateComplete);
+    EXPECT_EQ(browser().setElementValue(QStringLiteral("onlyId"), QStringLiteral("by id")), true);
+    EXPECT_EQ(browser().setElementValue(QStringLiteral("both"), QStringLiteral("named")), true);
+    EXPECT_EQ(
+        browser().evaluate(QStringLiteral("document.getElementById('both').value"))->toString(), QStringLiteral("i"))
+        << "the name wins over the id";
+    EXPECT_EQ(browser().setElementValue(QStringLiteral("missing"), QStringLiteral("v")), false);
+    EXPECT_EQ(browser().setElementChecked(QStringLiteral("box"), false), true);
+    EXPECT_EQ(browser().evaluate(QStringLiteral("document.getElementsByName('box')[0].checked"))->toBool(), false);
+    EXPECT_EQ(browser().setElementValue(QStringLiteral("x\"); alert(1); (\""), QStringLiteral("'\\\n</script>")), false)
+        << "texts go in as literals";
+    EXPECT_EQ(automation().pageHasText(QStringLiteral("keep me SIGNED in")), true);
+    EXPECT_EQ(automation().pageHasText(QStringLiteral("not on the page")), false);
+    EXPECT_EQ(browser().submitForm(QStringLiteral("both")), false) << "not a form";
+    automation().forgetDocument();
+    EXPECT_EQ(browser().submitForm(QStringLiteral("formId")), true);
+    EXPECT_EQ(automation().waitForDocument(), WaitEnd::Done);
+    EXPECT_EQ(site.hits("/done?both=named"), 1);
+}
+
+TEST_F(MiniBrowserTest, NavigationGuardRefuses)
+{
+    QList<QUrl> asked;
+    browser().setNavigationGuard([&](const QUrl&, const QUrl& to, bool) {
+        asked << to;
+        return !to.path().endsWith(QLatin1String("/b"));
+    });
+    ASSERT_EQ(automation().navigateWait(url("/a")), WaitEnd::Done);
+    // A refused navigation ends like a failed load.
+    automation().setPageBoundMs(5000);
+    EXPECT_EQ(automation().navigateWait(url("/b")), WaitEnd::Done);
+    EXPECT_EQ(site.hits("/b"), 0);
+    EXPECT_EQ(browser().locationUrl(), url("/a"));
+    EXPECT_TRUE(asked.contains(QUrl(url("/b"))));
+}
+
+TEST_F(MiniBrowserTest, CacheBypassAndPurgeOverTheEnginesCache)
+{
+    site.route("/ebay/item", cacheablePage("site page"));
+    site.route("/other", cacheablePage("other page"));
+    // Loaded once each, then again from the cache.
+    for (const char* path : { "/ebay/item", "/other", "/a", "/ebay/item", "/other", "/a" })
+        ASSERT_EQ(automation().navigateWait(url(path)), WaitEnd::Done) << path;
+    EXPECT_EQ(site.hits("/ebay/item"), 1);
+    EXPECT_EQ(site.hits("/other"), 1);
+
+    // Bypassing the cache fetches from the site.
+    const BrowserAutomation::Found found = automation().navigateFind(url("/other"), QStringLiteral("OTHER page"), 2, 3);
+    EXPECT_TRUE(found.found);
+    EXPECT_EQ(site.hits("/other"), 2);
+
+    // The purge removes the site's entry only; its next load goes to the site.
+    const QString folder = browserCacheDataFolder();
+    ASSERT_TRUE(serveUntil([&] {
+        SimpleCacheFolder walk(folder);
+        for (bool more = walk.findFirst(); more; more = walk.findNext()) {
+            if (walk.url() == url("/ebay/item"))
+                return true;
+        }
+        return false;
+    })) << qPrintable(folder);
+    EXPECT_GE(purgeBrowserCache(), 1);
+    ASSERT_EQ(automation().navigateWait(url("/a")), WaitEnd::Done);
+    ASSERT_EQ(automation().navigateWait(url("/ebay/item")), WaitEnd::Done);
+    EXPECT_EQ(site.hits("/ebay/item"), 2);
+    ASSERT_EQ(automation().navigateWait(url("/a")), WaitEnd::Done);
+    EXPECT_EQ(site.hits("/a"), 1);
+}
