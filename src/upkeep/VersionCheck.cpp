@@ -1,5 +1,6 @@
 #include "upkeep/VersionCheck.h"
 
+#include "retrieval/HttpTransfer.h"
 #include "store/Preferences.h"
 
 namespace quillet {
@@ -43,6 +44,15 @@ void VersionCheck::check()
         return;
     if (announcesNewerRelease(m_fetch(url)))
         emit newerReleaseFound();
+}
+
+VersionCheck::FetchText fetchThrough(HttpTransfer& transfer)
+{
+    return [&transfer](const QString& url) {
+        const HttpTransfer::Result result = transfer.fetch(url);
+        const bool success = result.ok && result.httpStatus >= 200 && result.httpStatus < 300;
+        return success ? result.text() : QString();
+    };
 }
 
 } // namespace quillet

@@ -9,6 +9,8 @@
 
 namespace quillet {
 
+class HttpTransfer;
+
 // The digits of "V.1.7.0" run together.
 inline constexpr int kReleaseNumber = 170;
 inline constexpr int kMinutesBetweenChecks = 30;
@@ -47,5 +49,9 @@ private:
     std::function<QString()> m_vendorBase;
     int m_ticks = 0;
 };
+
+// Fetches through `transfer`: the body's text for a successful answer, empty
+// for a failed download or an error page.
+VersionCheck::FetchText fetchThrough(HttpTransfer& transfer);
 
 } // namespace quillet
