@@ -1,6 +1,7 @@
 // Quillet Sniper: watches auctions from the notification area and bids by itself.
 #include "bidding/ui/BrowserEngine.h"
 #include "common/Lifecycle.h"
+#include "shell/AppIcons.h"
 #include "shell/Application.h"
 #include "shell/UnixSignals.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quillet Sniper"));
     QApplication::setOrganizationName(QStringLiteral("Oltrane"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window and dialog carries the program's icon.
+    QApplication::setWindowIcon(quillet::AppIcons::application());
 
     // The whole command line counts, as one text.
     const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));

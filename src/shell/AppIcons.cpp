@@ -3,11 +3,22 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+// The pictures live in the static UI library: register them before first use.
+static void registerPictures()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 namespace quillet::AppIcons {
 namespace {
 
 QPixmap renderSize(const QString& svgResource, QSize size)
 {
+    registerPictures();
     QSvgRenderer renderer(svgResource);
     if (!renderer.isValid() || size.isEmpty())
         return {};

@@ -1,5 +1,7 @@
 #include "shell/TrayIcon.h"
 
+#include "shell/AppIcons.h"
+
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -37,7 +39,7 @@ bool TrayIcon::showIcon()
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return false;
     if (!m_tray) {
-        m_tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/quillet.png")), this);
+        m_tray = new QSystemTrayIcon(AppIcons::application(), this);
         m_tray->setObjectName(QStringLiteral("TrayIcon"));
         m_tray->setToolTip(QStringLiteral("Quillet Sniper"));
         m_tray->setContextMenu(m_menu);

@@ -25,7 +25,6 @@ double coverage(const QImage& image)
 
 TEST(AppIcons, EveryPictureDrawsAtEverySize)
 {
-    Q_INIT_RESOURCE(resources);
     const char* pictures[] = { "quillet", "setup", "update", "delete", "goto", "search", "bid" };
     const int sizes[] = { 16, 24, 32, 48, 256 };
     QImage sheet(int(std::size(sizes)) * 64, int(std::size(pictures)) * 64, QImage::Format_ARGB32);
@@ -58,7 +57,6 @@ TEST(AppIcons, EveryPictureDrawsAtEverySize)
 
 TEST(AppIcons, IconsOfferTheSizesTheDesktopAsksFor)
 {
-    Q_INIT_RESOURCE(resources);
     const QIcon app = AppIcons::application();
     ASSERT_FALSE(app.isNull());
     for (const int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
