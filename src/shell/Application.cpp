@@ -137,7 +137,7 @@ bool Application::start(const QString& commandLine)
     m_signals = std::make_unique<UnixSignals>();
     connect(m_signals.get(), &UnixSignals::endRequested, this, [this] { m_mainWindow->closeFromProgram(); });
     connect(m_signals.get(), &UnixSignals::reportRequested, this, [this] {
-        const QByteArray line = "quillet-state: " + stateReport(*m_mainWindow, *m_model, m_clock.get()) + '\n';
+        const QByteArray line = "quillet-state: " + stateReport(*m_mainWindow, *m_model, m_clock.get(), m_tray.get()) + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
     });

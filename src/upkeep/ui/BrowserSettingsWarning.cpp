@@ -38,7 +38,9 @@ BrowserSettingsWarning::BrowserSettingsWarning(SettingsStore& store, QWidget* pa
     frame->setFont(bold);
     auto* inside = new QVBoxLayout(frame);
 
-    QFont normal = font();
+    // Set explicitly: a font equal to the default would still inherit the frame's bold.
+    QFont normal = frame->font();
+    normal.setBold(false);
     QLabel* found
         = label("Label1", QStringLiteral("One of the following internet options settings was detected on your PC:"));
     found->setFont(bold);
