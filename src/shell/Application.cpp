@@ -164,6 +164,10 @@ bool Application::start(const QString& commandLine)
     m_mainWindow->tickTimer().start();
     // Last, the new version check.
     m_versionCheck->check();
+    // An activation during start-up asks for the setup once start-up is done.
+    m_startupDone = true;
+    if (m_setupAskPending)
+        QTimer::singleShot(0, this, &Application::askForSetupIfNeeded);
     return true;
 }
 
@@ -405,6 +409,10 @@ void Application::askForSetupIfNeeded()
 {
     if (m_askingSetup || m_ended)
         return;
+    if (!m_startupDone) {
+        m_setupAskPending = true;
+        return;
+    }
     if (!m_state.userName.isEmpty() && !m_state.password.isEmpty())
         return;
     m_askingSetup = true;

@@ -119,6 +119,8 @@ private:
     std::unique_ptr<BrowserSettingsWarning> m_browserSettingsWarning;
     std::unique_ptr<VersionCheck> m_versionCheck;
     bool m_askingSetup = false;
+    bool m_startupDone = false;
+    bool m_setupAskPending = false;
     bool m_ended = false;
 };
 

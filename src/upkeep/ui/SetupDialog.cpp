@@ -54,9 +54,12 @@ void SetupDialog::buildControls()
     auto* loginGrid = new QGridLayout(login);
     m_userName = box("Text1");
     m_password = box("Text2");
-    m_password->setEchoMode(QLineEdit::Password);
     m_confirmation = box("Text3");
-    m_confirmation->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* hidden : {m_password, m_confirmation}) {
+        hidden->setEchoMode(QLineEdit::Password);
+        // Every character shows as "*".
+        hidden->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    }
     loginGrid->addWidget(label("Label1", QStringLiteral("eBay Login:")), 0, 0);
     loginGrid->addWidget(m_userName, 0, 1);
     loginGrid->addWidget(label("Label2", QStringLiteral("eBay Password:")), 1, 0);
@@ -80,11 +83,9 @@ void SetupDialog::buildControls()
     };
     m_minutes = leadBox("Text4");
     m_seconds = leadBox("Text5");
-    m_minutesSpin = new UpDownControl;
-    m_minutesSpin->setObjectName(QStringLiteral("UpDown1"));
+    m_minutesSpin = new UpDownControl(QStringLiteral("UpDown1"));
     m_minutesSpin->setRange(0, kMaxLeadMinutes);
-    m_secondsSpin = new UpDownControl;
-    m_secondsSpin->setObjectName(QStringLiteral("UpDown2"));
+    m_secondsSpin = new UpDownControl(QStringLiteral("UpDown2"));
     m_secondsSpin->setRange(0, kMaxLeadSeconds);
     row->addWidget(label("Label4", QStringLiteral("Auto Bid")));
     row->addWidget(m_minutes);

@@ -8,16 +8,17 @@
 
 namespace quillet {
 
-UpDownControl::UpDownControl(QWidget* parent)
+UpDownControl::UpDownControl(const QString& name, QWidget* parent)
     : QWidget(parent)
 {
+    setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto arrow = [this](Qt::ArrowType type, const char* name, int step) {
+    auto arrow = [this, &name](Qt::ArrowType type, const char* suffix, int step) {
         auto* button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(name));
+        button->setObjectName(name + QLatin1String(suffix));
         button->setArrowType(type);
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -25,8 +26,8 @@ UpDownControl::UpDownControl(QWidget* parent)
         connect(button, &QToolButton::clicked, this, [this, step] { setValue(m_value + step); });
         return button;
     };
-    m_up = arrow(Qt::UpArrow, "up", 1);
-    m_down = arrow(Qt::DownArrow, "down", -1);
+    m_up = arrow(Qt::UpArrow, "Up", 1);
+    m_down = arrow(Qt::DownArrow, "Down", -1);
     layout->addWidget(m_up);
     layout->addWidget(m_down);
     setFixedSize(17, 22);

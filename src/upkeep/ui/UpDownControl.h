@@ -11,7 +11,8 @@ namespace quillet {
 class UpDownControl final : public QWidget {
     Q_OBJECT
 public:
-    explicit UpDownControl(QWidget* parent = nullptr);
+    // The object name is `name`; the arrows are `name` + "Up" and + "Down".
+    explicit UpDownControl(const QString& name, QWidget* parent = nullptr);
 
     void setRange(int minimum, int maximum);
     int minimum() const { return m_minimum; }
