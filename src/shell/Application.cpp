@@ -137,7 +137,8 @@ bool Application::start(const QString& commandLine)
     m_signals = std::make_unique<UnixSignals>();
     connect(m_signals.get(), &UnixSignals::endRequested, this, [this] { m_mainWindow->closeFromProgram(); });
     connect(m_signals.get(), &UnixSignals::reportRequested, this, [this] {
-        const QByteArray line = "quillet-state: " + stateReport(*m_mainWindow, *m_model, m_clock.get(), m_tray.get()) + '\n';
+        const QByteArray line
+            = "quillet-state: " + stateReport(*m_mainWindow, *m_model, m_clock.get(), m_tray.get()) + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
     });
@@ -364,7 +365,7 @@ void Application::createVersionCheck()
     connect(&m_transfers->versionCheckTimer(), &QTimer::timeout, this, [this] {
         // The tick never waits for the download: the check runs right after it.
         if (m_versionCheck->minutePassed(m_state.bidRunning))
-            QTimer::singleShot(0, m_versionCheck.get(), [this] {
+            m_deferredWork->post(QStringLiteral("version check"), [this] {
                 if (!Lifecycle::ending())
                     m_versionCheck->check();
             });

@@ -11,7 +11,7 @@
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "upkeep/ui/SetupDialog.h"
-#include "upkeep/ui/UpDownControl.h"
+#include "search/ui/UpDownControl.h"
 
 #include <QAction>
 #include <QApplication>

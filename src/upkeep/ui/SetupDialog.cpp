@@ -1,6 +1,6 @@
 #include "upkeep/ui/SetupDialog.h"
 
-#include "upkeep/ui/UpDownControl.h"
+#include "search/ui/UpDownControl.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quillet {
@@ -55,7 +56,7 @@ void SetupDialog::buildControls()
     m_userName = box("Text1");
     m_password = box("Text2");
     m_confirmation = box("Text3");
-    for (QLineEdit* hidden : {m_password, m_confirmation}) {
+    for (QLineEdit* hidden : { m_password, m_confirmation }) {
         hidden->setEchoMode(QLineEdit::Password);
         // Every character shows as "*".
         hidden->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
@@ -83,10 +84,16 @@ void SetupDialog::buildControls()
     };
     m_minutes = leadBox("Text4");
     m_seconds = leadBox("Text5");
-    m_minutesSpin = new UpDownControl(QStringLiteral("UpDown1"));
-    m_minutesSpin->setRange(0, kMaxLeadMinutes);
-    m_secondsSpin = new UpDownControl(QStringLiteral("UpDown2"));
-    m_secondsSpin->setRange(0, kMaxLeadSeconds);
+    auto spin = [](const char* name, int maximum) {
+        auto* control = new UpDownControl(0, maximum);
+        const QString objectName = QString::fromLatin1(name);
+        control->setObjectName(objectName);
+        control->upButton()->setObjectName(objectName + QStringLiteral("Up"));
+        control->downButton()->setObjectName(objectName + QStringLiteral("Down"));
+        return control;
+    };
+    m_minutesSpin = spin("UpDown1", kMaxLeadMinutes);
+    m_secondsSpin = spin("UpDown2", kMaxLeadSeconds);
     row->addWidget(label("Label4", QStringLiteral("Auto Bid")));
     row->addWidget(m_minutes);
     row->addWidget(m_minutesSpin);
@@ -140,14 +147,14 @@ void SetupDialog::fillFrom(const SetupValues& values)
     m_seconds->setText(leadTimeText(values.leadSeconds));
     // The spin controls rewrite their box when their value changes; a stored
     // lead outside their range is shown as the limit it was brought to.
-    const auto place = [](UpDownControl* spin, QLineEdit* box, float value) {
-        const int start = spinValueFor(value, spin->maximum());
+    const auto place = [](UpDownControl* spin, QLineEdit* box, float value, int maximum) {
+        const int start = spinValueFor(value, maximum);
         spin->setValue(start);
-        if (value < static_cast<float>(spin->minimum()) || value > static_cast<float>(spin->maximum()))
+        if (value < 0.0f || value > static_cast<float>(maximum))
             box->setText(QString::number(start));
     };
-    place(m_minutesSpin, m_minutes, values.leadMinutes);
-    place(m_secondsSpin, m_seconds, values.leadSeconds);
+    place(m_minutesSpin, m_minutes, values.leadMinutes, kMaxLeadMinutes);
+    place(m_secondsSpin, m_seconds, values.leadSeconds, kMaxLeadSeconds);
 }
 
 bool SetupDialog::eventFilter(QObject* watched, QEvent* event)
