@@ -4,6 +4,7 @@
 #include "store/Preferences.h"
 #include "store/Scrambler.h"
 #include "store/SettingsStore.h"
+#include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
 #include "support/ScreenDriver.h"
 #include "support/SiteSetup.h"
@@ -79,8 +80,14 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs the test display (scripts/with-xvfb)";
+        // The pointer and the keyboard are this test's alone.
+        display = std::make_unique<PrivateDisplay>();
+        ASSERT_TRUE(display->ready()) << "Xvfb or trayer did not start";
     }
+    void TearDown() override { display.reset(); }
+
     TempEnvironment env;
+    std::unique_ptr<PrivateDisplay> display;
 };
 
 TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)
@@ -101,21 +108,22 @@ TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)
     const auto dialog = screen::window(report, QStringLiteral("frmSetup"));
     ASSERT_TRUE(dialog.has_value());
     EXPECT_EQ((*dialog)[QStringLiteral("title")].toString(), QStringLiteral("Setup / Options"));
-    EXPECT_EQ(
-        (*screen::control(*dialog, QStringLiteral("Text4")))[QStringLiteral("text")].toString(), QStringLiteral("1"));
-    EXPECT_EQ(
-        (*screen::control(*dialog, QStringLiteral("Text5")))[QStringLiteral("text")].toString(), QStringLiteral("30"));
+    EXPECT_EQ((*screen::control(*dialog, QStringLiteral("minutesBox")))[QStringLiteral("text")].toString(),
+        QStringLiteral("1"));
+    EXPECT_EQ((*screen::control(*dialog, QStringLiteral("secondsBox")))[QStringLiteral("text")].toString(),
+        QStringLiteral("30"));
 
     // Passwords that differ: the message, and nothing stored.
     const QString setup = QStringLiteral("frmSetup");
-    typeInto(report, setup, QStringLiteral("Text1"), QStringLiteral("anna77"));
-    typeInto(report, setup, QStringLiteral("Text2"), QStringLiteral("s3cret-Pass"));
-    typeInto(report, setup, QStringLiteral("Text3"), QStringLiteral("s3cret-Pazz"));
-    clickControl(report, setup, QStringLiteral("UpDown1Up"));
+    typeInto(report, setup, QStringLiteral("userNameBox"), QStringLiteral("anna77"));
+    typeInto(report, setup, QStringLiteral("passwordBox"), QStringLiteral("s3cret-Pass"));
+    typeInto(report, setup, QStringLiteral("confirmationBox"), QStringLiteral("s3cret-Pazz"));
+    clickControl(report, setup, QStringLiteral("minutesUp"));
     report = screen::waitFor(program, 10, [](const QJsonObject& r) {
         const auto d = screen::window(r, QStringLiteral("frmSetup"));
         return d
-            && (*screen::control(*d, QStringLiteral("Text4")))[QStringLiteral("text")].toString() == QLatin1String("2");
+            && (*screen::control(*d, QStringLiteral("minutesBox")))[QStringLiteral("text")].toString()
+            == QLatin1String("2");
     });
     screenshot(QStringLiteral("setup-dialog"));
     clickControl(report, setup, QStringLiteral("Save"));
@@ -137,12 +145,12 @@ TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)
         [](const QJsonObject& r) { return messageBox(r).isEmpty() && hasWindow(r, QStringLiteral("frmSetup")); });
     const auto kept = screen::window(report, setup);
     ASSERT_TRUE(kept.has_value());
-    EXPECT_EQ((*screen::control(*kept, QStringLiteral("Text1")))[QStringLiteral("text")].toString(),
+    EXPECT_EQ((*screen::control(*kept, QStringLiteral("userNameBox")))[QStringLiteral("text")].toString(),
         QStringLiteral("anna77"));
-    EXPECT_EQ((*screen::control(*kept, QStringLiteral("Text2")))[QStringLiteral("length")].toInt(), 11);
-    EXPECT_TRUE((*screen::control(*kept, QStringLiteral("Text2")))[QStringLiteral("text")].toString().isEmpty())
+    EXPECT_EQ((*screen::control(*kept, QStringLiteral("passwordBox")))[QStringLiteral("length")].toInt(), 11);
+    EXPECT_TRUE((*screen::control(*kept, QStringLiteral("passwordBox")))[QStringLiteral("text")].toString().isEmpty())
         << "a password box never tells its text";
-    typeInto(report, setup, QStringLiteral("Text3"), QStringLiteral("s3cret-Pass"));
+    typeInto(report, setup, QStringLiteral("confirmationBox"), QStringLiteral("s3cret-Pass"));
     clickControl(report, setup, QStringLiteral("Save"));
     report
         = screen::waitFor(program, 10, [](const QJsonObject& r) { return !hasWindow(r, QStringLiteral("frmSetup")); });

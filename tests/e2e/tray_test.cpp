@@ -4,6 +4,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
 #include "support/ScreenDriver.h"
 #include "support/SimRun.h"
@@ -74,8 +75,14 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs the test display (scripts/with-xvfb)";
+        // The pointer and the keyboard are this test's alone.
+        display = std::make_unique<PrivateDisplay>();
+        ASSERT_TRUE(display->ready()) << "Xvfb or trayer did not start";
     }
+    void TearDown() override { display.reset(); }
+
     TempEnvironment env;
+    std::unique_ptr<PrivateDisplay> display;
 };
 
 TEST_F(Tray, IconTipDoubleClickAndMenu)

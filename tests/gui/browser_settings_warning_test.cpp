@@ -33,7 +33,7 @@ TEST(BrowserSettingsWarning, TextsAndLooks)
     EXPECT_EQ(warning.objectName(), QStringLiteral("IeMessage"));
     EXPECT_EQ(warning.windowTitle(), QStringLiteral("Internet Options Warning "));
     EXPECT_FALSE(warning.isModal());
-    auto* frame = warning.findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    auto* frame = warning.findChild<QGroupBox*>(QStringLiteral("importantGroup"));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->title(), QStringLiteral("Important  : "));
     EXPECT_TRUE(frame->font().bold());
@@ -43,11 +43,11 @@ TEST(BrowserSettingsWarning, TextsAndLooks)
         bool bold;
         QColor colour;
     } labels[] = {
-        { "Label1", "One of the following internet options settings was detected on your PC:", true, Qt::red },
-        { "Label2", "a) Display message when form submission are redirected.", false, {} },
-        { "Label3", "b) Display message when changing between secure and non-secure  webpages.", false, {} },
-        { "Label4", "c) Secure connections disabled.", false, {} },
-        { "Label5",
+        { "detectedLabel", "One of the following internet options settings was detected on your PC:", true, Qt::red },
+        { "redirectItemLabel", "a) Display message when form submission are redirected.", false, {} },
+        { "zoneCrossingItemLabel", "b) Display message when changing between secure and non-secure  webpages.", false, {} },
+        { "secureConnectionsItemLabel", "c) Secure connections disabled.", false, {} },
+        { "reassuranceLabel",
             "Quillet Sniper needs to correct this in order to improve accuracy of the sniper function.  This will not "
             "harm your internet security.",
             false, QColor(0, 0, 0x80) },

@@ -2,6 +2,7 @@
 // program's values, the spin controls, Save with its check and its messages,
 // Cancel, and the dialog behind the main window's setup command.
 #include "common/Lifecycle.h"
+#include "search/ui/UpDownControl.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "store/KeyLayout.h"
@@ -11,7 +12,6 @@
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "upkeep/ui/SetupDialog.h"
-#include "search/ui/UpDownControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,7 +90,8 @@ TEST_F(SetupDialogTest, LooksAsDescribed)
     EXPECT_EQ(dialog.saveButton()->text(), QStringLiteral("Save"));
     EXPECT_EQ(dialog.cancelButton()->text(), QStringLiteral("Cancel"));
     QStringList labels;
-    for (const char* name : { "Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7" })
+    for (const char* name : { "userNameLabel", "passwordLabel", "confirmationLabel", "autoBidLabel", "minutesLabel",
+             "secondsLabel", "leadTimeNote" })
         labels << dialog.findChild<QLabel*>(QString::fromLatin1(name))->text();
     EXPECT_EQ(labels,
         (QStringList { QStringLiteral("eBay Login:"), QStringLiteral("eBay Password:"),

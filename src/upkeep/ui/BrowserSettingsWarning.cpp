@@ -32,7 +32,7 @@ BrowserSettingsWarning::BrowserSettingsWarning(SettingsStore& store, QWidget* pa
 
     auto* outer = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("Important  : "));
-    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setObjectName(QStringLiteral("importantGroup"));
     QFont bold = frame->font();
     bold.setBold(true);
     frame->setFont(bold);
@@ -41,21 +41,22 @@ BrowserSettingsWarning::BrowserSettingsWarning(SettingsStore& store, QWidget* pa
     // Set explicitly: a font equal to the default would still inherit the frame's bold.
     QFont normal = frame->font();
     normal.setBold(false);
-    QLabel* found
-        = label("Label1", QStringLiteral("One of the following internet options settings was detected on your PC:"));
+    QLabel* found = label(
+        "detectedLabel", QStringLiteral("One of the following internet options settings was detected on your PC:"));
     found->setFont(bold);
     found->setStyleSheet(QStringLiteral("color: #ff0000;"));
     inside->addWidget(found);
     QLabel* items[] = {
-        label("Label2", QStringLiteral("a) Display message when form submission are redirected.")),
-        label("Label3", QStringLiteral("b) Display message when changing between secure and non-secure  webpages.")),
-        label("Label4", QStringLiteral("c) Secure connections disabled.")),
+        label("redirectItemLabel", QStringLiteral("a) Display message when form submission are redirected.")),
+        label("zoneCrossingItemLabel",
+            QStringLiteral("b) Display message when changing between secure and non-secure  webpages.")),
+        label("secureConnectionsItemLabel", QStringLiteral("c) Secure connections disabled.")),
     };
     for (QLabel* item : items) {
         item->setFont(normal);
         inside->addWidget(item);
     }
-    QLabel* why = label("Label5",
+    QLabel* why = label("reassuranceLabel",
         QStringLiteral("Quillet Sniper needs to correct this in order to improve accuracy of the sniper function.  "
                        "This will not harm your internet security."));
     why->setFont(normal);
@@ -64,7 +65,7 @@ BrowserSettingsWarning::BrowserSettingsWarning(SettingsStore& store, QWidget* pa
     outer->addWidget(frame);
 
     m_correct = new QPushButton(QStringLiteral("Correct this for me !"));
-    m_correct->setObjectName(QStringLiteral("Command1"));
+    m_correct->setObjectName(QStringLiteral("correctButton"));
     m_correct->setDefault(true);
     outer->addWidget(m_correct, 0, Qt::AlignHCenter);
     connect(m_correct, &QPushButton::clicked, this, &BrowserSettingsWarning::correct);

@@ -51,26 +51,26 @@ void SetupDialog::buildControls()
     auto* outer = new QVBoxLayout(this);
 
     auto* login = new QGroupBox(QStringLiteral("Login Setup "));
-    login->setObjectName(QStringLiteral("Frame1"));
+    login->setObjectName(QStringLiteral("loginGroup"));
     auto* loginGrid = new QGridLayout(login);
-    m_userName = box("Text1");
-    m_password = box("Text2");
-    m_confirmation = box("Text3");
+    m_userName = box("userNameBox");
+    m_password = box("passwordBox");
+    m_confirmation = box("confirmationBox");
     for (QLineEdit* hidden : { m_password, m_confirmation }) {
         hidden->setEchoMode(QLineEdit::Password);
         // Every character shows as "*".
         hidden->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     }
-    loginGrid->addWidget(label("Label1", QStringLiteral("eBay Login:")), 0, 0);
+    loginGrid->addWidget(label("userNameLabel", QStringLiteral("eBay Login:")), 0, 0);
     loginGrid->addWidget(m_userName, 0, 1);
-    loginGrid->addWidget(label("Label2", QStringLiteral("eBay Password:")), 1, 0);
+    loginGrid->addWidget(label("passwordLabel", QStringLiteral("eBay Password:")), 1, 0);
     loginGrid->addWidget(m_password, 1, 1);
-    loginGrid->addWidget(label("Label3", QStringLiteral("Confirm Password:")), 2, 0);
+    loginGrid->addWidget(label("confirmationLabel", QStringLiteral("Confirm Password:")), 2, 0);
     loginGrid->addWidget(m_confirmation, 2, 1);
     outer->addWidget(login);
 
     auto* lead = new QGroupBox(QStringLiteral("Snipper - Autobid Setup "));
-    lead->setObjectName(QStringLiteral("Frame2"));
+    lead->setObjectName(QStringLiteral("leadTimeGroup"));
     lead->setToolTip(kHint);
     auto* leadLayout = new QVBoxLayout(lead);
     auto* row = new QHBoxLayout;
@@ -82,28 +82,28 @@ void SetupDialog::buildControls()
         b->setAlignment(Qt::AlignRight);
         return b;
     };
-    m_minutes = leadBox("Text4");
-    m_seconds = leadBox("Text5");
+    m_minutes = leadBox("minutesBox");
+    m_seconds = leadBox("secondsBox");
     auto spin = [](const char* name, int maximum) {
         auto* control = new UpDownControl(0, maximum);
         const QString objectName = QString::fromLatin1(name);
         control->setObjectName(objectName);
-        control->upButton()->setObjectName(objectName + QStringLiteral("Up"));
-        control->downButton()->setObjectName(objectName + QStringLiteral("Down"));
+        control->upButton()->setObjectName(objectName.chopped(4) + QStringLiteral("Up"));
+        control->downButton()->setObjectName(objectName.chopped(4) + QStringLiteral("Down"));
         return control;
     };
-    m_minutesSpin = spin("UpDown1", kMaxLeadMinutes);
-    m_secondsSpin = spin("UpDown2", kMaxLeadSeconds);
-    row->addWidget(label("Label4", QStringLiteral("Auto Bid")));
+    m_minutesSpin = spin("minutesSpin", kMaxLeadMinutes);
+    m_secondsSpin = spin("secondsSpin", kMaxLeadSeconds);
+    row->addWidget(label("autoBidLabel", QStringLiteral("Auto Bid")));
     row->addWidget(m_minutes);
     row->addWidget(m_minutesSpin);
-    row->addWidget(label("Label5", QStringLiteral("Minute(s) ")));
+    row->addWidget(label("minutesLabel", QStringLiteral("Minute(s) ")));
     row->addWidget(m_seconds);
     row->addWidget(m_secondsSpin);
-    row->addWidget(label("Label6", QStringLiteral("Second(s)")));
+    row->addWidget(label("secondsLabel", QStringLiteral("Second(s)")));
     row->addStretch();
     leadLayout->addLayout(row);
-    QLabel* note = label("Label7", QStringLiteral("Before Auction End. ( Allow a +/- 5 Secs Error )"));
+    QLabel* note = label("leadTimeNote", QStringLiteral("Before Auction End. ( Allow a +/- 5 Secs Error )"));
     note->setToolTip(kHint);
     leadLayout->addWidget(note);
     outer->addWidget(lead);
@@ -111,10 +111,10 @@ void SetupDialog::buildControls()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     m_save = new QPushButton(QStringLiteral("Save"));
-    m_save->setObjectName(QStringLiteral("Command1"));
+    m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"));
-    m_cancel->setObjectName(QStringLiteral("Command2"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     buttons->addWidget(m_save);
     buttons->addWidget(m_cancel);
     outer->addLayout(buttons);
