@@ -29,8 +29,8 @@ SetupSaveOutcome saveSetup(
     transaction.commit();
     values.userName = entries.userName;
     values.password = entries.password;
-    values.leadMinutes = static_cast<float>(leadingNumber(entries.minutesText));
-    values.leadSeconds = static_cast<float>(leadingNumber(entries.secondsText));
+    values.leadMinutes = static_cast<float>(numericValue(entries.minutesText));
+    values.leadSeconds = static_cast<float>(numericValue(entries.secondsText));
     return SetupSaveOutcome::Saved;
 }
 

@@ -17,7 +17,7 @@ QString downloadPageUrl(const QString& vendorBase)
 
 bool announcesNewerRelease(const QString& publishedText)
 {
-    return leadingNumber(publishedText) > kReleaseNumber;
+    return numericValue(publishedText) > kReleaseNumber;
 }
 
 VersionCheck::VersionCheck(FetchText fetch, std::function<QString()> vendorBase, QObject* parent)
