@@ -4,6 +4,7 @@
 #include "bidding/ui/BidPlacement.h"
 #include "bidding/ui/BrowserCookieMirror.h"
 #include "bidding/ui/BrowserProfile.h"
+#include "bidding/ui/WebBrowser.h"
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
 #include "common/Clock.h"
@@ -28,6 +29,7 @@
 #include "upkeep/SetupValues.h"
 #include "upkeep/VersionCheck.h"
 #include "upkeep/ui/BrowserSettingsWarning.h"
+#include "upkeep/ui/NavigationPrompt.h"
 #include "upkeep/ui/SetupDialog.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/DropText.h"
@@ -84,6 +86,9 @@ void Application::createBrowserWindow()
 {
     m_browserProfile = createBrowserProfile();
     m_browserWindow = std::make_unique<MiniBrowserWindow>(*m_browserProfile);
+    // The browser asks before the moves its settings ask about.
+    m_browserWindow->browser().setNavigationGuard(
+        makeNavigationGuard(readBrowserSettings(*m_store), messageBoxAsker(m_browserWindow.get())));
     m_cookieMirror
         = std::make_unique<BrowserCookieMirror>(*m_browserProfile->cookieStore(), m_transfers->session().cookieJar());
     BidPlacement& placement = m_browserWindow->placement();
