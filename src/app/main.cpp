@@ -1,8 +1,12 @@
 // Quillet Sniper: watches auctions from the notification area and bids by itself.
 #include "bidding/ui/BrowserEngine.h"
+#include "common/AppPaths.h"
 #include "common/Lifecycle.h"
+#include "shell/AppIcons.h"
 #include "shell/Application.h"
 #include "shell/UnixSignals.h"
+#include "store/SettingsStore.h"
+#include "upkeep/BrowserSettingsCheck.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,13 +18,20 @@ int main(int argc, char** argv)
 {
     // A state request or an end request may come as soon as the process exists.
     quillet::UnixSignals::catchEarly();
-    // The browser engine reads its flags when the application object is made.
-    quillet::configureBrowserEngine({});
+    // The browser engine reads its flags when the application object is made;
+    // the TLS versions come from the browser settings in the store.
+    const QStringList tlsFlags = [] {
+        const quillet::SettingsStore store(quillet::AppPaths::storeFile());
+        return quillet::tlsEngineFlags(quillet::readBrowserSettings(store).secureProtocols);
+    }();
+    quillet::configureBrowserEngine(tlsFlags);
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources); // the icons live in a static library
     QApplication::setApplicationName(QStringLiteral("Quillet Sniper"));
     QApplication::setOrganizationName(QStringLiteral("Oltrane"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window and dialog carries the program's icon.
+    QApplication::setWindowIcon(quillet::AppIcons::application());
 
     // The whole command line counts, as one text.
     const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));

@@ -4,31 +4,38 @@
 #include "bidding/ui/BidPlacement.h"
 #include "bidding/ui/BrowserCookieMirror.h"
 #include "bidding/ui/BrowserProfile.h"
+#include "bidding/ui/WebBrowser.h"
 #include "clock/SiteClock.h"
+#include "common/AppPaths.h"
 #include "common/Clock.h"
 #include "common/DeferredWork.h"
 #include "common/Lifecycle.h"
-#include "common/AppPaths.h"
 #include "retrieval/ItemUpdater.h"
 #include "retrieval/PendingRows.h"
 #include "search/ResultHarvester.h"
 #include "search/ui/SearchWindow.h"
 #include "shell/BackgroundTransfers.h"
-#include "shell/TrayIcon.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
 #include "shell/SingleInstance.h"
 #include "shell/StateReport.h"
+#include "shell/TrayIcon.h"
 #include "shell/UnixSignals.h"
 #include "shell/WatchListView.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "store/SiteAddresses.h"
+#include "upkeep/BrowserSettingsCheck.h"
+#include "upkeep/SetupValues.h"
+#include "upkeep/VersionCheck.h"
+#include "upkeep/ui/BrowserSettingsWarning.h"
+#include "upkeep/ui/NavigationPrompt.h"
+#include "upkeep/ui/SetupDialog.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/DropText.h"
-#include "watchlist/RemoveItem.h"
 #include "watchlist/ItemListStore.h"
 #include "watchlist/ReadTimes.h"
+#include "watchlist/RemoveItem.h"
 #include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
 #include "upkeep/ui/MiniBrowserWindow.h"
@@ -63,6 +70,7 @@ Application::Application()
     , m_deferredWork(std::make_unique<DeferredWork>())
 {
     showSearchWindow = [this] { showSearch(); };
+    openSetupDialog = [this](QWidget* owner) { showSetupDialog(owner); };
 }
 
 Application::~Application() = default;
@@ -78,6 +86,9 @@ void Application::createBrowserWindow()
 {
     m_browserProfile = createBrowserProfile();
     m_browserWindow = std::make_unique<MiniBrowserWindow>(*m_browserProfile);
+    // The browser asks before the moves its settings ask about.
+    m_browserWindow->browser().setNavigationGuard(
+        makeNavigationGuard(readBrowserSettings(*m_store), messageBoxAsker(m_browserWindow.get())));
     m_cookieMirror
         = std::make_unique<BrowserCookieMirror>(*m_browserProfile->cookieStore(), m_transfers->session().cookieJar());
     BidPlacement& placement = m_browserWindow->placement();
@@ -109,7 +120,9 @@ bool Application::start(const QString& commandLine)
     m_mainWindow = std::make_unique<MainWindow>(*m_model);
     wireCommands();
 
-    // The check of the embedded browser's settings lands with the browser.
+    // The embedded browser's settings first: unfavourable ones show their
+    // warning without holding start-up.
+    checkBrowserSettings();
     m_state.resyncTickCount = 0;
     m_state.bidRunning = false;
     // Settings before the list: the list's dates are read in the user's locale
@@ -129,7 +142,8 @@ bool Application::start(const QString& commandLine)
     m_signals = std::make_unique<UnixSignals>();
     connect(m_signals.get(), &UnixSignals::endRequested, this, [this] { m_mainWindow->closeFromProgram(); });
     connect(m_signals.get(), &UnixSignals::reportRequested, this, [this] {
-        const QByteArray line = "quillet-state: " + stateReport(*m_mainWindow, *m_model, m_clock.get()) + '\n';
+        const QByteArray line
+            = "quillet-state: " + stateReport(*m_mainWindow, *m_model, m_clock.get(), m_tray.get()) + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
     });
@@ -139,6 +153,7 @@ bool Application::start(const QString& commandLine)
     m_tray = std::make_unique<TrayIcon>();
     createBrowserWindow();
     createBackgroundWork();
+    createVersionCheck();
     wireTray();
     const bool tray = m_tray->showIcon();
     m_mainWindow->setTrayAvailable(tray);
@@ -153,7 +168,12 @@ bool Application::start(const QString& commandLine)
     resynchroniseClock();
     m_deferredWork->post(QStringLiteral("read every row"), [this] { m_updater->refreshRows(); });
     m_mainWindow->tickTimer().start();
-    // The new version check lands with its own feature.
+    // Last, the new version check.
+    m_versionCheck->check();
+    // An activation during start-up asks for the setup once start-up is done.
+    m_startupDone = true;
+    if (m_setupAskPending)
+        QTimer::singleShot(0, this, &Application::askForSetupIfNeeded);
     return true;
 }
 
@@ -309,9 +329,51 @@ void Application::wireCommands()
             open(sites.support(), QStringLiteral("/member.php"));
     });
     connect(w, &MainWindow::newVersionClicked, this, [this] {
-        const QString vendor = SiteAddresses(*m_store).vendor();
-        if (!vendor.isEmpty())
-            openInBrowser(vendor + QStringLiteral("/download.htm"));
+        const QString page = downloadPageUrl(SiteAddresses(*m_store).vendor());
+        if (!page.isEmpty())
+            openInBrowser(page);
+    });
+}
+
+// Unfavourable settings of the embedded browser: the warning shows without
+// waiting and start-up goes on. Its correction ends the program a second
+// after the user has read the restart message.
+void Application::checkBrowserSettings()
+{
+    if (browserSettingsFavourable(readBrowserSettings(*m_store)))
+        return;
+    m_browserSettingsWarning = std::make_unique<BrowserSettingsWarning>(*m_store);
+    connect(m_browserSettingsWarning.get(), &BrowserSettingsWarning::delayedExitRequested, this,
+        [this] { m_mainWindow->delayedExitTimer().start(); });
+    m_browserSettingsWarning->show();
+}
+
+void Application::showSetupDialog(QWidget* owner)
+{
+    if (!m_setupDialog)
+        m_setupDialog = std::make_unique<SetupDialog>(*m_store, owner);
+    SetupValues values { m_state.userName, m_state.password, m_state.leadMinutes, m_state.leadSeconds };
+    if (!m_setupDialog->run(values))
+        return;
+    m_state.userName = values.userName;
+    m_state.password = values.password;
+    m_state.leadMinutes = values.leadMinutes;
+    m_state.leadSeconds = values.leadSeconds;
+}
+
+void Application::createVersionCheck()
+{
+    m_versionCheck = std::make_unique<VersionCheck>(
+        fetchThrough(m_transfers->versionTransfer()), [this] { return SiteAddresses(*m_store).vendor(); });
+    // Once shown, the link stays for the rest of the run.
+    connect(m_versionCheck.get(), &VersionCheck::newerReleaseFound, m_mainWindow->newVersionLabel(), &QLabel::show);
+    connect(&m_transfers->versionCheckTimer(), &QTimer::timeout, this, [this] {
+        // The tick never waits for the download: the check runs right after it.
+        if (m_versionCheck->minutePassed(m_state.bidRunning))
+            m_deferredWork->post(QStringLiteral("version check"), [this] {
+                if (!Lifecycle::ending())
+                    m_versionCheck->check();
+            });
     });
 }
 
@@ -353,10 +415,15 @@ void Application::askForSetupIfNeeded()
 {
     if (m_askingSetup || m_ended)
         return;
+    if (!m_startupDone) {
+        m_setupAskPending = true;
+        return;
+    }
     if (!m_state.userName.isEmpty() && !m_state.password.isEmpty())
         return;
     m_askingSetup = true;
-    message(m_mainWindow.get(), QStringLiteral("Please Setup your Ebay User and Password"), kTitle, QMessageBox::NoIcon);
+    message(
+        m_mainWindow.get(), QStringLiteral("Please Setup your Ebay User and Password"), kTitle, QMessageBox::NoIcon);
     if (openSetupDialog)
         openSetupDialog(m_mainWindow.get());
     // The activation that follows the box closing must not ask again at once.
@@ -392,7 +459,7 @@ void Application::addDroppedText(const QString& text)
 void Application::duplicateMessage()
 {
     message(m_mainWindow.get(), QString::fromLatin1(kDuplicateMessage), QString::fromLatin1(kDuplicateCaption),
-            QMessageBox::Information);
+        QMessageBox::Information);
 }
 
 void Application::sortOnHeader(int position)
@@ -427,6 +494,8 @@ void Application::exitProgram()
 void Application::delayedExit()
 {
     m_mainWindow->delayedExitTimer().stop();
+    if (m_setupDialog)
+        m_setupDialog->reject();
     exitProgram();
 }
 
@@ -437,8 +506,11 @@ void Application::endProgram()
     m_ended = true;
     ItemListStore::saveWatchList(*m_model, *m_store);
     Lifecycle::beginEnding();
-    if (m_transfers)
+    if (m_transfers) {
+        // A signal or the session's end comes here directly: nothing may hang on.
+        m_transfers->cancelAll();
         m_transfers->stopTimers();
+    }
     if (m_tray)
         m_tray->removeIcon();
     closeBrowserWindow();

@@ -19,7 +19,10 @@ class DeferredWork;
 class BidPlacement;
 class BrowserCookieMirror;
 class MiniBrowserWindow;
+class BrowserSettingsWarning;
+class SetupDialog;
 class TrayIcon;
+class VersionCheck;
 class ItemUpdater;
 class SiteClock;
 class MainWindow;
@@ -51,6 +54,10 @@ public:
     // placement on its browser; both exist from start-up step 9 on.
     MiniBrowserWindow& browserWindow() { return *m_browserWindow; }
     BidPlacement& bidPlacement();
+    SettingsStore& store() { return *m_store; }
+    // Created on first use; null before.
+    SetupDialog* setupDialog() { return m_setupDialog.get(); }
+    BrowserSettingsWarning* browserSettingsWarning() { return m_browserSettingsWarning.get(); }
 
     // Seams for the dialogs that land with their own features: each opens its
     // window owned by `owner` and, for the modal ones, returns when it closes.
@@ -64,6 +71,9 @@ public:
     std::function<void()> snipeCheck;
 
 private:
+    void checkBrowserSettings();
+    void showSetupDialog(QWidget* owner);
+    void createVersionCheck();
     void readPreferences();
     void applyInterval(const QString& text);
     void wireCommands();
@@ -105,7 +115,12 @@ private:
     std::unique_ptr<QWebEngineProfile> m_browserProfile;
     std::unique_ptr<MiniBrowserWindow> m_browserWindow;
     std::unique_ptr<BrowserCookieMirror> m_cookieMirror;
+    std::unique_ptr<SetupDialog> m_setupDialog;
+    std::unique_ptr<BrowserSettingsWarning> m_browserSettingsWarning;
+    std::unique_ptr<VersionCheck> m_versionCheck;
     bool m_askingSetup = false;
+    bool m_startupDone = false;
+    bool m_setupAskPending = false;
     bool m_ended = false;
 };
 

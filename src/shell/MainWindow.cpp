@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "shell/AppIcons.h"
 #include "shell/Shell.h"
 #include "shell/WatchListView.h"
 #include "watchlist/WatchListModel.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace quillet {
@@ -48,7 +48,7 @@ MainWindow::MainWindow(WatchListModel& model, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmWatch"));
     setWindowTitle(QStringLiteral("Quillet Sniper - Auction Watcher"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quillet.png")));
+    setWindowIcon(AppIcons::application());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
@@ -68,12 +68,12 @@ MainWindow::MainWindow(WatchListModel& model, QWidget* parent)
     m_colourTimer.start();
 }
 
-QPushButton* MainWindow::makeToolButton(const char* name, const QString& tooltip, int standardIcon)
+QPushButton* MainWindow::makeToolButton(const char* name, const QString& tooltip, AppIcons::Tool icon)
 {
     auto* button = new QPushButton;
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(tooltip);
-    button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardIcon)));
+    button->setIcon(AppIcons::tool(icon));
     button->setFixedSize(40, 37);
     button->setIconSize(QSize(24, 24));
     return button;
@@ -91,7 +91,7 @@ void MainWindow::buildControls()
     auto* left = new QVBoxLayout;
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("Image1"));
-    logo->setPixmap(QPixmap(QStringLiteral(":/icons/quillet.png")));
+    logo->setPixmap(AppIcons::logo(devicePixelRatioF()));
     logo->setFixedSize(166, 70);
     logo->setAlignment(Qt::AlignCenter);
     left->addWidget(logo);
@@ -114,14 +114,14 @@ void MainWindow::buildControls()
     auto* right = new QVBoxLayout;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* setupButton = makeToolButton("Command6", QStringLiteral("Setup / Options"), QStyle::SP_FileDialogDetailedView);
-    auto* updateAllButton = makeToolButton("Command2", QStringLiteral("Update All"), QStyle::SP_BrowserReload);
-    auto* deleteButton = makeToolButton("Command1", QStringLiteral("Delete Selected Item"), QStyle::SP_TrashIcon);
-    auto* goToItemButton = makeToolButton("cmdGoTo", QStringLiteral("Goto Item Page"), QStyle::SP_ArrowRight);
+    auto* setupButton = makeToolButton("Command6", QStringLiteral("Setup / Options"), AppIcons::Tool::Setup);
+    auto* updateAllButton = makeToolButton("Command2", QStringLiteral("Update All"), AppIcons::Tool::Update);
+    auto* deleteButton = makeToolButton("Command1", QStringLiteral("Delete Selected Item"), AppIcons::Tool::Delete);
+    auto* goToItemButton = makeToolButton("cmdGoTo", QStringLiteral("Goto Item Page"), AppIcons::Tool::GoTo);
     auto* searchButton =
-        makeToolButton("Command4", QStringLiteral("Launch Oltrane Search Agent"), QStyle::SP_FileDialogContentsView);
+        makeToolButton("Command4", QStringLiteral("Launch Oltrane Search Agent"), AppIcons::Tool::Search);
     auto* bidButton =
-        makeToolButton("Command5", QStringLiteral("Snip / Auto Bid / Quick Bid "), QStyle::SP_DialogApplyButton);
+        makeToolButton("Command5", QStringLiteral("Snip / Auto Bid / Quick Bid "), AppIcons::Tool::Bid);
     for (auto* b : {setupButton, updateAllButton, deleteButton, goToItemButton, searchButton, bidButton})
         buttons->addWidget(b);
     right->addLayout(buttons);

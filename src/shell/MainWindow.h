@@ -2,6 +2,8 @@
 // The main window: the watch list, the preference controls, the status row and
 // the clock label. It raises signals for the commands that other windows or
 // background work carry out; the application wires them.
+#include "shell/AppIcons.h"
+
 #include <QMainWindow>
 #include <QTimer>
 
@@ -88,7 +90,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    QPushButton* makeToolButton(const char* name, const QString& tooltip, int standardIcon);
+    QPushButton* makeToolButton(const char* name, const QString& tooltip, AppIcons::Tool icon);
 
     WatchListModel& m_model;
     WatchListView* m_list = nullptr;

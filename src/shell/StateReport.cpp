@@ -2,10 +2,11 @@
 
 #include "clock/SiteClock.h"
 #include "shell/MainWindow.h"
+#include "shell/WindowReport.h"
 #include "watchlist/WatchListModel.h"
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +14,8 @@
 
 namespace quillet {
 
-QByteArray stateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock)
+QByteArray stateReport(
+    const MainWindow& window, const WatchListModel& model, const SiteClock* clock, const TrayIcon* tray)
 {
     QJsonObject report;
     report[QStringLiteral("visible")] = window.isVisible();
@@ -34,6 +36,9 @@ QByteArray stateReport(const MainWindow& window, const WatchListModel& model, co
         rows.append(row);
     }
     report[QStringLiteral("rows")] = rows;
+    report[QStringLiteral("newVersion")] = !window.newVersionLabel()->isHidden();
+    report[QStringLiteral("windows")] = visibleWindowsReport();
+    report[QStringLiteral("trayIcon")] = trayReport(tray);
     return QJsonDocument(report).toJson(QJsonDocument::Compact);
 }
 

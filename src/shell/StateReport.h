@@ -1,6 +1,7 @@
 #pragma once
 // A snapshot of what the main window shows, as one JSON object: the status
-// labels, the clock line, the site offset and every row's cells. Written to
+// labels, the clock line, the site offset, every row's cells, the new version
+// link, the visible windows and the notification icon. Written to
 // stderr on SIGUSR1, for diagnostics and the end-to-end tests. It holds no
 // secret: the password is never part of it.
 #include <QByteArray>
@@ -9,8 +10,10 @@ namespace quillet {
 
 class MainWindow;
 class SiteClock;
+class TrayIcon;
 class WatchListModel;
 
-QByteArray stateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock);
+QByteArray stateReport(
+    const MainWindow& window, const WatchListModel& model, const SiteClock* clock, const TrayIcon* tray = nullptr);
 
 } // namespace quillet

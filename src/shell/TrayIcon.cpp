@@ -1,5 +1,7 @@
 #include "shell/TrayIcon.h"
 
+#include "shell/AppIcons.h"
+
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -24,6 +26,17 @@ TrayIcon::TrayIcon(QObject* parent)
     add("mnuSearch", QStringLiteral("Ebay Search"), &TrayIcon::searchRequested);
     m_menu->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
     add("mnuExit", QStringLiteral("Exit"), &TrayIcon::exitRequested);
+
+    m_tray = new QSystemTrayIcon(AppIcons::application(), this);
+    m_tray->setObjectName(QStringLiteral("TrayIcon"));
+    m_tray->setToolTip(QStringLiteral("Quillet Sniper"));
+    m_tray->setContextMenu(m_menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // Only a double click of the primary button shows the window; the
+        // secondary button opens the context menu by itself.
+        if (reason == QSystemTrayIcon::DoubleClick)
+            emit showMainWindowRequested();
+    });
 }
 
 TrayIcon::~TrayIcon()
@@ -36,18 +49,6 @@ bool TrayIcon::showIcon()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return false;
-    if (!m_tray) {
-        m_tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/quillet.png")), this);
-        m_tray->setObjectName(QStringLiteral("TrayIcon"));
-        m_tray->setToolTip(QStringLiteral("Quillet Sniper"));
-        m_tray->setContextMenu(m_menu);
-        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            // Only a double click of the primary button shows the window; the
-            // secondary button opens the context menu by itself.
-            if (reason == QSystemTrayIcon::DoubleClick)
-                emit showMainWindowRequested();
-        });
-    }
     m_tray->show();
     return true;
 }

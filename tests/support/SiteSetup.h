@@ -9,7 +9,8 @@ class SettingsStore;
 namespace quillet::test {
 
 // Points every site role the program fetches from (item pages, time, bids,
-// sign-in, search) at base, so no test ever reaches a real host.
+// sign-in, search) at base, so no test ever reaches a real host. Also stores
+// favourable browser settings, as after a first start.
 void pointSitesAt(SettingsStore& store, const QString& base);
 // An address where nothing listens: every download fails at once.
 inline QString closedSite() { return QStringLiteral("http://127.0.0.1:9"); }

@@ -1,0 +1,93 @@
+#include "upkeep/ui/BrowserSettingsWarning.h"
+
+#include "upkeep/BrowserSettingsCheck.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillet {
+namespace {
+
+QLabel* label(const char* name, const QString& text)
+{
+    auto* l = new QLabel(text);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+BrowserSettingsWarning::BrowserSettingsWarning(SettingsStore& store, QWidget* parent)
+    : QDialog(parent)
+    , m_store(store)
+{
+    setObjectName(QStringLiteral("IeMessage"));
+    setWindowTitle(QStringLiteral("Internet Options Warning "));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(false);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(QStringLiteral("Important  : "));
+    frame->setObjectName(QStringLiteral("importantGroup"));
+    QFont bold = frame->font();
+    bold.setBold(true);
+    frame->setFont(bold);
+    auto* inside = new QVBoxLayout(frame);
+
+    // Set explicitly: a font equal to the default would still inherit the frame's bold.
+    QFont normal = frame->font();
+    normal.setBold(false);
+    QLabel* found = label(
+        "detectedLabel", QStringLiteral("One of the following internet options settings was detected on your PC:"));
+    found->setFont(bold);
+    found->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    inside->addWidget(found);
+    QLabel* items[] = {
+        label("redirectItemLabel", QStringLiteral("a) Display message when form submission are redirected.")),
+        label("zoneCrossingItemLabel",
+            QStringLiteral("b) Display message when changing between secure and non-secure  webpages.")),
+        label("secureConnectionsItemLabel", QStringLiteral("c) Secure connections disabled.")),
+    };
+    for (QLabel* item : items) {
+        item->setFont(normal);
+        inside->addWidget(item);
+    }
+    QLabel* why = label("reassuranceLabel",
+        QStringLiteral("Quillet Sniper needs to correct this in order to improve accuracy of the sniper function.  "
+                       "This will not harm your internet security."));
+    why->setFont(normal);
+    why->setStyleSheet(QStringLiteral("color: #000080;"));
+    inside->addWidget(why);
+    outer->addWidget(frame);
+
+    m_correct = new QPushButton(QStringLiteral("Correct this for me !"));
+    m_correct->setObjectName(QStringLiteral("correctButton"));
+    m_correct->setDefault(true);
+    outer->addWidget(m_correct, 0, Qt::AlignHCenter);
+    connect(m_correct, &QPushButton::clicked, this, &BrowserSettingsWarning::correct);
+    setFixedWidth(460);
+}
+
+void BrowserSettingsWarning::correct()
+{
+    correctBrowserSettings(m_store);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillet Sniper"),
+        QStringLiteral("Please start Quillet Sniper sgain to changes take effect"), QMessageBox::Ok, this);
+    box.exec();
+    emit delayedExitRequested();
+    close();
+}
+
+bool checkBrowserSettings(const SettingsStore& store, BrowserSettingsWarning& warning)
+{
+    if (browserSettingsFavourable(readBrowserSettings(store)))
+        return false;
+    warning.show();
+    return true;
+}
+
+} // namespace quillet

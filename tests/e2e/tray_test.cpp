@@ -1,0 +1,225 @@
+// The notification icon as a user meets it, under the test display's tray
+// host: its tip, the double click that brings the window back, its menu, and
+// leaving the program from it (or by SIGTERM) while a download hangs.
+#include "store/KeyLayout.h"
+#include "store/Preferences.h"
+#include "store/SettingsStore.h"
+#include "support/PrivateDisplay.h"
+#include "support/ProgramRun.h"
+#include "support/ScreenDriver.h"
+#include "support/SimRun.h"
+#include "support/SiteSetup.h"
+#include "support/TempEnvironment.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+using namespace quillet::test;
+namespace screen = quillet::test::ScreenDriver;
+
+namespace {
+
+const char* kSeed = R"({
+  "accounts": [ { "user": "anna77", "password": "pw-anna" } ],
+  "auctions": [
+    { "item": 4001, "title": "Brass Compass", "start_price": "5.00", "ends_in_seconds": 7200 },
+    { "item": 4002, "title": "Silver Spoon", "start_price": "3.00", "ends_in_seconds": 7200 }
+  ]
+})";
+
+bool trayIconShown(const QJsonObject& report)
+{
+    const QJsonObject icon = report[QStringLiteral("trayIcon")].toObject();
+    return icon[QStringLiteral("shown")].toBool() && icon[QStringLiteral("place")][QStringLiteral("w")].toInt() > 0;
+}
+
+QPoint iconCentre(const QJsonObject& report)
+{
+    return screen::centre(report[QStringLiteral("trayIcon")][QStringLiteral("place")].toObject());
+}
+
+// Children of the tray host's windows: one per icon it holds.
+int trayHostChildren()
+{
+    QProcess search;
+    search.start(
+        QStringLiteral("xdotool"), { QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer") });
+    search.waitForFinished(10000);
+    int children = 0;
+    for (const QByteArray& id : search.readAllStandardOutput().split('\n')) {
+        if (id.trimmed().isEmpty())
+            continue;
+        QProcess tree;
+        tree.start(QStringLiteral("xwininfo"),
+            { QStringLiteral("-children"), QStringLiteral("-id"), QString::fromLatin1(id.trimmed()) });
+        tree.waitForFinished(10000);
+        const QString out = QString::fromLatin1(tree.readAllStandardOutput());
+        for (const QString& line : out.split(QLatin1Char('\n'))) {
+            if (line.trimmed().startsWith(QLatin1String("0x")) && line.contains(QLatin1String("22x22")))
+                ++children;
+        }
+    }
+    return children;
+}
+
+} // namespace
+
+class Tray : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs the test display (scripts/with-xvfb)";
+        // The pointer and the keyboard are this test's alone.
+        display = std::make_unique<PrivateDisplay>();
+        ASSERT_TRUE(display->ready()) << "Xvfb or trayer did not start";
+    }
+    void TearDown() override { display.reset(); }
+
+    TempEnvironment env;
+    std::unique_ptr<PrivateDisplay> display;
+};
+
+TEST_F(Tray, IconTipDoubleClickAndMenu)
+{
+    {
+        SettingsStore store(env.storePath());
+        pointSitesAt(store, closedSite());
+        ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw")));
+    }
+    ProgramRun program;
+    ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+    QJsonObject report = screen::waitFor(program, 10, trayIconShown);
+    ASSERT_TRUE(trayIconShown(report)) << "no tray host on the display?";
+    EXPECT_EQ(report[QStringLiteral("trayIcon")][QStringLiteral("tip")].toString(), QStringLiteral("Quillet Sniper"));
+    EXPECT_FALSE(report[QStringLiteral("visible")].toBool());
+    const QPoint icon = iconCentre(report);
+
+    // Resting the pointer on the icon shows its tip.
+    screen::moveTo(icon - QPoint(3, 3));
+    screen::moveTo(icon);
+    report = screen::waitFor(program, 10, [](const QJsonObject& r) {
+        return !r[QStringLiteral("trayIcon")][QStringLiteral("tipOnScreen")].toString().isEmpty();
+    });
+    EXPECT_EQ(
+        report[QStringLiteral("trayIcon")][QStringLiteral("tipOnScreen")].toString(), QStringLiteral("Quillet Sniper"));
+    screenshot(QStringLiteral("tray-tip"));
+
+    // A single click does nothing; a double click shows the window.
+    ASSERT_TRUE(screen::click(icon, 1, 1));
+    QThread::msleep(700);
+    EXPECT_FALSE(program.report()[QStringLiteral("visible")].toBool());
+    ASSERT_TRUE(screen::click(icon, 1, 2));
+    report = screen::waitFor(program, 10, [](const QJsonObject& r) { return r[QStringLiteral("visible")].toBool(); });
+    EXPECT_TRUE(report[QStringLiteral("visible")].toBool());
+
+    // The secondary button opens the menu with exactly its entries.
+    ASSERT_TRUE(screen::click(icon, 3, 1));
+    report = screen::waitFor(
+        program, 10, [](const QJsonObject& r) { return screen::window(r, QStringLiteral("mnuOptions")).has_value(); });
+    const auto menu = screen::window(report, QStringLiteral("mnuOptions"));
+    ASSERT_TRUE(menu.has_value());
+    QStringList shown;
+    for (const QJsonValue& entry : (*menu)[QStringLiteral("controls")].toArray())
+        shown << (entry[QStringLiteral("kind")].toString() == QLatin1String("separator")
+                ? QStringLiteral("---")
+                : entry[QStringLiteral("text")].toString());
+    EXPECT_EQ(shown,
+        (QStringList { QStringLiteral("Watch Auction"), QStringLiteral("Update Items"), QStringLiteral("---"),
+            QStringLiteral("Ebay Search"), QStringLiteral("---"), QStringLiteral("Exit") }));
+    screenshot(QStringLiteral("tray-menu"));
+    screen::key(QStringLiteral("Escape"));
+    ASSERT_TRUE(program.terminate());
+}
+
+// Leaving while an item page hangs: the download is cancelled, the list saved
+// and no icon is left in the tray host; by the menu's "Exit" and by SIGTERM.
+TEST_F(Tray, LeavingDuringAHangingDownload)
+{
+    const QString seedFile = writeFile(env.root() + QStringLiteral("/seed.json"), kSeed);
+    ASSERT_FALSE(seedFile.isEmpty());
+    SimRun sim({ QStringLiteral("--seed"), seedFile });
+    ASSERT_TRUE(sim.started());
+
+    enum class Way { Menu, Sigterm };
+    for (const Way way : { Way::Menu, Way::Sigterm }) {
+        SCOPED_TRACE(way == Way::Menu ? "menu Exit" : "SIGTERM");
+        {
+            SettingsStore store(env.storePath());
+            pointSitesAt(store, sim.base());
+            ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw-anna")));
+            for (const char* item : { "4001", "4002" }) {
+                const QString key = Keys::item(QString::fromLatin1(item));
+                store.writeText(key, QStringLiteral("Mybid"), QStringLiteral("W: 0"));
+                // Not written by the program: gone after a real save.
+                store.writeText(key, QStringLiteral("Leftover"), QStringLiteral("x"));
+            }
+        }
+        const QJsonObject hang { { QStringLiteral("match"), QStringLiteral("/aw-cgi/eBayISAPI.dll?ViewItem") },
+            { QStringLiteral("mode"), QStringLiteral("hang") }, { QStringLiteral("count"), 100 },
+            { QStringLiteral("ms"), 60000 } };
+        sim.post(QStringLiteral("faults"), QJsonDocument(hang));
+        const int iconsBefore = trayHostChildren();
+        int lastSeq = 0;
+        for (const QJsonValue& r : sim.get(QStringLiteral("requests")).array())
+            lastSeq = std::max(lastSeq, r[QStringLiteral("seq")].toInt());
+
+        ProgramRun program;
+        ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+        QJsonObject report = screen::waitFor(program, 10, trayIconShown);
+        ASSERT_TRUE(trayIconShown(report));
+        EXPECT_EQ(trayHostChildren(), iconsBefore + 1);
+
+        // Wait until an item page request is held open by the site.
+        const auto hanging = [&sim, lastSeq] {
+            for (const QJsonValue& r : sim.get(QStringLiteral("requests?since=%1").arg(lastSeq)).array()) {
+                if (r[QStringLiteral("target")].toString().contains(QLatin1String("ViewItem"))
+                    && r[QStringLiteral("status")].toInt() == 0)
+                    return true;
+            }
+            return false;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!hanging() && waited.elapsed() < 20000)
+            QThread::msleep(100);
+        ASSERT_TRUE(hanging()) << "no item page download started";
+
+        QElapsedTimer leaving;
+        if (way == Way::Menu) {
+            ASSERT_TRUE(screen::click(iconCentre(report), 3, 1));
+            report = screen::waitFor(program, 10,
+                [](const QJsonObject& r) { return screen::window(r, QStringLiteral("mnuOptions")).has_value(); });
+            const auto menu = screen::window(report, QStringLiteral("mnuOptions"));
+            ASSERT_TRUE(menu.has_value());
+            const auto exit = screen::control(*menu, QStringLiteral("mnuExit"));
+            ASSERT_TRUE(exit.has_value());
+            leaving.start();
+            ASSERT_TRUE(screen::click(screen::centre(*exit)));
+        } else {
+            leaving.start();
+            ::kill(static_cast<pid_t>(program.pid()), SIGTERM);
+        }
+        // The hang lasts a minute and a transfer may take 30 s: ending well
+        // before either shows the download was cancelled.
+        ASSERT_TRUE(program.waitForExit(std::chrono::seconds(15))) << qPrintable(program.errorOutput());
+        std::printf("ended %lld ms after the request to leave\n", static_cast<long long>(leaving.elapsed()));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(trayHostChildren(), iconsBefore);
+
+        SettingsStore store(env.storePath());
+        EXPECT_EQ(store.subkeys(Keys::kItems), (QStringList { QStringLiteral("4001"), QStringLiteral("4002") }));
+        for (const char* item : { "4001", "4002" }) {
+            const QString key = Keys::item(QString::fromLatin1(item));
+            EXPECT_EQ(store.readText(key, QStringLiteral("Leftover"), QStringLiteral("gone")), QStringLiteral("gone"))
+                << item;
+            EXPECT_EQ(store.readText(key, QStringLiteral("Mybid")), QStringLiteral("W: 0")) << item;
+        }
+    }
+}

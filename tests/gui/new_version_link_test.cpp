@@ -1,0 +1,79 @@
+// The new version link of the main window: shown by the check at the end of
+// start-up, opening the download page, and checked again by the minute timer.
+#include "common/Lifecycle.h"
+#include "shell/Application.h"
+#include "shell/BackgroundTransfers.h"
+#include "shell/MainWindow.h"
+#include "store/KeyLayout.h"
+#include "store/Preferences.h"
+#include "store/SettingsStore.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/SiteSetup.h"
+#include "support/TempEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+// Receives the addresses the program hands to the desktop's browser.
+class UrlRecorder final : public QObject {
+    Q_OBJECT
+public:
+    QStringList urls;
+public slots:
+    void open(const QUrl& url) { urls << url.toString(); }
+};
+
+} // namespace
+
+TEST(NewVersionLink, ShownForANewerReleaseAndOpensTheDownloadPage)
+{
+    for (const char* published : { "170", "171" }) {
+        Lifecycle::resetForTests();
+        TempEnvironment env;
+        LoopbackHttpServer vendor;
+        ASSERT_TRUE(vendor.isListening());
+        vendor.route("/download/version.txt", HttpResponse::page(published, "text/plain"));
+        {
+            SettingsStore store(env.storePath());
+            pointSitesAt(store, closedSite());
+            store.writeText(Keys::kSites, QStringLiteral("Vendor"), vendor.url(QString()));
+            ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw")));
+        }
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        Application app;
+        ASSERT_TRUE(app.start(QStringLiteral("/show")));
+        QLabel* link = app.mainWindow().newVersionLabel();
+        EXPECT_EQ(vendor.hits("/download/version.txt"), 1) << "checked once at the end of start-up";
+        const bool newer = QByteArray(published) == "171";
+        EXPECT_EQ(link->isVisible(), newer) << published;
+        if (newer) {
+            QTest::mouseClick(link, Qt::LeftButton);
+            EXPECT_EQ(recorder.urls, QStringList { vendor.url(QStringLiteral("/download.htm")) });
+        }
+
+        // The minute timer, sped up: a check every 30 ticks; the link, once
+        // shown, stays even when the site later publishes an older number.
+        vendor.route("/download/version.txt", HttpResponse::page("100", "text/plain"));
+        app.transfers().versionCheckTimer().setInterval(1);
+        QDeadlineTimer deadline(10000);
+        while (vendor.hits("/download/version.txt") < 2 && !deadline.hasExpired())
+            QTest::qWait(5);
+        EXPECT_GE(vendor.hits("/download/version.txt"), 2);
+        EXPECT_EQ(link->isVisible(), newer);
+        app.transfers().versionCheckTimer().stop();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    }
+    Lifecycle::resetForTests();
+}
+
+#include "new_version_link_test.moc"
