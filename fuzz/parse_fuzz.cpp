@@ -108,8 +108,9 @@ void checkParser(const QString& page)
     for (const QString& field : { fields.title, fields.bids, fields.price, fields.highBidder })
         FUZZ_CHECK(isCleaned(field));
     FUZZ_CHECK(fields.endDate == kInfoNotFound || isCleaned(fields.endDate));
-    // Only the seller layout strips tags, after cleaning, so the time left may end in a blank.
-    FUZZ_CHECK(!fields.timeLeft.startsWith(QLatin1Char(' ')) && !fields.timeLeft.contains(QLatin1String("\r\n")));
+    // The seller layout strips tags after cleaning and does not clean again: a tag at either end
+    // leaves a blank there, and one between CR and LF joins them. Such a text holds no tag.
+    FUZZ_CHECK(isCleaned(fields.timeLeft) || stripTags(fields.timeLeft) == fields.timeLeft);
 
     // Pure, and blind to every "Â".
     FUZZ_CHECK(parseItemPage(page) == fields);
