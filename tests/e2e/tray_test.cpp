@@ -43,6 +43,26 @@ QPoint iconCentre(const QJsonObject& report)
     return screen::centre(report[QStringLiteral("trayIcon")][QStringLiteral("place")].toObject());
 }
 
+// The tray host may still move the icon after it first shows it (a busy machine
+// is slow to lay out its panel): the icon's place counts once it has stayed the
+// same over three reports.
+QJsonObject waitForSteadyIcon(ProgramRun& program)
+{
+    QJsonObject report = program.report();
+    QJsonObject place = report[QStringLiteral("trayIcon")][QStringLiteral("place")].toObject();
+    int same = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (same < 2 && waited.elapsed() < 10000) {
+        QThread::msleep(250);
+        report = program.report();
+        const QJsonObject now = report[QStringLiteral("trayIcon")][QStringLiteral("place")].toObject();
+        same = (trayIconShown(report) && now == place) ? same + 1 : 0;
+        place = now;
+    }
+    return report;
+}
+
 // Children of the tray host's windows: one per icon it holds.
 int trayHostChildren()
 {
@@ -96,6 +116,7 @@ TEST_F(Tray, IconTipDoubleClickAndMenu)
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
     QJsonObject report = screen::waitFor(program, 10, trayIconShown);
     ASSERT_TRUE(trayIconShown(report)) << "no tray host on the display?";
+    report = waitForSteadyIcon(program);
     EXPECT_EQ(report[QStringLiteral("trayIcon")][QStringLiteral("tip")].toString(), QStringLiteral("Quillet Sniper"));
     EXPECT_FALSE(report[QStringLiteral("visible")].toBool());
     const QPoint icon = iconCentre(report);
@@ -173,6 +194,7 @@ TEST_F(Tray, LeavingDuringAHangingDownload)
         ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
         QJsonObject report = screen::waitFor(program, 10, trayIconShown);
         ASSERT_TRUE(trayIconShown(report));
+        report = waitForSteadyIcon(program);
         EXPECT_EQ(trayHostChildren(), iconsBefore + 1);
 
         // Wait until an item page request is held open by the site.
