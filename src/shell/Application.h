@@ -75,6 +75,9 @@ private:
     void showSetupDialog(QWidget* owner);
     void createVersionCheck();
     void readPreferences();
+    void applyListLayout();
+    void tellStoreProblems();
+    void saveListLayout();
     void applyInterval(const QString& text);
     void wireCommands();
     void wireTray();
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<SetupDialog> m_setupDialog;
     std::unique_ptr<BrowserSettingsWarning> m_browserSettingsWarning;
     std::unique_ptr<VersionCheck> m_versionCheck;
+    QByteArray m_keptGeometry;
     bool m_askingSetup = false;
     bool m_startupDone = false;
     bool m_setupAskPending = false;
