@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace quillet {
 namespace {
@@ -225,8 +227,14 @@ void SettingsStore::Impl::start(const QString& requestedPath)
 
 QString SettingsStore::Impl::openFailure(int rc) const
 {
-    const int osError = openErrno != 0 ? openErrno : db.systemErrno();
-    if (osError != 0)
+    if (openErrno != 0)
+        return QString::fromLocal8Bit(std::strerror(openErrno));
+    // SQLite writes the file and makes its journal files beside it.
+    for (const QString& needed : { path, QFileInfo(path).absolutePath() }) {
+        if (::faccessat(AT_FDCWD, QFile::encodeName(needed).constData(), W_OK, AT_EACCESS) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (const int osError = db.systemErrno(); osError != 0)
         return QString::fromLocal8Bit(std::strerror(osError));
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
@@ -297,7 +305,8 @@ bool SettingsStore::Impl::moveAside(const QString& file, QString& movedTo)
     movedTo = file + QStringLiteral(".corrupt-") + stamp;
     for (int n = 2; QFileInfo::exists(movedTo); ++n)
         movedTo = file + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(file, movedTo))
+    // A plain rename within the folder: never a copy, and errno tells why not.
+    if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(movedTo).constData()) != 0)
         return false;
     // Journal files belong to the old file, never to the fresh one.
     for (const QString& suffix : { QStringLiteral("-wal"), QStringLiteral("-shm") }) {
