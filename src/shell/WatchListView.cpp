@@ -79,6 +79,8 @@ QStringList WatchListView::widestSamples(int column)
         return { QStringLiteral("888888888888") };
     case Column::Bids:
         return { QStringLiteral("888") };
+    case Column::Ends:
+        return { QStringLiteral("23 hours 59 mins 59 secs") };
     case Column::Price:
     case Column::MyMaxBid:
         return { QStringLiteral("US $8,888.88") };

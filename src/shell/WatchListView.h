@@ -18,7 +18,8 @@ public:
     void selectRow(int row1);
 
     // The widest texts a column must show uncut at its default width: a
-    // 12-digit item number, a four-figure price, a full end time.
+    // 12-digit item number, a four-figure price, a full end time, a day's
+    // time left.
     static QStringList widestSamples(int column);
     // Each column's default width: its classic width, widened where the font
     // needs more room for the column's widest sample or its header.
