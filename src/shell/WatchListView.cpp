@@ -62,11 +62,10 @@ void WatchListView::setModel(QAbstractItemModel* model)
         setColumnWidths(kept);
     if (!model)
         return;
-    // A reset of the model gives the header default sizes again.
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        const QList<int> widths = columnWidths();
-        setColumnWidths(widths);
-    });
+    // A reset of the model gives the header default sizes again: the user's
+    // widths are taken before it and put back after it.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_widthsOverReset = columnWidths(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { setColumnWidths(m_widthsOverReset); });
     if (auto* watchList = qobject_cast<WatchListModel*>(model))
         connect(watchList, &WatchListModel::sortChanged, this, &WatchListView::showSortIndicator);
     showSortIndicator();

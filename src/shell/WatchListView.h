@@ -51,6 +51,7 @@ private:
     // The view's width when the columns last fitted it; a change of the
     // view's width goes to the title column. 0 until the view is laid out.
     int m_fittedWidth = 0;
+    QList<int> m_widthsOverReset;
 };
 
 } // namespace quillet

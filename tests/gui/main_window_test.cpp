@@ -480,6 +480,8 @@ TEST_F(MainWindowTest, WindowSizeColumnWidthsAndSortAreKeptBetweenRuns)
     list->header()->resizeSection(columnIndex(Column::HighBidder), 55);
     emit list->headerClicked(3); // "Bids": the flip from ascending gives descending
     const QList<int> widths = list->columnWidths();
+    model().setRows(model().rows()); // the rows read anew keep the user's widths
+    EXPECT_EQ(list->columnWidths(), widths);
     ASSERT_EQ(model().sortHeaderColumn(), columnIndex(Column::Bids));
     ASSERT_EQ(model().sortOrder(), Qt::DescendingOrder);
     w().hide();
