@@ -8,13 +8,13 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
-#include "support/ProgramRun.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -51,24 +51,36 @@ bool waitUntil(const std::function<bool()>& done, int seconds)
     return done();
 }
 
+// The window alone, as drawn on the display: other tests' windows on the same
+// display stay out of the picture.
+bool windowShot(QWidget& window, const QString& name)
+{
+    QString folder = qEnvironmentVariable("QUILLET_TEST_ARTIFACTS");
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QDir().mkpath(folder);
+    return window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 } // namespace
 
 TEST(ListComfort, LongNumbersPricesAndEndTimesShowUncutAndAResizedWindowGivesTheListTheRoom)
 {
     Lifecycle::resetForTests();
+    Q_INIT_RESOURCE(resources); // the logo and icons, as the program has them
     TempEnvironment env;
     const QString seedFile = writeFile(env.root() + QStringLiteral("/seed.json"), kSeed);
     ASSERT_FALSE(seedFile.isEmpty());
-    SimRun sim({QStringLiteral("--seed"), seedFile});
+    SimRun sim({ QStringLiteral("--seed"), seedFile });
     ASSERT_TRUE(sim.started());
     {
         SettingsStore store(env.storePath());
         pointSitesAt(store, sim.base());
         ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw-anna")));
-        for (const char* item : {"4711", "998877665544", "123456789012", "300200100999"})
+        for (const char* item : { "4711", "998877665544", "123456789012", "300200100999" })
             store.writeText(Keys::item(QString::fromLatin1(item)), QStringLiteral("Mybid"), QStringLiteral("W: 0"));
-        store.writeText(Keys::item(QStringLiteral("123456789012")), QStringLiteral("Mybid"),
-                        QStringLiteral("S: 1,500.00"));
+        store.writeText(
+            Keys::item(QStringLiteral("123456789012")), QStringLiteral("Mybid"), QStringLiteral("S: 1,500.00"));
     }
 
     Application app;
@@ -93,7 +105,7 @@ TEST(ListComfort, LongNumbersPricesAndEndTimesShowUncutAndAResizedWindowGivesThe
     // At the default size every cell of these columns shows whole, and no column is off to the side.
     EXPECT_EQ(window.size(), window.defaultSize());
     const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-    for (const Column column : {Column::Item, Column::Price, Column::MyMaxBid, Column::Ends, Column::EndTime}) {
+    for (const Column column : { Column::Item, Column::Price, Column::MyMaxBid, Column::Ends, Column::EndTime }) {
         for (int row = 1; row <= model.rowCount(); ++row) {
             const QString text = model.cell(row, column);
             EXPECT_GE(list->columnWidth(columnIndex(column)), list->fontMetrics().horizontalAdvance(text) + margins)
@@ -106,14 +118,14 @@ TEST(ListComfort, LongNumbersPricesAndEndTimesShowUncutAndAResizedWindowGivesThe
     QHeaderView* header = list->header();
     const int price = columnIndex(Column::Price);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(price) + header->sectionSize(price) / 2, header->height() / 2));
+        QPoint(header->sectionViewportPosition(price) + header->sectionSize(price) / 2, header->height() / 2));
     QStringList prices;
     for (int row = 1; row <= model.rowCount(); ++row)
         prices << model.cell(row, Column::Price);
     EXPECT_EQ(prices.join(QLatin1Char(' ')), QStringLiteral("US $1,234.56 US $122.50 US $15.00 US $9.99"));
     list->selectRow(1);
     waitUntil([&] { return window.siteClockLabel()->text().size() > QStringLiteral("Ebay Time: ").size(); }, 3);
-    EXPECT_FALSE(screenshot(QStringLiteral("watch-list-default-size")).isEmpty());
+    EXPECT_TRUE(windowShot(window, QStringLiteral("watch-list-default-size")));
 
     // Larger: the list grows with the window and the title column takes the width.
     const QSize listBefore = list->size();
@@ -123,5 +135,5 @@ TEST(ListComfort, LongNumbersPricesAndEndTimesShowUncutAndAResizedWindowGivesThe
     EXPECT_EQ(list->width(), listBefore.width() + 300);
     EXPECT_EQ(list->height(), listBefore.height() + 260);
     EXPECT_EQ(list->columnWidth(columnIndex(Column::Title)), titleBefore + 300);
-    EXPECT_FALSE(screenshot(QStringLiteral("watch-list-resized")).isEmpty());
+    EXPECT_TRUE(windowShot(window, QStringLiteral("watch-list-resized")));
 }
