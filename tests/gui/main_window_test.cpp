@@ -246,7 +246,8 @@ TEST_F(MainWindowTest, ANewListStartsAscendingByItemAndHeaderClicksSortUnlessBus
     click(Column::Ends);
     EXPECT_EQ(model().sortColumn(), columnIndex(Column::DateOrder));
     EXPECT_EQ(indicator(), QStringLiteral("5 up"));
-    model().setCell(model().findRowOfItem(QStringLiteral("100")), Column::Bids, QStringLiteral("9"));
+    for (const auto& [item, bids] : {std::pair{"100", "9"}, {"200", "20"}, {"300", "30"}})
+        model().setCell(model().findRowOfItem(QString::fromLatin1(item)), Column::Bids, QString::fromLatin1(bids));
     click(Column::Bids);
     EXPECT_EQ(order(), QStringLiteral("300,200,100")) << "bid counts 30, 20, 9 by number";
     EXPECT_EQ(indicator(), QStringLiteral("2 down"));
@@ -478,7 +479,11 @@ TEST_F(MainWindowTest, WindowSizeColumnWidthsAndSortAreKeptBetweenRuns)
     QApplication::processEvents();
     list->header()->resizeSection(columnIndex(Column::Price), 140);
     list->header()->resizeSection(columnIndex(Column::HighBidder), 55);
+    // Bid counts as the last read left them (the read at start finds no site here).
+    for (const auto& [item, bids] : {std::pair{"100", "9"}, {"200", "20"}, {"300", "30"}})
+        model().setCell(model().findRowOfItem(QString::fromLatin1(item)), Column::Bids, QString::fromLatin1(bids));
     emit list->headerClicked(3); // "Bids": the flip from ascending gives descending
+    ASSERT_EQ(model().cell(1, Column::Item), QStringLiteral("300"));
     const QList<int> widths = list->columnWidths();
     model().setRows(model().rows()); // the rows read anew keep the user's widths
     EXPECT_EQ(list->columnWidths(), widths);
