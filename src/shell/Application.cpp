@@ -68,7 +68,12 @@ void message(QWidget* owner, const QString& text, const QString& caption, QMessa
 } // namespace
 
 Application::Application()
-    : m_store(std::make_unique<SettingsStore>(AppPaths::storeFile()))
+    : Application(std::make_unique<SettingsStore>(AppPaths::storeFile()))
+{
+}
+
+Application::Application(std::unique_ptr<SettingsStore> store)
+    : m_store(std::move(store))
     , m_model(std::make_unique<WatchListModel>())
     , m_deferredWork(std::make_unique<DeferredWork>())
 {

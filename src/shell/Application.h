@@ -34,7 +34,9 @@ class WatchListModel;
 class Application final : public QObject {
     Q_OBJECT
 public:
+    // Opens the user's own store, or works on the one given (opened earlier in the run).
     Application();
+    explicit Application(std::unique_ptr<SettingsStore> store);
     ~Application() override;
 
     // Runs start-up; false when this copy must end at once (another one runs).

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -131,7 +132,7 @@ TEST(StoreTrouble, AnUnreadableStoreIsMovedAsideAndTheKeptCopyIsNamed)
                        "file was moved aside and kept as\n%2\nThe watch list and settings it held are not in the new "
                        "file.")
             .arg(env.storePath(), keptCopy)))
-        << qPrintable(messagesOf(report).join(QLatin1Char('\n')));
+        << qPrintable(QString::fromUtf8(QJsonDocument(report).toJson()));
     screenshot(QStringLiteral("store-moved-aside"));
     ASSERT_TRUE(program.terminate()) << qPrintable(program.errorOutput());
 }
