@@ -19,12 +19,11 @@ int main(int argc, char** argv)
     // A state request or an end request may come as soon as the process exists.
     quillet::UnixSignals::catchEarly();
     // The browser engine reads its flags when the application object is made;
-    // the TLS versions come from the browser settings in the store.
-    const QStringList tlsFlags = [] {
-        const quillet::SettingsStore store(quillet::AppPaths::storeFile());
-        return quillet::tlsEngineFlags(quillet::readBrowserSettings(store).secureProtocols);
-    }();
-    quillet::configureBrowserEngine(tlsFlags);
+    // the TLS versions come from the browser settings in the store. The store
+    // is opened once for the whole run, so what its opening found (a file moved
+    // aside, one that cannot be written) reaches the program.
+    auto store = std::make_unique<quillet::SettingsStore>(quillet::AppPaths::storeFile());
+    quillet::configureBrowserEngine(quillet::tlsEngineFlags(quillet::readBrowserSettings(*store).secureProtocols));
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources); // the icons live in a static library
     QApplication::setApplicationName(QStringLiteral("Quillet Sniper"));
@@ -35,7 +34,7 @@ int main(int argc, char** argv)
 
     // The whole command line counts, as one text.
     const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
-    quillet::Application program;
+    quillet::Application program(std::move(store));
     // start() may already have ended the program (a second copy, or a signal
     // that arrived while start-up waited for the site clock).
     if (!program.start(commandLine) || quillet::Lifecycle::ending())

@@ -25,6 +25,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "store/SiteAddresses.h"
+#include "store/StoreNotices.h"
 #include "upkeep/BrowserSettingsCheck.h"
 #include "upkeep/SetupValues.h"
 #include "upkeep/VersionCheck.h"
@@ -34,6 +35,7 @@
 #include "watchlist/AddItem.h"
 #include "watchlist/DropText.h"
 #include "watchlist/ItemListStore.h"
+#include "watchlist/ListLayout.h"
 #include "watchlist/ReadTimes.h"
 #include "watchlist/RemoveItem.h"
 #include "watchlist/RowColour.h"
@@ -45,6 +47,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -65,7 +68,12 @@ void message(QWidget* owner, const QString& text, const QString& caption, QMessa
 } // namespace
 
 Application::Application()
-    : m_store(std::make_unique<SettingsStore>(AppPaths::storeFile()))
+    : Application(std::make_unique<SettingsStore>(AppPaths::storeFile()))
+{
+}
+
+Application::Application(std::unique_ptr<SettingsStore> store)
+    : m_store(std::move(store))
     , m_model(std::make_unique<WatchListModel>())
     , m_deferredWork(std::make_unique<DeferredWork>())
 {
@@ -128,7 +136,9 @@ bool Application::start(const QString& commandLine)
     // Settings before the list: the list's dates are read in the user's locale
     // and the window's switches show what was stored.
     readPreferences();
+    // The list comes sorted, and the window sized, as the user left them.
     ItemListStore::loadWatchList(*m_model, *m_store);
+    applyListLayout();
     applyInterval(m_mainWindow->intervalBox()->currentText());
     m_state.leadMinutes = leadMinutesFrom(m_prefs.minText);
     m_state.leadSeconds = leadSecondsFrom(m_prefs.secText);
@@ -174,7 +184,41 @@ bool Application::start(const QString& commandLine)
     m_startupDone = true;
     if (m_setupAskPending)
         QTimer::singleShot(0, this, &Application::askForSetupIfNeeded);
+    // A settings file that was moved aside or cannot be written is told once,
+    // without holding up start-up.
+    QTimer::singleShot(0, this, &Application::tellStoreProblems);
     return true;
+}
+
+void Application::applyListLayout()
+{
+    const ListLayout layout = readListLayout(*m_store);
+    m_keptGeometry = layout.windowGeometry;
+    m_mainWindow->listView()->setColumnWidths(layout.columnWidths);
+    if (!layout.windowGeometry.isEmpty())
+        m_mainWindow->restoreGeometry(layout.windowGeometry);
+    m_model->sortByHeader(layout.sortHeaderColumn, layout.sortOrder);
+}
+
+void Application::saveListLayout()
+{
+    ListLayout layout;
+    layout.columnWidths = m_mainWindow->listView()->columnWidths();
+    layout.sortHeaderColumn = qMax(0, m_model->sortHeaderColumn());
+    layout.sortOrder = m_model->sortOrder();
+    // A window never shown in this run keeps the place it had.
+    layout.windowGeometry = m_mainWindow->wasShown() ? m_mainWindow->saveGeometry() : m_keptGeometry;
+    writeListLayout(*m_store, layout);
+}
+
+void Application::tellStoreProblems()
+{
+    for (const QString& notice : storeNotices(*m_store)) {
+        auto* box = new QMessageBox(QMessageBox::Warning, kTitle, notice, QMessageBox::Ok, m_mainWindow.get());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    }
 }
 
 void Application::createBackgroundWork()
@@ -441,7 +485,15 @@ void Application::removeSelected(bool fromKey)
 
 void Application::addByNumber(const QString& text)
 {
-    if (!addItem(*m_model, *m_store, addNumberText(text), QStringLiteral("?"), QStringLiteral("?")))
+    const QString number = addNumberText(text);
+    if (isBlankItemNumber(number)) {
+        // Nothing to add; the box keeps what was typed.
+        m_mainWindow->addItemBox()->setFocus();
+        return;
+    }
+    if (addItem(*m_model, *m_store, number, QStringLiteral("?"), QStringLiteral("?")))
+        m_mainWindow->addItemBox()->clear();
+    else
         duplicateMessage();
 }
 
@@ -505,6 +557,7 @@ void Application::endProgram()
         return;
     m_ended = true;
     ItemListStore::saveWatchList(*m_model, *m_store);
+    saveListLayout();
     Lifecycle::beginEnding();
     if (m_transfers) {
         // A signal or the session's end comes here directly: nothing may hang on.

@@ -34,7 +34,9 @@ class WatchListModel;
 class Application final : public QObject {
     Q_OBJECT
 public:
+    // Opens the user's own store, or works on the one given (opened earlier in the run).
     Application();
+    explicit Application(std::unique_ptr<SettingsStore> store);
     ~Application() override;
 
     // Runs start-up; false when this copy must end at once (another one runs).
@@ -75,6 +77,9 @@ private:
     void showSetupDialog(QWidget* owner);
     void createVersionCheck();
     void readPreferences();
+    void applyListLayout();
+    void tellStoreProblems();
+    void saveListLayout();
     void applyInterval(const QString& text);
     void wireCommands();
     void wireTray();
@@ -118,6 +123,7 @@ private:
     std::unique_ptr<SetupDialog> m_setupDialog;
     std::unique_ptr<BrowserSettingsWarning> m_browserSettingsWarning;
     std::unique_ptr<VersionCheck> m_versionCheck;
+    QByteArray m_keptGeometry;
     bool m_askingSetup = false;
     bool m_startupDone = false;
     bool m_setupAskPending = false;

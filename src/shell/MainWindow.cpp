@@ -63,7 +63,7 @@ MainWindow::MainWindow(WatchListModel& model, QWidget* parent)
 
     buildControls();
     buildMenus();
-    resize(820, 460);
+    resize(defaultSize());
     // colourTimer runs from the window's creation.
     m_colourTimer.start();
 }
@@ -246,6 +246,19 @@ void MainWindow::buildMenus()
              [this] { emit helpRequested(QStringLiteral("support")); });
     addEntry(help, "ContactSupport", QStringLiteral("&Contact Support"),
              [this] { emit helpRequested(QStringLiteral("contact")); });
+}
+
+QSize MainWindow::defaultSize() const
+{
+    // The classic arrangement, wide enough that every list column shows uncut.
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    return { qMax(820, m_list->fullWidthHint() + margins.left() + margins.right()), 460 };
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    m_wasShown = true;
+    QMainWindow::showEvent(event);
 }
 
 bool MainWindow::hasSelectedRow() const

@@ -43,6 +43,11 @@ public:
     // True when the list has a selected row.
     bool hasSelectedRow() const;
 
+    // The size the window opens with when none is kept from an earlier run.
+    QSize defaultSize() const;
+    // True once the window has been on screen in this run.
+    bool wasShown() const { return m_wasShown; }
+
     // The busy pointer: shown while an update or a snipe check works.
     void setBusy(bool busy);
     bool busy() const { return m_busy; }
@@ -84,6 +89,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -112,6 +118,7 @@ private:
     bool m_busy = false;
     bool m_trayAvailable = true;
     bool m_closingFromProgram = false;
+    bool m_wasShown = false;
 };
 
 } // namespace quillet

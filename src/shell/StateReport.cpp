@@ -10,7 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 
 namespace quillet {
 
@@ -39,6 +41,13 @@ QByteArray stateReport(
     report[QStringLiteral("newVersion")] = !window.newVersionLabel()->isHidden();
     report[QStringLiteral("windows")] = visibleWindowsReport();
     report[QStringLiteral("trayIcon")] = trayReport(tray);
+    // Message boxes on screen, as "caption|text".
+    QJsonArray messages;
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (const auto* box = qobject_cast<const QMessageBox*>(top); box && box->isVisible())
+            messages.append(box->windowTitle() + QLatin1Char('|') + box->text());
+    }
+    report[QStringLiteral("messages")] = messages;
     return QJsonDocument(report).toJson(QJsonDocument::Compact);
 }
 

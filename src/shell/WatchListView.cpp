@@ -1,11 +1,22 @@
 #include "shell/WatchListView.h"
 
+#include "common/DateText.h"
+#include "watchlist/WatchListModel.h"
 #include "watchlist/WatchRow.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace quillet {
+namespace {
+
+// The title column never shrinks below this when the window gets smaller.
+constexpr int kTitleFloor = 80;
+
+} // namespace
 
 WatchListView::WatchListView(QWidget* parent)
     : QTreeView(parent)
@@ -28,26 +39,136 @@ WatchListView::WatchListView(QWidget* parent)
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     header()->setMinimumSectionSize(16);
-    connect(header(), &QHeaderView::sectionClicked, this,
-            [this](int logicalIndex) { emit headerClicked(logicalIndex + 1); });
+    // The model sorts itself; the header only shows which way.
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int logicalIndex) {
+        emit headerClicked(logicalIndex + 1);
+        // The header turns its arrow on a click by itself, even when the
+        // click was refused: it always shows what the model did.
+        showSortIndicator();
+    });
 }
 
 void WatchListView::setModel(QAbstractItemModel* model)
 {
+    QList<int> kept;
+    if (this->model())
+        kept = columnWidths();
     QTreeView::setModel(model);
-    applyColumnWidths();
-    // A reset of the model gives the header default sizes again.
-    if (model)
-        connect(model, &QAbstractItemModel::modelReset, this, &WatchListView::applyColumnWidths);
+    if (kept.isEmpty())
+        applyColumnWidths();
+    else
+        setColumnWidths(kept);
+    if (!model)
+        return;
+    // A reset of the model gives the header default sizes again: the user's
+    // widths are taken before it and put back after it.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_widthsOverReset = columnWidths(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { setColumnWidths(m_widthsOverReset); });
+    if (auto* watchList = qobject_cast<WatchListModel*>(model))
+        connect(watchList, &WatchListModel::sortChanged, this, &WatchListView::showSortIndicator);
+    showSortIndicator();
+}
+
+QStringList WatchListView::widestSamples(int column)
+{
+    switch (static_cast<Column>(column)) {
+    case Column::Item:
+        return { QStringLiteral("888888888888") };
+    case Column::Bids:
+        return { QStringLiteral("888") };
+    case Column::Ends:
+        return { QStringLiteral("23 hours 59 mins 59 secs") };
+    case Column::Price:
+    case Column::MyMaxBid:
+        return { QStringLiteral("US $8,888.88") };
+    case Column::EndTime: {
+        // Widest day, month and hour in either half of the day.
+        QStringList samples;
+        for (int hour : { 10, 23 })
+            samples << DateText::toCellText(QDateTime(QDate(2028, 12, 28), QTime(hour, 58, 58)));
+        return samples;
+    }
+    default:
+        return {};
+    }
+}
+
+QList<int> WatchListView::defaultColumnWidths() const
+{
+    // Room the item delegate keeps around a cell's text, plus a little air.
+    const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    QList<int> widths;
+    for (int c = 0; c < kColumnCount; ++c) {
+        int width = quillet::columnWidth(c);
+        if (width > 0) {
+            for (const QString& sample : widestSamples(c))
+                width = qMax(width, fontMetrics().horizontalAdvance(sample) + textMargin);
+            width = qMax(width, header()->sectionSizeHint(c));
+        }
+        widths.append(width);
+    }
+    return widths;
 }
 
 void WatchListView::applyColumnWidths()
 {
+    setColumnWidths(defaultColumnWidths());
+}
+
+QList<int> WatchListView::columnWidths() const
+{
+    QList<int> widths;
+    for (int c = 0; c < kColumnCount; ++c)
+        widths.append(isColumnHidden(c) ? 0 : header()->sectionSize(c));
+    return widths;
+}
+
+void WatchListView::setColumnWidths(const QList<int>& widths)
+{
+    if (widths.size() != kColumnCount)
+        return;
     for (int c = 0; c < kColumnCount; ++c) {
-        const int width = quillet::columnWidth(c);
-        header()->resizeSection(c, width);
-        setColumnHidden(c, width == 0);
+        // The two data columns are never shown, whatever was kept.
+        const bool hidden = quillet::columnWidth(c) == 0;
+        setColumnHidden(c, hidden);
+        if (!hidden)
+            header()->resizeSection(c, qMax(widths.at(c), header()->minimumSectionSize()));
     }
+    m_fittedWidth = isVisible() ? width() : 0;
+}
+
+int WatchListView::fullWidthHint() const
+{
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int c = 0; c < kColumnCount; ++c) {
+        if (!isColumnHidden(c))
+            width += header()->sectionSize(c);
+    }
+    return width;
+}
+
+void WatchListView::showSortIndicator()
+{
+    const auto* watchList = qobject_cast<const WatchListModel*>(model());
+    if (watchList && watchList->sortHeaderColumn() >= 0)
+        header()->setSortIndicator(watchList->sortHeaderColumn(), watchList->sortOrder());
+    else
+        header()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void WatchListView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    // The title column takes the room the window gains or gives up.
+    const int title = columnIndex(Column::Title);
+    if (m_fittedWidth > 0 && event->size().width() != m_fittedWidth) {
+        const int change = event->size().width() - m_fittedWidth;
+        const int current = header()->sectionSize(title);
+        header()->resizeSection(title, qMax(qMin(current, kTitleFloor), current + change));
+    }
+    m_fittedWidth = event->size().width();
 }
 
 int WatchListView::selectedRow() const

@@ -1,6 +1,8 @@
 #pragma once
 // The watch list control `listView`: a report-style list over the model.
 // It turns the user's keys, clicks and drops into signals; the main window acts.
+#include <QList>
+#include <QStringList>
 #include <QTreeView>
 
 namespace quillet {
@@ -15,6 +17,20 @@ public:
     int selectedRow() const;
     void selectRow(int row1);
 
+    // The widest texts a column must show uncut at its default width: a
+    // 12-digit item number, a four-figure price, a full end time, a day's
+    // time left.
+    static QStringList widestSamples(int column);
+    // Each column's default width: its classic width, widened where the font
+    // needs more room for the column's widest sample or its header.
+    QList<int> defaultColumnWidths() const;
+    // One width per column (hidden columns give 0); setColumnWidths ignores a
+    // list of another length and keeps the two data columns hidden.
+    QList<int> columnWidths() const;
+    void setColumnWidths(const QList<int>& widths);
+    // Width the list needs to show every column without scrolling sideways.
+    int fullWidthHint() const;
+
 signals:
     void openItemRequested();
     void deleteKeyPressed();
@@ -23,11 +39,19 @@ signals:
 
 private:
     void applyColumnWidths();
+    void showSortIndicator();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+private:
+    // The view's width when the columns last fitted it; a change of the
+    // view's width goes to the title column. 0 until the view is laid out.
+    int m_fittedWidth = 0;
+    QList<int> m_widthsOverReset;
 };
 
 } // namespace quillet

@@ -7,6 +7,8 @@ namespace quillet::Keys {
 inline const QString kPref = QStringLiteral("Software\\Oltrane\\Oltrane\\Pref");
 inline const QString kItems = QStringLiteral("Software\\Oltrane\\Oltrane\\Items");
 inline const QString kSites = QStringLiteral("Software\\Oltrane\\Oltrane\\Sites");
+// How the user left the main window: size and place, column widths, sort.
+inline const QString kWindow = QStringLiteral("Software\\Oltrane\\Oltrane\\Window");
 inline const QString kInternetSettings =
     QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
 

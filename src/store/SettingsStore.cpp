@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace quillet {
 namespace {
@@ -85,6 +89,12 @@ template <typename Fn> void guarded(Fn&& fn) noexcept
 struct SettingsStore::Impl {
     QString path;
     SqliteDatabase db;
+    // Why changes do not reach the file; empty while they do.
+    QString cannotSaveReason;
+    // Where an unreadable file was moved before a fresh store was started.
+    QString keptCopy;
+    // errno of the last failed file operation while opening.
+    int openErrno = 0;
     quint64 savepointCounter = 0;
     int openTransactions = 0;
     // Key ids by path, letter case folded as NOCASE does (ASCII only).
@@ -93,7 +103,10 @@ struct SettingsStore::Impl {
 
     void start(const QString& requestedPath);
     int openAt(const QString& file);
+    int openReadOnlyAt(const QString& file);
     int initialise();
+    int checkReadable();
+    QString openFailure(int rc) const;
     bool moveAside(const QString& file, QString& movedTo);
 
     bool execCached(const char* sql)
@@ -184,32 +197,89 @@ void SettingsStore::Impl::start(const QString& requestedPath)
         db.close();
         QString movedTo;
         if (moveAside(path, movedTo)) {
+            keptCopy = movedTo;
             std::fprintf(stderr, "quillet: the settings store %s was not a readable database; moved it to %s\n",
                 qUtf8Printable(path), qUtf8Printable(movedTo));
             rc = openAt(path);
+        } else {
+            openErrno = errno;
+            cannotSaveReason = QStringLiteral("it is not a readable settings file and could not be moved aside: %1")
+                                   .arg(QString::fromLocal8Bit(std::strerror(openErrno)));
         }
     }
     if (rc == SQLITE_OK)
         return;
+    if (cannotSaveReason.isEmpty())
+        cannotSaveReason = openFailure(rc);
+    db.close();
+    // What cannot be written may still be read: the list and settings stay.
+    if (rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT && QFileInfo(path).isFile() && openReadOnlyAt(path) == SQLITE_OK) {
+        std::fprintf(stderr, "quillet: the settings store %s cannot be written (%s); it is read only in this run\n",
+            qUtf8Printable(path), qUtf8Printable(cannotSaveReason));
+        return;
+    }
     std::fprintf(stderr, "quillet: cannot open the settings store %s (%s); settings will not be kept\n",
-        qUtf8Printable(path), qUtf8Printable(db.isOpen() ? db.lastError() : QString::number(rc)));
+        qUtf8Printable(path), qUtf8Printable(cannotSaveReason));
     db.close();
     if (db.open(QStringLiteral(":memory:")) == SQLITE_OK)
         initialise();
 }
 
+QString SettingsStore::Impl::openFailure(int rc) const
+{
+    if (openErrno != 0)
+        return QString::fromLocal8Bit(std::strerror(openErrno));
+    // SQLite writes the file and makes its journal files beside it.
+    for (const QString& needed : { path, QFileInfo(path).absolutePath() }) {
+        if (::faccessat(AT_FDCWD, QFile::encodeName(needed).constData(), W_OK, AT_EACCESS) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (const int osError = db.systemErrno(); osError != 0)
+        return QString::fromLocal8Bit(std::strerror(osError));
+    return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
 int SettingsStore::Impl::openAt(const QString& file)
 {
+    openErrno = 0;
     if (file.isEmpty())
         return SQLITE_CANTOPEN;
     // Create the file ourselves so that it never exists with a wider mode;
     // SQLite gives its -wal and -shm files the mode of the database file.
-    if (!PrivateFiles::ensureDir(QFileInfo(file).absolutePath()) || !PrivateFiles::ensureFile(file))
+    if (!PrivateFiles::ensureDir(QFileInfo(file).absolutePath()) || !PrivateFiles::ensureFile(file)) {
+        openErrno = errno;
         return SQLITE_CANTOPEN;
+    }
     PrivateFiles::restrict(file + QStringLiteral("-wal"));
     PrivateFiles::restrict(file + QStringLiteral("-shm"));
     const int rc = db.open(file);
     return rc == SQLITE_OK ? initialise() : rc;
+}
+
+int SettingsStore::Impl::openReadOnlyAt(const QString& file)
+{
+    // A file in WAL mode needs its -shm file to be read; where that cannot
+    // be made, the file is read as it stands.
+    for (const bool immutable : { false, true }) {
+        if (db.openReadOnly(file, immutable) == SQLITE_OK) {
+            db.setBusyTimeout(kBusyTimeoutMs);
+            if (checkReadable() == SQLITE_OK)
+                return SQLITE_OK;
+        }
+        db.close();
+    }
+    return SQLITE_CANTOPEN;
+}
+
+int SettingsStore::Impl::checkReadable()
+{
+    StatementUse check(db.statement("PRAGMA quick_check(1)"));
+    if (!check)
+        return SQLITE_NOTADB;
+    const int rc = check->step();
+    if (rc != SQLITE_ROW)
+        return rc;
+    return check->text(0) == QLatin1String("ok") ? SQLITE_OK : SQLITE_CORRUPT;
 }
 
 int SettingsStore::Impl::initialise()
@@ -221,16 +291,8 @@ int SettingsStore::Impl::initialise()
         if (rc != SQLITE_OK)
             return rc;
     }
-    {
-        StatementUse check(db.statement("PRAGMA quick_check(1)"));
-        if (!check)
-            return SQLITE_NOTADB;
-        const int rc = check->step();
-        if (rc != SQLITE_ROW)
-            return rc;
-        if (check->text(0) != QLatin1String("ok"))
-            return SQLITE_CORRUPT;
-    }
+    if (const int rc = checkReadable(); rc != SQLITE_OK)
+        return rc;
     const int rc = db.exec(kSchema);
     if (rc != SQLITE_OK)
         db.exec("ROLLBACK");
@@ -243,7 +305,8 @@ bool SettingsStore::Impl::moveAside(const QString& file, QString& movedTo)
     movedTo = file + QStringLiteral(".corrupt-") + stamp;
     for (int n = 2; QFileInfo::exists(movedTo); ++n)
         movedTo = file + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(file, movedTo))
+    // A plain rename within the folder: never a copy, and errno tells why not.
+    if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(movedTo).constData()) != 0)
         return false;
     // Journal files belong to the old file, never to the fresh one.
     for (const QString& suffix : { QStringLiteral("-wal"), QStringLiteral("-shm") }) {
@@ -331,6 +394,21 @@ SettingsStore::~SettingsStore() = default;
 QString SettingsStore::path() const
 {
     return d->path;
+}
+
+bool SettingsStore::canSaveChanges() const
+{
+    return d->cannotSaveReason.isEmpty();
+}
+
+QString SettingsStore::cannotSaveReason() const
+{
+    return d->cannotSaveReason;
+}
+
+QString SettingsStore::keptCopyPath() const
+{
+    return d->keptCopy;
 }
 
 QString SettingsStore::readText(const QString& key, const QString& name, const QString& defaultValue) const

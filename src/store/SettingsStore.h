@@ -14,13 +14,22 @@ class SettingsStore final {
 public:
     // Opens (creating when needed) the store at path, mode 0600. A file that is
     // not a readable database is moved aside and a fresh store is started.
-    // Never fails: when even that is impossible the store works in memory.
+    // A file that cannot be written (its mode, its folder's, a read-only file
+    // system) is opened for reading only: everything in it is read, no write
+    // reaches it. Never fails: when even that is impossible the store works in
+    // memory.
     explicit SettingsStore(const QString& path);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     QString path() const;
+    // False when writes cannot reach the file in this run.
+    bool canSaveChanges() const;
+    // Why, in words for the user ("Permission denied"); empty when they can.
+    QString cannotSaveReason() const;
+    // Where an unreadable file was moved aside at opening; empty otherwise.
+    QString keptCopyPath() const;
 
     QString readText(const QString& key, const QString& name, const QString& defaultValue = {}) const;
     void writeText(const QString& key, const QString& name, const QString& value);

@@ -1,6 +1,7 @@
 #include "store/SqliteDatabase.h"
 
 #include <QFile>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace quillet {
@@ -20,6 +21,21 @@ int SqliteDatabase::open(const QString& path)
     close();
     const QByteArray name = path == QLatin1String(":memory:") ? QByteArray(":memory:") : QFile::encodeName(path);
     const int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK)
+        close();
+    return rc;
+}
+
+int SqliteDatabase::openReadOnly(const QString& path, bool immutable)
+{
+    close();
+    QByteArray name = QFile::encodeName(path);
+    int flags = SQLITE_OPEN_READONLY;
+    if (immutable) {
+        name = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK)
         close();
     return rc;
@@ -73,6 +89,11 @@ void SqliteDatabase::setBusyTimeout(int milliseconds)
 QString SqliteDatabase::lastError() const
 {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("not open");
+}
+
+int SqliteDatabase::systemErrno() const
+{
+    return m_db ? sqlite3_system_errno(m_db) : 0;
 }
 
 SqliteStatement::~SqliteStatement()

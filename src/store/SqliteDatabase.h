@@ -24,6 +24,9 @@ public:
 
     // Returns the SQLite result code (SQLITE_OK on success).
     int open(const QString& path);
+    // Opens without any right to write. An immutable file is read without
+    // locks or journal files, for a folder where none can be made.
+    int openReadOnly(const QString& path, bool immutable);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
@@ -34,6 +37,8 @@ public:
     bool inTransaction() const;
     void setBusyTimeout(int milliseconds);
     QString lastError() const;
+    // The operating system's error number behind the last failure, 0 when none.
+    int systemErrno() const;
 
 private:
     sqlite3* m_db = nullptr;

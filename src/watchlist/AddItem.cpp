@@ -8,7 +8,7 @@ namespace quillet {
 bool addItem(WatchListModel& model, SettingsStore& store, const QString& itemNumber, const QString& itemTitle,
     const QString& itemPrice)
 {
-    if (model.findRowOfItem(itemNumber) != 0)
+    if (isBlankItemNumber(itemNumber) || model.findRowOfItem(itemNumber) != 0)
         return false;
     model.setKeepSorted(false);
     model.appendRow(WatchRow::added(itemNumber, itemTitle, itemPrice));

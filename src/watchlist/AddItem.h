@@ -13,9 +13,11 @@ class WatchListModel;
 inline constexpr auto kDuplicateMessage = "This item is already on your watch list.";
 inline constexpr auto kDuplicateCaption = "Add Item";
 
-// False, changing nothing, when a row with exactly this item number (same
-// characters, case and blanks) is listed. Otherwise appends the starting row,
-// re-sorts by the current sort state, saves the list and gives true.
+// False, changing nothing, when the item number is empty or only white space
+// (such a row could never be read from the site), or when a row with exactly
+// this item number (same characters, case and blanks) is listed. Otherwise
+// appends the starting row, re-sorts by the current sort state, saves the list
+// and gives true.
 bool addItem(WatchListModel& model, SettingsStore& store, const QString& itemNumber, const QString& itemTitle = {},
     const QString& itemPrice = {});
 
@@ -23,6 +25,12 @@ bool addItem(WatchListModel& model, SettingsStore& store, const QString& itemNum
 inline QString addNumberText(const QString& typed)
 {
     return trimBlanks(typed).toString();
+}
+
+// True for an item number that names nothing: empty or white space only.
+inline bool isBlankItemNumber(const QString& itemNumber)
+{
+    return itemNumber.trimmed().isEmpty();
 }
 
 } // namespace quillet

@@ -49,7 +49,10 @@ DropResult readDroppedText(const QString& text)
     const qsizetype to = lower.indexOf(end, from);
     if (to < 0)
         return {};
-    return { DropResult::Kind::AddNumber, collapseBlanks(text.mid(from, to - from)) };
+    const QString number = collapseBlanks(text.mid(from, to - from));
+    if (number.trimmed().isEmpty())
+        return {}; // a link without a number in it
+    return { DropResult::Kind::AddNumber, number };
 }
 
 } // namespace quillet

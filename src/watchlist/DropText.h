@@ -22,7 +22,8 @@ bool isDroppedNumber(const QString& text);
 
 // Classifies the dropped plain text. Links are matched by marker words in any
 // letter case: "itemz" ... "qq" when "itemz" occurs, else "item=" ... "&ss".
-// A missing start marker, or an end marker missing after it, gives CantDrop.
+// A missing start marker, an end marker missing after it, or nothing but
+// blanks between them gives CantDrop.
 DropResult readDroppedText(const QString& text);
 
 } // namespace quillet

@@ -1,5 +1,7 @@
 #include "watchlist/WatchListModel.h"
 
+#include "watchlist/SortKeys.h"
+
 #include <QMimeData>
 #include <algorithm>
 #include <numeric>
@@ -231,7 +233,20 @@ void WatchListModel::sortBy(int column, Qt::SortOrder order)
         return;
     m_sortColumn = column;
     m_sortOrder = order;
+    m_sortHeaderColumn = column == columnIndex(Column::DateOrder) ? columnIndex(Column::EndTime) : column;
     resort();
+    emit sortChanged();
+}
+
+void WatchListModel::sortByHeader(int headerColumn, Qt::SortOrder order)
+{
+    if (headerColumn < 0 || headerColumn >= kColumnCount)
+        return;
+    m_sortColumn = sortColumnForHeader(headerColumn);
+    m_sortOrder = order;
+    m_sortHeaderColumn = headerColumn;
+    resort();
+    emit sortChanged();
 }
 
 void WatchListModel::resort()
@@ -241,7 +256,7 @@ void WatchListModel::resort()
     std::iota(order.begin(), order.end(), 0);
     // Stable both ways: equal texts keep their present order in either direction.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int cmp = QString::compare(m_rows.at(a).cells.at(col), m_rows.at(b).cells.at(col), Qt::CaseSensitive);
+        const int cmp = compareCells(m_sortColumn, m_rows.at(a).cells.at(col), m_rows.at(b).cells.at(col));
         return m_sortOrder == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
     });
     bool moved = false;
@@ -276,9 +291,8 @@ void WatchListModel::headerClicked(int k)
 {
     if (k < 1 || k > kColumnCount)
         return;
-    const int column = (k == 6 || k == 7) ? columnIndex(Column::DateOrder) : k - 1;
     const Qt::SortOrder order = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    sortBy(column, order);
+    sortByHeader(k - 1, order);
     repaintFromFirst();
 }
 

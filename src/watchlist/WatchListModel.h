@@ -56,13 +56,18 @@ public:
     void highlightRow(int i, quint32 highlightColour);
     int highlightedRow() const { return m_highlightRow; }
 
-    // Sort state. Before the first header click: column 0, descending, keep-sorted
-    // off, so the first click sorts ascending and a loaded list keeps the store order.
+    // Sort state. Before the first sort: column 0, descending, keep-sorted off,
+    // so the first click sorts ascending and a loaded list keeps the store order.
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    // The column whose header shows the sort ("End Time" for a DateOrder sort
+    // unless "Ends" was clicked); -1 before the first sort.
+    int sortHeaderColumn() const { return m_sortHeaderColumn; }
     bool keepSorted() const { return m_keepSorted; }
-    // Stable, case-sensitive comparison of the cell texts; sets the sort state.
+    // Stable sort by compareCells; sets the sort state.
     void sortBy(int column, Qt::SortOrder order);
+    // Sorts by what the header of this 0-based column stands for.
+    void sortByHeader(int headerColumn, Qt::SortOrder order);
     // k: 1-based header position. "Ends" and "End Time" sort by DateOrder; the
     // direction flips on every click. Repaints the colours when rows remain.
     void headerClicked(int k);
@@ -77,6 +82,8 @@ public:
 signals:
     // Plain text dropped on the list; the window decides what to do with it.
     void textDropped(const QString& text);
+    // The sort column or direction was set.
+    void sortChanged();
 
 private:
     bool valid(int row1) const { return row1 >= 1 && row1 <= rowCount(); }
@@ -88,6 +95,7 @@ private:
     quint32 m_highlightColor = RowColor::kWhite;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
+    int m_sortHeaderColumn = -1;
     bool m_keepSorted = false;
 };
 

@@ -1,4 +1,5 @@
 // The main window and its commands, driven as a user would, offscreen.
+#include "common/DateText.h"
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/BackgroundTransfers.h"
@@ -17,12 +18,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -208,7 +211,7 @@ TEST_F(MainWindowTest, RemovalGuardsDifferForButtonAndKey)
     QTest::mouseClick(deleteButton, Qt::LeftButton); // empty list: nothing happens
 }
 
-TEST_F(MainWindowTest, HeaderClicksSortUnlessBusy)
+TEST_F(MainWindowTest, ANewListStartsAscendingByItemAndHeaderClicksSortUnlessBusy)
 {
     start();
     auto order = [this] {
@@ -217,15 +220,44 @@ TEST_F(MainWindowTest, HeaderClicksSortUnlessBusy)
             items << model().cell(i, Column::Item);
         return items.join(QLatin1Char(','));
     };
-    const QString before = order();
-    w().setBusy(true);
-    emit w().listView()->headerClicked(1);
-    EXPECT_EQ(order(), before);
-    w().setBusy(false);
-    emit w().listView()->headerClicked(1);
+    QHeaderView* header = w().listView()->header();
+    auto indicator = [header] {
+        if (!header->isSortIndicatorShown())
+            return QStringLiteral("none");
+        return QStringLiteral("%1 %2").arg(header->sortIndicatorSection()).arg(
+            header->sortIndicatorOrder() == Qt::AscendingOrder ? "up" : "down");
+    };
+    auto click = [header](Column c) {
+        const int x = header->sectionViewportPosition(columnIndex(c)) + header->sectionSize(columnIndex(c)) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    };
     EXPECT_EQ(order(), QStringLiteral("100,200,300"));
-    emit w().listView()->headerClicked(1);
+    EXPECT_EQ(indicator(), QStringLiteral("0 up"));
+
+    w().setBusy(true);
+    click(Column::Item);
+    EXPECT_EQ(order(), QStringLiteral("100,200,300"));
+    EXPECT_EQ(indicator(), QStringLiteral("0 up")) << "a refused click leaves the arrow as it was";
+    w().setBusy(false);
+
+    click(Column::Item);
     EXPECT_EQ(order(), QStringLiteral("300,200,100"));
+    EXPECT_EQ(indicator(), QStringLiteral("0 down"));
+    click(Column::Ends);
+    EXPECT_EQ(model().sortColumn(), columnIndex(Column::DateOrder));
+    EXPECT_EQ(indicator(), QStringLiteral("5 up"));
+    for (const auto& [item, bids] : {std::pair{"100", "9"}, {"200", "20"}, {"300", "30"}})
+        model().setCell(model().findRowOfItem(QString::fromLatin1(item)), Column::Bids, QString::fromLatin1(bids));
+    click(Column::Bids);
+    EXPECT_EQ(order(), QStringLiteral("300,200,100")) << "bid counts 30, 20, 9 by number";
+    EXPECT_EQ(indicator(), QStringLiteral("2 down"));
+
+    // An added row takes its place in the user's sort.
+    click(Column::Item);
+    w().addItemBox()->setText(QStringLiteral("150"));
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    EXPECT_EQ(order(), QStringLiteral("100,150,200,300"));
+    EXPECT_EQ(indicator(), QStringLiteral("0 up"));
 }
 
 TEST_F(MainWindowTest, DialogsOpenOnlyAfterKeepOnTopIsReleased)
@@ -295,15 +327,42 @@ TEST_F(MainWindowTest, AddingByNumberAndByDrop)
     });
     answerer.start();
 
-    w().addItemBox()->setText(QStringLiteral("  4711  "));
-    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
-    EXPECT_GT(model().findRowOfItem(QStringLiteral("4711")), 0);
-    EXPECT_TRUE(storedItems().contains(QStringLiteral("4711")));
-    EXPECT_EQ(w().addItemBox()->text(), QStringLiteral("  4711  ")) << "the box keeps its text";
+    // Typed text: what lands on the list, and what the box holds afterwards.
+    struct Case {
+        const char* typed;
+        const char* added; // nullptr: refused, nothing added
+        const char* boxAfter;
+    };
+    const Case cases[] = {
+        {"", nullptr, ""},
+        {"   ", nullptr, "   "},
+        {" \t ", nullptr, " \t "},
+        {"  4711  ", "4711", ""},
+        {"abc", "abc", ""},
+    };
+    for (const Case& c : cases) {
+        const int rowsBefore = model().rowCount();
+        const QStringList storedBefore = storedItems();
+        w().addItemBox()->setText(QString::fromLatin1(c.typed));
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        if (c.added) {
+            EXPECT_EQ(model().rowCount(), rowsBefore + 1) << c.typed;
+            EXPECT_GT(model().findRowOfItem(QString::fromLatin1(c.added)), 0) << c.typed;
+            EXPECT_TRUE(storedItems().contains(QString::fromLatin1(c.added))) << c.typed;
+        } else {
+            EXPECT_EQ(model().rowCount(), rowsBefore) << '"' << c.typed << '"';
+            EXPECT_EQ(storedItems(), storedBefore) << '"' << c.typed << '"';
+        }
+        EXPECT_EQ(w().addItemBox()->text(), QString::fromLatin1(c.boxAfter)) << '"' << c.typed << '"';
+    }
+    EXPECT_TRUE(seen.isEmpty()) << qPrintable(seen.join(QLatin1Char('\n')));
 
+    // A duplicate is told, and the box keeps the number so the user sees which.
+    w().addItemBox()->setText(QStringLiteral("4711"));
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen.first(), QStringLiteral("Add Item|This item is already on your watch list."));
+    EXPECT_EQ(w().addItemBox()->text(), QStringLiteral("4711"));
 
     auto drop = [this](const QString& text) {
         QMimeData data;
@@ -316,6 +375,12 @@ TEST_F(MainWindowTest, AddingByNumberAndByDrop)
     drop(QStringLiteral("just some words"));
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen.last(), QStringLiteral("Quillet Sniper|Can't Drop the item"));
+    // A link with nothing where the number belongs adds no blank row.
+    const int rowsBefore = model().rowCount();
+    drop(QStringLiteral("http://cgi.ebay.com/Blue-Vase_W0QQitemZQQcategoryZ1"));
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.last(), QStringLiteral("Quillet Sniper|Can't Drop the item"));
+    EXPECT_EQ(model().rowCount(), rowsBefore);
 }
 
 TEST_F(MainWindowTest, CloseBoxHidesAndACloseWhileHiddenSavesAndEnds)
@@ -344,21 +409,107 @@ TEST_F(MainWindowTest, CloseBoxHidesAndACloseWhileHiddenSavesAndEnds)
 
 
 
-TEST_F(MainWindowTest, ListColumnsHaveTheirWidthsAndTheTwoDataColumnsStayHidden)
+TEST_F(MainWindowTest, AtTheDefaultSizeLongNumbersPricesAndEndTimesShowUncut)
 {
     start();
     auto* list = w().listView();
-    const int widths[] = {67, 190, 33, 67, 67, 96, 110, 20, 0, 0, 96};
+    EXPECT_EQ(w().size(), w().defaultSize());
+    const int classic[] = {67, 190, 33, 67, 67, 96, 110, 20, 0, 0, 96};
     for (int c = 0; c < kColumnCount; ++c) {
-        if (widths[c] == 0)
+        if (classic[c] == 0)
             EXPECT_TRUE(list->isColumnHidden(c)) << c;
         else
-            EXPECT_EQ(list->columnWidth(c), widths[c]) << c;
+            EXPECT_GE(list->columnWidth(c), classic[c]) << c;
     }
+    // The delegate keeps this much of a cell for its margins.
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const std::pair<Column, QString> longest[] = {
+        {Column::Item, QStringLiteral("123456789012")},
+        {Column::Price, QStringLiteral("US $1,234.56")},
+        {Column::MyMaxBid, QStringLiteral("S: 1,234.56")},
+        {Column::EndTime, DateText::toCellText(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)))},
+        {Column::EndTime, DateText::toCellText(QDateTime(QDate(2026, 11, 30), QTime(10, 45, 59)))},
+    };
+    for (const auto& [column, text] : longest) {
+        EXPECT_GE(list->columnWidth(columnIndex(column)), list->fontMetrics().horizontalAdvance(text) + margins)
+            << qPrintable(text);
+    }
+    // Every column fits in the list without scrolling sideways.
+    QApplication::processEvents();
+    int total = 0;
+    for (int c = 0; c < kColumnCount; ++c)
+        total += list->isColumnHidden(c) ? 0 : list->columnWidth(c);
+    EXPECT_LE(total, list->viewport()->width());
     EXPECT_EQ(list->toolTip(), QStringLiteral("Double Click to go to item page. Tip: You can drag and drop here items "
                                               "from your ebay search result page."));
 }
 
+TEST_F(MainWindowTest, TheListTakesTheRoomTheWindowGains)
+{
+    start();
+    QApplication::processEvents();
+    auto* list = w().listView();
+    const QSize listBefore = list->size();
+    const int titleBefore = list->columnWidth(columnIndex(Column::Title));
+    const int itemBefore = list->columnWidth(columnIndex(Column::Item));
+    w().resize(w().size() + QSize(240, 180));
+    QApplication::processEvents();
+    EXPECT_EQ(list->width(), listBefore.width() + 240);
+    EXPECT_EQ(list->height(), listBefore.height() + 180);
+    EXPECT_EQ(list->columnWidth(columnIndex(Column::Title)), titleBefore + 240);
+    EXPECT_EQ(list->columnWidth(columnIndex(Column::Item)), itemBefore);
+
+    // Smaller again: the title gives the room back, down to a floor.
+    w().resize(w().size() - QSize(240, 180));
+    QApplication::processEvents();
+    EXPECT_EQ(list->columnWidth(columnIndex(Column::Title)), titleBefore);
+    w().resize(w().minimumSizeHint());
+    QApplication::processEvents();
+    EXPECT_GE(list->columnWidth(columnIndex(Column::Title)), 80);
+}
+
+TEST_F(MainWindowTest, WindowSizeColumnWidthsAndSortAreKeptBetweenRuns)
+{
+    start();
+    QApplication::processEvents();
+    auto* list = w().listView();
+    // Smaller than the default, so that it fits the offscreen screen when restored.
+    const QSize size(760, 520);
+    w().resize(size);
+    QApplication::processEvents();
+    list->header()->resizeSection(columnIndex(Column::Price), 140);
+    list->header()->resizeSection(columnIndex(Column::HighBidder), 55);
+    // Bid counts as the last read left them (the read at start finds no site here).
+    for (const auto& [item, bids] : {std::pair{"100", "9"}, {"200", "20"}, {"300", "30"}})
+        model().setCell(model().findRowOfItem(QString::fromLatin1(item)), Column::Bids, QString::fromLatin1(bids));
+    emit list->headerClicked(3); // "Bids": the flip from ascending gives descending
+    ASSERT_EQ(model().cell(1, Column::Item), QStringLiteral("300"));
+    const QList<int> widths = list->columnWidths();
+    model().setRows(model().rows()); // the rows read anew keep the user's widths
+    EXPECT_EQ(list->columnWidths(), widths);
+    ASSERT_EQ(model().sortHeaderColumn(), columnIndex(Column::Bids));
+    ASSERT_EQ(model().sortOrder(), Qt::DescendingOrder);
+    w().hide();
+    w().close(); // a close while hidden saves and ends
+    ASSERT_TRUE(Lifecycle::ending());
+    {
+        SettingsStore store(env.storePath());
+        EXPECT_EQ(store.readText(Keys::kWindow, QStringLiteral("SortColumn")), QStringLiteral("2"));
+        EXPECT_EQ(store.readText(Keys::kWindow, QStringLiteral("SortOrder")), QStringLiteral("Descending"));
+    }
+    app.reset();
+    Lifecycle::resetForTests();
+
+    start();
+    QApplication::processEvents();
+    EXPECT_EQ(w().size(), size);
+    EXPECT_EQ(w().listView()->columnWidths(), widths);
+    EXPECT_EQ(model().sortHeaderColumn(), columnIndex(Column::Bids));
+    EXPECT_EQ(model().sortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(model().cell(1, Column::Item), QStringLiteral("300"));
+    EXPECT_EQ(w().listView()->header()->sortIndicatorSection(), columnIndex(Column::Bids));
+    EXPECT_EQ(w().listView()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
 
 TEST_F(MainWindowTest, DelayedExitEndsTheProgramAndKeepsTheList)
 {

@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "FileModes.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,8 +21,10 @@ QString builtBinary(const QString& relativePath)
 #endif
 }
 
-ProgramRun::ProgramRun(const QStringList& arguments, const QString& binary)
+ProgramRun::ProgramRun(const QStringList& arguments, const QString& binary, bool honourFileModes)
 {
+    if (honourFileModes)
+        m_process.setChildProcessModifier(&dropFileModeOverridesForChild);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardInputFile(QProcess::nullDevice());
     // The program reports on stderr: wake up as soon as it writes there.

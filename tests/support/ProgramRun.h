@@ -16,7 +16,10 @@ class ProgramRun final {
 public:
     // Starts quillet-sniper with the given arguments; the child inherits the
     // current environment (set up by a TempEnvironment in the test).
-    explicit ProgramRun(const QStringList& arguments = {}, const QString& binary = builtBinary(QStringLiteral("src/quillet-sniper")));
+    // With honourFileModes, the program is held to file modes even when the
+    // tests run as root (see FileModes.h).
+    explicit ProgramRun(const QStringList& arguments = {},
+        const QString& binary = builtBinary(QStringLiteral("src/quillet-sniper")), bool honourFileModes = false);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;

@@ -28,7 +28,9 @@ TEST(DropText, ClassifiesDroppedTexts)
         { "http://cgi.ebay.com/aw-cgi/eBayISAPI.dll?ViewItem&ITEM=301 &SSPageName=x", true, "301" },
         // The item-page markers are not looked for once "itemz" appears anywhere.
         { "ViewItem&item=1&ss itemz 22 qq", true, "22" },
-        { "item=&ss", true, "" },
+        { "item=&ss", false, "" }, // a link without a number
+        { "QQitemZ   QQcategoryZ1", false, "" },
+        { "ViewItem&item=\t&ss", false, "" },
         { "watch this", false, "" },
         { "", false, "" },
         { "   ", false, "" },

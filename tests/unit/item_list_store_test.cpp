@@ -219,6 +219,19 @@ TEST_F(ItemListStoreTest, AddItemRefusesExactDuplicatesOnly)
     EXPECT_EQ(added[Column::Title], QString()); // omitted title and price are empty
 }
 
+TEST_F(ItemListStoreTest, AddItemRefusesANumberThatIsEmptyOrOnlyWhiteSpace)
+{
+    for (const char* blank : { "", " ", "   ", "\t", " \n " }) {
+        EXPECT_FALSE(addItem(model, *store, QString::fromLatin1(blank))) << '"' << blank << '"';
+        EXPECT_EQ(model.rowCount(), 0) << '"' << blank << '"';
+    }
+    EXPECT_TRUE(store->subkeys(Keys::kItems).isEmpty());
+    // Any other text is an item number as far as the list is concerned.
+    EXPECT_TRUE(addItem(model, *store, QStringLiteral("abc")));
+    EXPECT_TRUE(addItem(model, *store, QStringLiteral(" 1")));
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
 TEST_F(ItemListStoreTest, AddItemPutsTheNewRowInSortedPlace)
 {
     model.setRows(bigList(QStringLiteral("x"), 1, 1) + bigList(QStringLiteral("x"), 3, 1));

@@ -1,5 +1,7 @@
 #include "store/SettingsStore.h"
 
+#include "support/FileModes.h"
+#include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 
 #include <QDir>
@@ -273,4 +275,95 @@ TEST_F(SettingsStoreTest, KeysMadeInARolledBackTransactionAreForgotten)
     EXPECT_EQ(
         store.readText(QStringLiteral("C"), QStringLiteral("y"), QStringLiteral("none")), QStringLiteral("none"));
     EXPECT_EQ(store.subkeys(QStringLiteral("A")), QStringList { QStringLiteral("B") });
+}
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(SettingsStoreFile, AStoreThatCannotBeWrittenIsStillReadAndToldAsSuch)
+{
+    struct Case {
+        const char* what;
+        mode_t fileMode;
+        mode_t folderMode;
+    };
+    const Case cases[] = {
+        { "read-only file", 0400, 0700 },
+        { "read-only folder", 0600, 0500 },
+        { "both read-only", 0400, 0500 },
+    };
+    for (const Case& c : cases) {
+        test::TempEnvironment env;
+        const QString folder = QFileInfo(env.storePath()).absolutePath();
+        {
+            SettingsStore first(env.storePath());
+            first.writeText(kPref, QStringLiteral("Log"), QStringLiteral("kept"));
+            first.writeText(kItems + QStringLiteral("\\4711"), QStringLiteral("Title"), QStringLiteral("Vase"));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(env.storePath()).constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+        const QByteArray before = contentOf(env.storePath());
+        {
+            test::FileModesHonoured honoured;
+            SettingsStore store(env.storePath());
+            EXPECT_FALSE(store.canSaveChanges()) << c.what;
+            EXPECT_EQ(store.cannotSaveReason(), QStringLiteral("Permission denied")) << c.what;
+            EXPECT_TRUE(store.keptCopyPath().isEmpty()) << c.what;
+            EXPECT_EQ(store.readText(kPref, QStringLiteral("Log")), QStringLiteral("kept")) << c.what;
+            EXPECT_EQ(store.subkeys(kItems), QStringList { QStringLiteral("4711") }) << c.what;
+            // Writes are refused quietly, and nothing reaches the file.
+            store.writeText(kPref, QStringLiteral("Log"), QStringLiteral("changed"));
+            store.deleteKey(kItems + QStringLiteral("\\4711"));
+            EXPECT_EQ(store.readText(kPref, QStringLiteral("Log")), QStringLiteral("kept")) << c.what;
+            EXPECT_EQ(store.subkeys(kItems), QStringList { QStringLiteral("4711") }) << c.what;
+        }
+        EXPECT_EQ(contentOf(env.storePath()), before) << c.what;
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+}
+
+TEST(SettingsStoreFile, AWritableStoreSaysSoAndAMovedAsideOneNamesTheKeptCopy)
+{
+    test::TempEnvironment env;
+    {
+        SettingsStore fresh(env.storePath());
+        EXPECT_TRUE(fresh.canSaveChanges());
+        EXPECT_TRUE(fresh.cannotSaveReason().isEmpty());
+        EXPECT_TRUE(fresh.keptCopyPath().isEmpty());
+    }
+    ASSERT_FALSE(test::writeFile(env.storePath(), QByteArray(4096, 'x')).isEmpty());
+    SettingsStore store(env.storePath());
+    EXPECT_TRUE(store.canSaveChanges());
+    ASSERT_FALSE(store.keptCopyPath().isEmpty());
+    EXPECT_TRUE(store.keptCopyPath().startsWith(env.storePath() + QStringLiteral(".corrupt-")));
+    EXPECT_EQ(contentOf(store.keptCopyPath()), QByteArray(4096, 'x'));
+}
+
+TEST(SettingsStoreFile, AnUnreadableFileThatCannotBeMovedAsideIsToldToo)
+{
+    test::TempEnvironment env;
+    const QString folder = QFileInfo(env.storePath()).absolutePath();
+    QDir().mkpath(folder);
+    ASSERT_FALSE(test::writeFile(env.storePath(), QByteArray(4096, 'x')).isEmpty());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+    {
+        test::FileModesHonoured honoured;
+        SettingsStore store(env.storePath());
+        EXPECT_FALSE(store.canSaveChanges());
+        EXPECT_TRUE(store.keptCopyPath().isEmpty());
+        EXPECT_EQ(store.cannotSaveReason(),
+            QStringLiteral("it is not a readable settings file and could not be moved aside: Permission denied"));
+        // It works on in memory for this run.
+        store.writeText(kPref, QStringLiteral("x"), QStringLiteral("in memory"));
+        EXPECT_EQ(store.readText(kPref, QStringLiteral("x")), QStringLiteral("in memory"));
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    EXPECT_EQ(contentOf(env.storePath()), QByteArray(4096, 'x'));
 }

@@ -75,21 +75,75 @@ TEST_F(WatchListModelTest, EndColumnsSortByDateOrderAndEachClickFlipsTheDirectio
     EXPECT_EQ(model.sortOrder(), Qt::AscendingOrder);
 }
 
-TEST_F(WatchListModelTest, SortingComparesTextCaseSensitivelyAndStably)
+TEST_F(WatchListModelTest, BidsSortByNumberStablyAndTextColumnsCaseSensitively)
 {
     fill({ makeRow(QStringLiteral("x1"), QStringLiteral("9")), makeRow(QStringLiteral("x2"), QStringLiteral("10")),
-        makeRow(QStringLiteral("x3"), QStringLiteral("2")), makeRow(QStringLiteral("x4"), QStringLiteral("10")) });
+        makeRow(QStringLiteral("x3"), QStringLiteral("2")), makeRow(QStringLiteral("x4"), QStringLiteral("10")),
+        makeRow(QStringLiteral("x5"), QStringLiteral("?")) });
     model.headerClicked(3); // "Bids"
-    EXPECT_EQ(column(model, Column::Bids), QStringList({ "10", "10", "2", "9" }));
-    EXPECT_EQ(items(model), QStringList({ "x2", "x4", "x3", "x1" })); // equal texts keep their order
+    EXPECT_EQ(column(model, Column::Bids), QStringList({ "?", "2", "9", "10", "10" }));
+    EXPECT_EQ(items(model), QStringList({ "x5", "x3", "x1", "x2", "x4" })); // equal counts keep their order
     model.headerClicked(3);
-    EXPECT_EQ(items(model), QStringList({ "x1", "x3", "x2", "x4" }));
+    EXPECT_EQ(items(model), QStringList({ "x2", "x4", "x1", "x3", "x5" }));
 
     WatchListModel letters;
     for (const char* item : { "b", "B", "a", "A" })
         letters.appendRow(makeRow(QString::fromLatin1(item)));
     letters.sortBy(0, Qt::AscendingOrder);
     EXPECT_EQ(items(letters), QStringList({ "A", "B", "a", "b" }));
+}
+
+TEST_F(WatchListModelTest, ActualBidSortsByAmountWhateverTheCurrencyText)
+{
+    const char* prices[] = { "$122.50", "$15", "US $1,234.56", "?", "US $9.99", "EUR 1.000,00", "" };
+    int n = 0;
+    for (const char* price : prices) {
+        WatchRow row = makeRow(QString::number(++n));
+        row[Column::Price] = QString::fromLatin1(price);
+        model.appendRow(row);
+    }
+    model.headerClicked(4); // "Actual Bid"
+    EXPECT_EQ(column(model, Column::Price),
+        QStringList({ "", "?", "US $9.99", "$15", "$122.50", "EUR 1.000,00", "US $1,234.56" }));
+    model.headerClicked(4);
+    EXPECT_EQ(column(model, Column::Price),
+        QStringList({ "US $1,234.56", "EUR 1.000,00", "$122.50", "$15", "US $9.99", "?", "" }));
+}
+
+TEST_F(WatchListModelTest, TheSortedHeaderIsKnownAndEverySortIsAnnounced)
+{
+    fill({ makeRow(QStringLiteral("2")), makeRow(QStringLiteral("1")) });
+    QSignalSpy announced(&model, &WatchListModel::sortChanged);
+    EXPECT_EQ(model.sortHeaderColumn(), -1);
+
+    struct Case {
+        int clicked; // 1-based header position
+        int sortColumn;
+        int headerColumn;
+    };
+    const Case cases[] = {
+        { 6, columnIndex(Column::DateOrder), columnIndex(Column::Ends) },
+        { 7, columnIndex(Column::DateOrder), columnIndex(Column::EndTime) },
+        { 4, columnIndex(Column::Price), columnIndex(Column::Price) },
+        { 1, columnIndex(Column::Item), columnIndex(Column::Item) },
+    };
+    int expectedSignals = 0;
+    for (const Case& c : cases) {
+        model.headerClicked(c.clicked);
+        EXPECT_EQ(model.sortColumn(), c.sortColumn) << c.clicked;
+        EXPECT_EQ(model.sortHeaderColumn(), c.headerColumn) << c.clicked;
+        EXPECT_EQ(announced.size(), ++expectedSignals) << c.clicked;
+    }
+
+    model.sortByHeader(columnIndex(Column::Ends), Qt::DescendingOrder);
+    EXPECT_EQ(model.sortColumn(), columnIndex(Column::DateOrder));
+    EXPECT_EQ(model.sortHeaderColumn(), columnIndex(Column::Ends));
+    EXPECT_EQ(model.sortOrder(), Qt::DescendingOrder);
+    model.sortBy(columnIndex(Column::DateOrder), Qt::AscendingOrder);
+    EXPECT_EQ(model.sortHeaderColumn(), columnIndex(Column::EndTime));
+    model.sortByHeader(kColumnCount, Qt::AscendingOrder); // outside: nothing
+    EXPECT_EQ(model.sortHeaderColumn(), columnIndex(Column::EndTime));
+    EXPECT_EQ(announced.size(), expectedSignals + 2);
 }
 
 TEST_F(WatchListModelTest, SelectionAndPersistentIndexesFollowTheirRowThroughASort)

@@ -1,0 +1,76 @@
+#include "watchlist/SortKeys.h"
+
+#include "watchlist/WatchRow.h"
+
+namespace quillet {
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char(',');
+}
+
+} // namespace
+
+std::optional<double> amountOf(const QString& text)
+{
+    qsizetype begin = 0;
+    while (begin < text.size() && !isDigit(text.at(begin)))
+        ++begin;
+    if (begin == text.size())
+        return std::nullopt;
+    qsizetype end = begin;
+    while (end < text.size() && (isDigit(text.at(end)) || isSeparator(text.at(end))))
+        ++end;
+    while (isSeparator(text.at(end - 1)))
+        --end; // "5." is 5
+    const QStringView run = QStringView(text).mid(begin, end - begin);
+
+    qsizetype decimalPoint = -1;
+    for (qsizetype i = run.size() - 1; i >= 0; --i) {
+        if (isSeparator(run.at(i))) {
+            const qsizetype digitsAfter = run.size() - 1 - i;
+            if (digitsAfter == 1 || digitsAfter == 2)
+                decimalPoint = i;
+            break;
+        }
+    }
+    QString plain;
+    plain.reserve(run.size());
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        if (i == decimalPoint)
+            plain.append(QLatin1Char('.'));
+        else if (isDigit(run.at(i)))
+            plain.append(run.at(i));
+    }
+    bool ok = false;
+    const double amount = plain.toDouble(&ok);
+    return ok ? std::optional<double>(amount) : std::nullopt;
+}
+
+int compareCells(int column, const QString& a, const QString& b)
+{
+    if (column == columnIndex(Column::Bids) || column == columnIndex(Column::Price)) {
+        const auto x = amountOf(a);
+        const auto y = amountOf(b);
+        if (x && y)
+            return *x < *y ? -1 : (*x > *y ? 1 : 0);
+        if (x || y)
+            return x ? 1 : -1;
+    }
+    return QString::compare(a, b, Qt::CaseSensitive);
+}
+
+int sortColumnForHeader(int headerColumn)
+{
+    if (headerColumn == columnIndex(Column::Ends) || headerColumn == columnIndex(Column::EndTime))
+        return columnIndex(Column::DateOrder);
+    return headerColumn;
+}
+
+} // namespace quillet

@@ -1,0 +1,22 @@
+#pragma once
+// How the list compares two cells of one column when it sorts.
+#include <QString>
+#include <optional>
+
+namespace quillet {
+
+// The amount in a bid count or price text, currency aside: "US $1,234.56" gives
+// 1234.56, "EUR 1.234,56" the same, "$15" 15, "3" 3. The first run of digits
+// counts; its last '.' or ',' is the decimal point when one or two digits follow
+// it, every other one groups thousands. Nothing when the text holds no digit.
+std::optional<double> amountOf(const QString& text);
+
+// Negative, zero or positive as a sorts before, with or after b when ascending.
+// "Bids" and "Actual Bid" compare by amount, a cell without one ("?") before
+// any amount; every other column compares its texts, letter case counting.
+int compareCells(int column, const QString& a, const QString& b);
+
+// The column a header sorts by: "Ends" and "End Time" sort by DateOrder.
+int sortColumnForHeader(int headerColumn);
+
+} // namespace quillet
