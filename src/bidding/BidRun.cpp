@@ -87,7 +87,7 @@ void BidRun::run(const BidRequest& request)
     m_bidRunning = false;
     m_hooks.setBidStatus(QString::fromLatin1(kEndedStatus));
     if (const int row = rowOfItem(request.item))
-        m_model.setCell(row, Column::Mybid, QString::fromLatin1(BidPrefix::kEnded) + request.amount);
+        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kEnded) + request.amount);
 
     BidRecord record;
     record.localTime = outcome.submittedAt.isValid() ? outcome.submittedAt : m_clock.localNow();

@@ -66,11 +66,11 @@ bool SnipeScheduler::wonItemPresent() const
 bool SnipeScheduler::armed(int row) const
 {
     // A lower-case "s" is not the snipe mode.
-    if (!m_model.cell(row, Column::Mybid).startsWith(QLatin1Char('S')))
+    if (!m_model.cell(row, Column::MyMaxBid).startsWith(QLatin1Char('S')))
         return false;
     if (m_model.cell(row, Column::Ends) == kEnded)
         return false;
-    const QString endtime = m_model.cell(row, Column::Endtime);
+    const QString endtime = m_model.cell(row, Column::EndTime);
     return endtime != kInfoNotFound && endtime != kUnknown;
 }
 
@@ -94,7 +94,7 @@ void SnipeScheduler::checkSnipes()
         if (!armed(i))
             continue;
         // An end time that is no date cannot be counted to; the row waits.
-        const std::optional<qint64> left = secondsLeft(m_model.cell(i, Column::Endtime), siteNow(), m_locale);
+        const std::optional<qint64> left = secondsLeft(m_model.cell(i, Column::EndTime), siteNow(), m_locale);
         if (!left)
             continue;
         if (*left == kResyncAtA || *left == kResyncAtB)
@@ -108,8 +108,8 @@ void SnipeScheduler::checkSnipes()
 
         SnipeStart start;
         start.item = m_model.cell(i, Column::Item);
-        start.amount = m_model.cell(i, Column::Mybid).mid(3);
-        m_model.setCell(i, Column::Mybid, QString::fromLatin1(BidPrefix::kBid) + start.amount);
+        start.amount = m_model.cell(i, Column::MyMaxBid).mid(3);
+        m_model.setCell(i, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kBid) + start.amount);
         m_hooks.selectRow(i);
         start.lateSeconds = lateness(threshold, *left);
         m_hooks.startRun(start);

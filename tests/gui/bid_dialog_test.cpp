@@ -29,14 +29,14 @@ protected:
         dialog.bidNow = [this](const BidRequest& request) {
             runs.append(request);
             // The run starts after Submit has returned; the row must already say "B: ".
-            modeAtRequest = model.cell(selected, Column::Mybid);
+            modeAtRequest = model.cell(selected, Column::MyMaxBid);
         };
     }
 
     void addRow(const QString& item, const QString& title, const QString& price, const QString& mybid)
     {
         WatchRow row = WatchRow::added(item, title, price);
-        row[Column::Mybid] = mybid;
+        row[Column::MyMaxBid] = mybid;
         row[Column::UpdateState] = QStringLiteral("R");
         model.appendRow(row);
     }
@@ -125,7 +125,7 @@ TEST_F(BidDialogTest, OpensOnTheSelectedRowWithItsMode)
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mybid);
-        model.setCell(2, Column::Mybid, QString::fromLatin1(c.mybid));
+        model.setCell(2, Column::MyMaxBid, QString::fromLatin1(c.mybid));
         // Leave the dialog in another state than the one expected.
         dialog.snipeOption()->click();
         dialog.watchOption()->click();
@@ -192,7 +192,7 @@ TEST_F(BidDialogTest, SubmitWritesTheModeToTheSelectedRow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model.setCell(1, Column::Mybid, QStringLiteral("W: 0"));
+        model.setCell(1, Column::MyMaxBid, QStringLiteral("W: 0"));
         model.setCell(1, Column::UpdateState, QStringLiteral("R"));
         runs.clear();
         open(1);
@@ -204,10 +204,10 @@ TEST_F(BidDialogTest, SubmitWritesTheModeToTheSelectedRow)
 
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(model.cell(1, Column::Mybid), QString::fromLatin1(c.mybid));
+        EXPECT_EQ(model.cell(1, Column::MyMaxBid), QString::fromLatin1(c.mybid));
         EXPECT_EQ(model.cell(1, Column::UpdateState), QString::fromLatin1(c.updateState));
         // The other row is never touched.
-        EXPECT_EQ(model.cell(2, Column::Mybid), QStringLiteral("S: 25"));
+        EXPECT_EQ(model.cell(2, Column::MyMaxBid), QStringLiteral("S: 25"));
         EXPECT_EQ(model.cell(2, Column::UpdateState), QStringLiteral("R"));
         if (!c.runs) {
             EXPECT_TRUE(runs.isEmpty());
@@ -229,8 +229,8 @@ TEST_F(BidDialogTest, SubmitGoesToTheRowSelectedAtThatMoment)
     dialog.maximumBox()->setText(QStringLiteral("44"));
     selected = 2;
     QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
-    EXPECT_EQ(model.cell(2, Column::Mybid), QStringLiteral("S: 44"));
-    EXPECT_EQ(model.cell(1, Column::Mybid), QStringLiteral("W: 0"));
+    EXPECT_EQ(model.cell(2, Column::MyMaxBid), QStringLiteral("S: 44"));
+    EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("W: 0"));
 }
 
 TEST_F(BidDialogTest, CancelLeavesTheRowAlone)
@@ -253,7 +253,7 @@ TEST_F(BidDialogTest, SubmitWithoutASelectedRowChangesNothing)
     dialog.bidNowOption()->click();
     QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
     EXPECT_TRUE(runs.isEmpty());
-    EXPECT_EQ(model.cell(1, Column::Mybid), QStringLiteral("W: 0"));
+    EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("W: 0"));
     EXPECT_FALSE(dialog.isVisible());
 }
 

@@ -24,7 +24,7 @@ protected:
         clock.now = QDateTime(QDate(2007, 1, 15), QTime(10, 0, 0));
         for (const char* item : { "1001", "1002", "1003" }) {
             WatchRow row = WatchRow::added(QString::fromLatin1(item));
-            row[Column::Mybid] = QStringLiteral("B: 25");
+            row[Column::MyMaxBid] = QStringLiteral("B: 25");
             row[Column::UpdateState] = QStringLiteral("R");
             model.appendRow(row);
         }
@@ -118,10 +118,10 @@ TEST_F(BidRunTest, SnipeRunsItsStepsInOrderAndMarksTheRow)
     EXPECT_TRUE(flagDuringPlacement);
     EXPECT_FALSE(bidRunning);
     EXPECT_FALSE(browserShown);
-    EXPECT_EQ(cell(QStringLiteral("1002"), Column::Mybid), QStringLiteral("E: 25"));
+    EXPECT_EQ(cell(QStringLiteral("1002"), Column::MyMaxBid), QStringLiteral("E: 25"));
     EXPECT_EQ(cell(QStringLiteral("1002"), Column::UpdateState), QStringLiteral("P"));
     // Other rows are not touched.
-    EXPECT_EQ(cell(QStringLiteral("1001"), Column::Mybid), QStringLiteral("B: 25"));
+    EXPECT_EQ(cell(QStringLiteral("1001"), Column::MyMaxBid), QStringLiteral("B: 25"));
     EXPECT_EQ(cell(QStringLiteral("1003"), Column::UpdateState), QStringLiteral("R"));
 
     ASSERT_EQ(records.size(), 1);
@@ -164,7 +164,7 @@ TEST_F(BidRunTest, EndsTheSameWayWhateverThePlacementMet)
         steps.clear();
         records.clear();
         browserShown = false;
-        model.setCell(1, Column::Mybid, QStringLiteral("B: 7.5"));
+        model.setCell(1, Column::MyMaxBid, QStringLiteral("B: 7.5"));
         model.setCell(1, Column::UpdateState, QStringLiteral("R"));
         outcome = c.outcome;
         BidRun::Hooks hooks;
@@ -182,7 +182,7 @@ TEST_F(BidRunTest, EndsTheSameWayWhateverThePlacementMet)
 
         EXPECT_FALSE(bidRunning);
         EXPECT_EQ(status, QStringLiteral(" Bid process Ended "));
-        EXPECT_EQ(cell(QStringLiteral("1001"), Column::Mybid), QStringLiteral("E: 7.5"));
+        EXPECT_EQ(cell(QStringLiteral("1001"), Column::MyMaxBid), QStringLiteral("E: 7.5"));
         const bool completed = c.wired && c.outcome.completed;
         // Only a placement that went through marks the row for reading and hides the browser.
         EXPECT_EQ(
@@ -218,11 +218,11 @@ TEST_F(BidRunTest, ResultsFollowTheItemWhenTheListChangesDuringTheRun)
         model.clear();
         for (const char* item : { "1001", "1002", "1003" }) {
             WatchRow row = WatchRow::added(QString::fromLatin1(item));
-            row[Column::Mybid] = QStringLiteral("W: 1");
+            row[Column::MyMaxBid] = QStringLiteral("W: 1");
             row[Column::UpdateState] = QStringLiteral("R");
             model.appendRow(row);
         }
-        model.setCell(2, Column::Mybid, QStringLiteral("B: 40"));
+        model.setCell(2, Column::MyMaxBid, QStringLiteral("B: 40"));
         duringPlacement = [&] { c.change(model); };
         run->run({ QStringLiteral("1002"), QStringLiteral("40"), false, 0 });
 
@@ -230,12 +230,12 @@ TEST_F(BidRunTest, ResultsFollowTheItemWhenTheListChangesDuringTheRun)
             const QString item = model.cell(i, Column::Item);
             SCOPED_TRACE(qPrintable(item));
             if (item == QLatin1String("1002")) {
-                EXPECT_EQ(model.cell(i, Column::Mybid), QStringLiteral("E: 40"));
+                EXPECT_EQ(model.cell(i, Column::MyMaxBid), QStringLiteral("E: 40"));
                 EXPECT_EQ(model.cell(i, Column::UpdateState), QStringLiteral("P"));
             } else if (item == QLatin1String("1000")) {
-                EXPECT_EQ(model.cell(i, Column::Mybid), QStringLiteral("W: 0"));
+                EXPECT_EQ(model.cell(i, Column::MyMaxBid), QStringLiteral("W: 0"));
             } else {
-                EXPECT_EQ(model.cell(i, Column::Mybid), QStringLiteral("W: 1"));
+                EXPECT_EQ(model.cell(i, Column::MyMaxBid), QStringLiteral("W: 1"));
                 EXPECT_EQ(model.cell(i, Column::UpdateState), QStringLiteral("R"));
             }
         }
@@ -249,7 +249,7 @@ TEST_F(BidRunTest, RowRemovedDuringTheRunIsSkipped)
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(rowOf(QStringLiteral("1002")), 0);
     for (int i = 1; i <= model.rowCount(); ++i) {
-        EXPECT_EQ(model.cell(i, Column::Mybid), QStringLiteral("B: 25"));
+        EXPECT_EQ(model.cell(i, Column::MyMaxBid), QStringLiteral("B: 25"));
         EXPECT_EQ(model.cell(i, Column::UpdateState), QStringLiteral("R"));
     }
     EXPECT_FALSE(bidRunning);
@@ -291,7 +291,7 @@ TEST_F(BidRunTest, RequestsRunAfterTheCallerReturnsOneAtATime)
     EXPECT_EQ(steps.filter(QStringLiteral("place")),
         (QStringList { QStringLiteral("place 1001 25 snipe 0"), QStringLiteral("place 1003 30 now 0") }));
     EXPECT_FALSE(run->browserInUse());
-    EXPECT_EQ(cell(QStringLiteral("1003"), Column::Mybid), QStringLiteral("E: 30"));
+    EXPECT_EQ(cell(QStringLiteral("1003"), Column::MyMaxBid), QStringLiteral("E: 30"));
 }
 
 TEST_F(BidRunTest, RequestWaitsForASignInRenewal)

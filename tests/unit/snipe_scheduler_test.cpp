@@ -60,15 +60,15 @@ protected:
         const QString& ends = QStringLiteral("2m 10s"), const QString& color = QStringLiteral("16777215"))
     {
         WatchRow row = WatchRow::added(item, QStringLiteral("Title ") + item, QStringLiteral("$5.00"));
-        row[Column::Mybid] = mybid;
+        row[Column::MyMaxBid] = mybid;
         row[Column::Ends] = ends;
-        row[Column::Endtime] = endtime;
+        row[Column::EndTime] = endtime;
         row[Column::UpdateState] = QStringLiteral("R");
         row[Column::Color] = color;
         model.appendRow(row);
     }
 
-    QString mybid(int row) const { return model.cell(row, Column::Mybid); }
+    QString mybid(int row) const { return model.cell(row, Column::MyMaxBid); }
 
     QLocale locale = kLocale;
     FakeClock clock;

@@ -141,7 +141,7 @@ void BidDialog::fillFromSelectedRow()
     m_item->setText(m_model.cell(row, Column::Item));
     m_title->setText(m_model.cell(row, Column::Title));
     m_price->setText(m_model.cell(row, Column::Price));
-    const QString mybid = m_model.cell(row, Column::Mybid);
+    const QString mybid = m_model.cell(row, Column::MyMaxBid);
     const QChar mode = mybid.isEmpty() ? QChar() : mybid.at(0);
     selectOption(mode == QLatin1Char('S') ? m_snipe : m_bidNow);
     if (mode == QLatin1Char('W'))
@@ -172,13 +172,13 @@ void BidDialog::submit()
     const int row = m_selectedRow();
     if (row >= 1 && row <= m_model.rowCount()) {
         if (m_bidNow->isChecked()) {
-            m_model.setCell(row, Column::Mybid, QString::fromLatin1(BidPrefix::kBid) + maximum);
+            m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kBid) + maximum);
             if (bidNow)
                 bidNow({ m_item->text(), maximum, false, 0 });
         } else if (m_snipe->isChecked()) {
-            m_model.setCell(row, Column::Mybid, QString::fromLatin1(BidPrefix::kSnipe) + maximum);
+            m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kSnipe) + maximum);
         } else if (m_watch->isChecked()) {
-            m_model.setCell(row, Column::Mybid, QString::fromLatin1(BidPrefix::kWatch) + maximum);
+            m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kWatch) + maximum);
             m_model.setCell(row, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
         }
     }
