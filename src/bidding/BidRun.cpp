@@ -22,7 +22,7 @@ void BidRun::request(const BidRequest& request)
 
 bool BidRun::browserInUse() const
 {
-    return m_bidRunning || !m_waiting.empty() || m_hooks.signInRenewing();
+    return m_bidRunning || !m_waiting.empty() || m_hooks.otherFlowBusy();
 }
 
 void BidRun::browserFreed()
@@ -43,7 +43,7 @@ void BidRun::startNext()
         return;
     }
     // A run or a renewal already drives the browser; its end posts us again.
-    if (m_waiting.empty() || m_bidRunning || m_hooks.signInRenewing())
+    if (m_waiting.empty() || m_bidRunning || m_hooks.otherFlowBusy())
         return;
     const BidRequest next = m_waiting.front();
     m_waiting.pop_front();

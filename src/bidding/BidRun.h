@@ -38,8 +38,9 @@ public:
         std::function<void(const BidRecord&)> record;
         // Runs the function after the current event handler has returned.
         std::function<void(std::function<void()>)> post;
-        // A sign-in renewal drives the browser right now.
-        std::function<bool()> signInRenewing;
+        // Another flow holds the browser right now (a sign-in renewal), or
+        // something a run must not be nested in (the site clock's download).
+        std::function<bool()> otherFlowBusy;
         // The program has begun to end: nothing more starts.
         std::function<bool()> ending;
     };
@@ -49,9 +50,9 @@ public:
 
     // Queues a run; it starts after the caller has returned, once the browser is free.
     void request(const BidRequest& request);
-    // A run is in progress or waiting, or a sign-in renewal holds the browser.
+    // A run is in progress or waiting, or another flow holds the browser.
     bool browserInUse() const;
-    // Call when a sign-in renewal has finished: a waiting run may start.
+    // Call when another flow has let go of the browser: a waiting run may start.
     void browserFreed();
     int waitingRuns() const { return static_cast<int>(m_waiting.size()); }
 

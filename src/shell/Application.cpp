@@ -5,6 +5,7 @@
 #include "bidding/ui/BrowserCookieMirror.h"
 #include "bidding/ui/BrowserProfile.h"
 #include "bidding/ui/WebBrowser.h"
+#include "bidding/ui/BiddingController.h"
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
 #include "common/Clock.h"
@@ -142,8 +143,11 @@ bool Application::start(const QString& commandLine)
     m_signals = std::make_unique<UnixSignals>();
     connect(m_signals.get(), &UnixSignals::endRequested, this, [this] { m_mainWindow->closeFromProgram(); });
     connect(m_signals.get(), &UnixSignals::reportRequested, this, [this] {
+        QJsonObject extras;
+        if (m_bidding)
+            m_bidding->addToStateReport(extras);
         const QByteArray line
-            = "quillet-state: " + stateReport(*m_mainWindow, *m_model, m_clock.get(), m_tray.get()) + '\n';
+            = "quillet-state: " + stateReport(*m_mainWindow, *m_model, m_clock.get(), m_tray.get(), extras) + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
     });
@@ -211,6 +215,10 @@ void Application::createBackgroundWork()
     connect(w, &MainWindow::updateAllRequested, this, [this] { m_updater->refreshRows(); });
     connect(w, &MainWindow::clockLabelClicked, this, &Application::resynchroniseClock);
     connect(&w->tickTimer(), &QTimer::timeout, this, &Application::onTick);
+
+    m_bidding = std::make_unique<BiddingController>(*w, *m_model, m_state, *m_clock, m_tray.get(),
+        [this] { resynchroniseClock(); }, [this] { return m_transfers->timePageTransfer().busy(); });
+    openBidDialog = [this](QWidget* owner, int) { m_bidding->openBidDialog(owner); };
 }
 
 void Application::resynchroniseClock()
@@ -484,6 +492,8 @@ void Application::exitProgram()
         m_transfers->cancelAll();
     if (m_search)
         m_search->close();
+    if (m_bidding)
+        m_bidding->closeBidDialog();
     closeBrowserWindow();
     m_mainWindow->closeFromProgram();
 }

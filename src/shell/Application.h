@@ -21,6 +21,7 @@ class BrowserCookieMirror;
 class MiniBrowserWindow;
 class BrowserSettingsWarning;
 class SetupDialog;
+class BiddingController;
 class TrayIcon;
 class VersionCheck;
 class ItemUpdater;
@@ -58,6 +59,7 @@ public:
     // Created on first use; null before.
     SetupDialog* setupDialog() { return m_setupDialog.get(); }
     BrowserSettingsWarning* browserSettingsWarning() { return m_browserSettingsWarning.get(); }
+    BiddingController* bidding() { return m_bidding.get(); }
 
     // Seams for the dialogs that land with their own features: each opens its
     // window owned by `owner` and, for the modal ones, returns when it closes.
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<SiteClock> m_clock;
     std::unique_ptr<ItemUpdater> m_updater;
+    std::unique_ptr<BiddingController> m_bidding;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<UnixSignals> m_signals;
     std::unique_ptr<SearchWindow> m_search; // created on first use

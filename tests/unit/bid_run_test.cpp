@@ -58,7 +58,7 @@ protected:
         hooks.siteOffset = [] { return 3 * 3600; };
         hooks.record = [this](const BidRecord& record) { records.append(record); };
         hooks.post = [this](std::function<void()> work) { posted.push_back(std::move(work)); };
-        hooks.signInRenewing = [this] { return renewing; };
+        hooks.otherFlowBusy = [this] { return renewing; };
         hooks.ending = [this] { return ending; };
         run = std::make_unique<BidRun>(model, bidRunning, clock, std::move(hooks));
 
