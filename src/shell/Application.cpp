@@ -5,6 +5,7 @@
 #include "bidding/ui/BrowserCookieMirror.h"
 #include "bidding/ui/BrowserProfile.h"
 #include "bidding/ui/WebBrowser.h"
+#include "bidding/BidRun.h"
 #include "bidding/ui/BiddingController.h"
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
@@ -216,9 +217,16 @@ void Application::createBackgroundWork()
     connect(w, &MainWindow::clockLabelClicked, this, &Application::resynchroniseClock);
     connect(&w->tickTimer(), &QTimer::timeout, this, &Application::onTick);
 
-    m_bidding = std::make_unique<BiddingController>(*w, *m_model, m_state, *m_clock, m_tray.get(),
-        [this] { resynchroniseClock(); }, [this] { return m_transfers->timePageTransfer().busy(); });
+    const auto resynchroniseSoon = [this] {
+        m_deferredWork->post(QStringLiteral("resynchronise clock"), [this] {
+            resynchroniseClock();
+            m_bidding->bidRun().browserFreed();
+        });
+    };
+    m_bidding = std::make_unique<BiddingController>(*w, *m_model, m_state, *m_clock, m_tray.get(), resynchroniseSoon,
+        [this] { return m_transfers->timePageTransfer().busy(); });
     openBidDialog = [this](QWidget* owner, int) { m_bidding->openBidDialog(owner); };
+    snipeCheck = [this] { m_bidding->checkSnipes(); };
 }
 
 void Application::resynchroniseClock()

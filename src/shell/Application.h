@@ -69,7 +69,8 @@ public:
     // Signs in to the site again through the embedded browser; returns when done.
     std::function<void()> renewSignIn;
     // One pass of the snipe scheduler, the second step of every two-second
-    // tick. It must not wait: a bid run it starts goes to deferredWork().
+    // tick. It must not wait: a bid run it starts runs after the tick returns
+    // (BiddingController), a clock measurement it asks for on deferredWork().
     std::function<void()> snipeCheck;
 
 private:

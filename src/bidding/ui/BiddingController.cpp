@@ -68,13 +68,7 @@ BiddingController::BiddingController(MainWindow& window, WatchListModel& model, 
     snipe.leadSeconds
         = [this] { return static_cast<double>(m_state.leadMinutes) * 60 + static_cast<double>(m_state.leadSeconds); };
     snipe.siteOffset = [this] { return m_clock.offsetSeconds(); };
-    snipe.resynchronise = [this] {
-        // A waiting run may start once the clock has been read.
-        post([this] {
-            m_resynchronise();
-            m_run->browserFreed();
-        });
-    };
+    snipe.resynchronise = [this] { m_resynchronise(); };
     snipe.stopAfterWin = [this] { return m_window.stopAfterWinBox()->isChecked(); };
     snipe.bidRunning = [this] { return m_state.bidRunning; };
     snipe.browserInUse = [this] { return m_run->browserInUse(); };
@@ -90,6 +84,11 @@ BiddingController::BiddingController(MainWindow& window, WatchListModel& model, 
 
 BiddingController::~BiddingController() = default;
 
+// Runs are not queued behind other deferred work: a row read waiting up to
+// its transfer bound for a hung page must not hold a snipe back. A run may so
+// start inside another flow's wait; that is harmless except inside a sign-in
+// renewal (the browser is taken) or a clock measurement (the offset would be
+// read a whole run late), and for those the run waits.
 void BiddingController::post(std::function<void()> work)
 {
     QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);

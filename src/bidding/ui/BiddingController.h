@@ -36,7 +36,8 @@ public:
         std::function<void()> purgeCache;
     };
 
-    // resynchronise: the clock label's click; clockMeasuring: the site clock's
+    // resynchronise: asks for the clock label's click after the tick has
+    // returned, then bidRun().browserFreed(); clockMeasuring: the site clock's
     // download is under way (a run must not start inside it, or the offset it
     // reads afterwards would be late by the whole run).
     BiddingController(MainWindow& window, WatchListModel& model, ProgramState& state, SiteClock& clock, TrayIcon* tray,
