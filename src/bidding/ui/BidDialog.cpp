@@ -133,6 +133,9 @@ void BidDialog::showEvent(QShowEvent* event)
     // something up comes back to what they typed.
     fillFromSelectedRow();
     QDialog::showEvent(event);
+    // The maximum is the one field to type in.
+    m_maximum->setFocus(Qt::OtherFocusReason);
+    m_maximum->selectAll();
 }
 
 void BidDialog::fillFromSelectedRow()
