@@ -7,6 +7,7 @@
 #include "bidding/ui/WebBrowser.h"
 #include "bidding/BidRun.h"
 #include "bidding/ui/BiddingController.h"
+#include "bidding/ui/BrowserForBidding.h"
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
 #include "common/Clock.h"
@@ -225,6 +226,7 @@ void Application::createBackgroundWork()
     };
     m_bidding = std::make_unique<BiddingController>(*w, *m_model, m_state, *m_clock, m_tray.get(), resynchroniseSoon,
         [this] { return m_transfers->timePageTransfer().busy(); });
+    m_bidding->setBrowser(browserForBidding(*m_browserWindow));
     openBidDialog = [this](QWidget* owner, int) { m_bidding->openBidDialog(owner); };
     snipeCheck = [this] { m_bidding->checkSnipes(); };
 }
