@@ -5,6 +5,9 @@
 #include "bidding/ui/BrowserCookieMirror.h"
 #include "bidding/ui/BrowserProfile.h"
 #include "bidding/ui/WebBrowser.h"
+#include "bidding/BidRun.h"
+#include "bidding/ui/BiddingController.h"
+#include "bidding/ui/BrowserForBidding.h"
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
 #include "common/Clock.h"
@@ -152,8 +155,11 @@ bool Application::start(const QString& commandLine)
     m_signals = std::make_unique<UnixSignals>();
     connect(m_signals.get(), &UnixSignals::endRequested, this, [this] { m_mainWindow->closeFromProgram(); });
     connect(m_signals.get(), &UnixSignals::reportRequested, this, [this] {
+        QJsonObject extras;
+        if (m_bidding)
+            m_bidding->addToStateReport(extras);
         const QByteArray line
-            = "quillet-state: " + stateReport(*m_mainWindow, *m_model, m_clock.get(), m_tray.get()) + '\n';
+            = "quillet-state: " + stateReport(*m_mainWindow, *m_model, m_clock.get(), m_tray.get(), extras) + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
     });
@@ -255,6 +261,18 @@ void Application::createBackgroundWork()
     connect(w, &MainWindow::updateAllRequested, this, [this] { m_updater->refreshRows(); });
     connect(w, &MainWindow::clockLabelClicked, this, &Application::resynchroniseClock);
     connect(&w->tickTimer(), &QTimer::timeout, this, &Application::onTick);
+
+    const auto resynchroniseSoon = [this] {
+        m_deferredWork->post(QStringLiteral("resynchronise clock"), [this] {
+            resynchroniseClock();
+            m_bidding->bidRun().browserFreed();
+        });
+    };
+    m_bidding = std::make_unique<BiddingController>(*w, *m_model, m_state, *m_clock, m_tray.get(), resynchroniseSoon,
+        [this] { return m_transfers->timePageTransfer().busy(); });
+    m_bidding->setBrowser(browserForBidding(*m_browserWindow));
+    openBidDialog = [this](QWidget* owner, int) { m_bidding->openBidDialog(owner); };
+    snipeCheck = [this] { m_bidding->checkSnipes(); };
 }
 
 void Application::resynchroniseClock()
@@ -536,6 +554,8 @@ void Application::exitProgram()
         m_transfers->cancelAll();
     if (m_search)
         m_search->close();
+    if (m_bidding)
+        m_bidding->closeBidDialog();
     closeBrowserWindow();
     m_mainWindow->closeFromProgram();
 }

@@ -21,6 +21,7 @@ class BrowserCookieMirror;
 class MiniBrowserWindow;
 class BrowserSettingsWarning;
 class SetupDialog;
+class BiddingController;
 class TrayIcon;
 class VersionCheck;
 class ItemUpdater;
@@ -60,6 +61,7 @@ public:
     // Created on first use; null before.
     SetupDialog* setupDialog() { return m_setupDialog.get(); }
     BrowserSettingsWarning* browserSettingsWarning() { return m_browserSettingsWarning.get(); }
+    BiddingController* bidding() { return m_bidding.get(); }
 
     // Seams for the dialogs that land with their own features: each opens its
     // window owned by `owner` and, for the modal ones, returns when it closes.
@@ -69,7 +71,8 @@ public:
     // Signs in to the site again through the embedded browser; returns when done.
     std::function<void()> renewSignIn;
     // One pass of the snipe scheduler, the second step of every two-second
-    // tick. It must not wait: a bid run it starts goes to deferredWork().
+    // tick. It must not wait: a bid run it starts runs after the tick returns
+    // (BiddingController), a clock measurement it asks for on deferredWork().
     std::function<void()> snipeCheck;
 
 private:
@@ -112,6 +115,7 @@ private:
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<SiteClock> m_clock;
     std::unique_ptr<ItemUpdater> m_updater;
+    std::unique_ptr<BiddingController> m_bidding;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<UnixSignals> m_signals;
     std::unique_ptr<SearchWindow> m_search; // created on first use

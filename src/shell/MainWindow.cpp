@@ -187,6 +187,7 @@ void MainWindow::buildControls()
     // Never shown: read by the bid run.
     m_showBrowser = new QCheckBox(QStringLiteral("Show Bro"), central);
     m_showBrowser->setObjectName(QStringLiteral("Check3"));
+    m_showBrowser->setChecked(true);
     m_showBrowser->hide();
 
     setCentralWidget(central);

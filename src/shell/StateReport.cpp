@@ -17,9 +17,10 @@
 namespace quillet {
 
 QByteArray stateReport(
-    const MainWindow& window, const WatchListModel& model, const SiteClock* clock, const TrayIcon* tray)
+    const MainWindow& window, const WatchListModel& model, const SiteClock* clock, const TrayIcon* tray,
+    const QJsonObject& extras)
 {
-    QJsonObject report;
+    QJsonObject report = extras;
     report[QStringLiteral("visible")] = window.isVisible();
     report[QStringLiteral("busy")] = window.busy();
     report[QStringLiteral("tray")] = window.trayAvailable();

@@ -5,6 +5,7 @@
 // stderr on SIGUSR1, for diagnostics and the end-to-end tests. It holds no
 // secret: the password is never part of it.
 #include <QByteArray>
+#include <QJsonObject>
 
 namespace quillet {
 
@@ -13,7 +14,9 @@ class SiteClock;
 class TrayIcon;
 class WatchListModel;
 
-QByteArray stateReport(
-    const MainWindow& window, const WatchListModel& model, const SiteClock* clock, const TrayIcon* tray = nullptr);
+// tray: the notification icon, when there is one; extras: further fields
+// from the features (the bid run's state, ...).
+QByteArray stateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock,
+    const TrayIcon* tray = nullptr, const QJsonObject& extras = {});
 
 } // namespace quillet

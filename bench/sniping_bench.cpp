@@ -1,0 +1,320 @@
+// Sniping with the real program against the simulator, several programs side by
+// side (each with its own store, folders and simulated site, whose clock runs
+// 3 h 5 s ahead):
+//  - SnipeTiming: five snipes (lead 10 s, so each confirmation is due 12 s
+//    before the end on the site's clock). Reported: how far each confirmation
+//    landed from that moment on the site's own clock (median, worst).
+//  - alongside, for one of the snipers: CPU of all its processes (the program
+//    and its browser engine's) over its countdown, and their PSS during it;
+//    and for a sixth program watching 50 rows and doing nothing else: CPU over
+//    a minute once the rows are read, and PSS.
+// CPU is in percent of one core, over a minute; PSS in MiB. One iteration
+// takes about 3 min. Run it under a display (scripts/with-xvfb); without one
+// the programs run offscreen.
+#include "QtBenchmarkMain.h"
+
+#include "store/KeyLayout.h"
+#include "store/Preferences.h"
+#include "store/SettingsStore.h"
+#include "support/ProgramRun.h"
+#include "support/SimRun.h"
+#include "support/SiteSetup.h"
+#include "support/TempEnvironment.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <unistd.h>
+#include <vector>
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+constexpr int kOffset = 3 * 3600 + 5;
+constexpr int kSnipers = 5;
+constexpr int kIdleRows = 50;
+
+QString siteTimeIn(int seconds)
+{
+    return QDateTime::currentDateTime().addSecs(kOffset + seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The process and every process below it.
+std::vector<int> processTree(int root)
+{
+    std::vector<int> tree { root };
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const int pid = entry.toInt(&number);
+            if (!number || std::find(tree.begin(), tree.end(), pid) != tree.end())
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && std::find(tree.begin(), tree.end(), fields[1].toInt()) != tree.end()) {
+                tree.push_back(pid);
+                grew = true;
+            }
+        }
+    }
+    return tree;
+}
+
+// CPU seconds (user + system) used so far by the processes of the tree.
+double cpuSeconds(const std::vector<int>& tree)
+{
+    double ticks = 0;
+    for (int pid : tree) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
+        if (fields.size() > 12)
+            ticks += fields[11].toDouble() + fields[12].toDouble();
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double pssMiB(const std::vector<int>& tree)
+{
+    double kib = 0;
+    for (int pid : tree) {
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Pss:"))
+                kib += line.mid(4).trimmed().split(' ').value(0).toDouble();
+        }
+    }
+    return kib / 1024;
+}
+
+// CPU of a process tree over a stretch of wall time.
+class CpuWindow {
+public:
+    void begin(int pid)
+    {
+        m_tree = processTree(pid);
+        m_cpu = cpuSeconds(m_tree);
+        m_start.clear();
+        for (int p : m_tree)
+            m_start.push_back(cpuSeconds({ p }));
+        m_wall.start();
+    }
+    bool begun() const { return m_wall.isValid(); }
+    double percent() const
+    {
+        const double wall = static_cast<double>(m_wall.elapsed()) / 1000;
+        return wall > 0 ? (cpuSeconds(m_tree) - m_cpu) / wall * 100 : 0;
+    }
+    // Each process's share, for the log: "pid name percent".
+    void printShares(const char* what) const
+    {
+        const double wall = static_cast<double>(m_wall.elapsed()) / 1000;
+        for (size_t i = 0; i < m_tree.size(); ++i) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(m_tree[i]));
+            const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray("?");
+            std::fprintf(stderr, "%s: %d %s %.2f %%\n", what, m_tree[i], name.constData(),
+                (cpuSeconds({ m_tree[i] }) - m_start[i]) / wall * 100);
+        }
+    }
+    double seconds() const { return static_cast<double>(m_wall.elapsed()) / 1000; }
+    const std::vector<int>& tree() const { return m_tree; }
+
+private:
+    std::vector<int> m_tree;
+    std::vector<double> m_start;
+    double m_cpu = 0;
+    QElapsedTimer m_wall;
+};
+
+struct Program {
+    Program(const QByteArray& seed, const std::function<void(SettingsStore&)>& setUp)
+    {
+        sim = std::make_unique<SimRun>(
+            QStringList { QStringLiteral("--seed"), writeFile(env.root() + QStringLiteral("/seed.json"), seed) });
+        if (!sim->started())
+            return;
+        {
+            SettingsStore store(env.storePath());
+            pointSitesAt(store, sim->base());
+            writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw-anna"));
+            setUp(store);
+        }
+        run = std::make_unique<ProgramRun>(QStringList { QStringLiteral("/show") });
+        running = run->waitUntilRunning();
+    }
+
+    TempEnvironment env;
+    std::unique_ptr<SimRun> sim;
+    std::unique_ptr<ProgramRun> run;
+    bool running = false;
+};
+
+QJsonObject firstRow(const QJsonObject& report)
+{
+    return report.value(QStringLiteral("rows")).toArray().first().toObject();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void BM_SnipeTiming(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<Program>> programs;
+        for (int i = 0; i < kSnipers; ++i) {
+            const QString item = QString::number(5001 + i);
+            const QByteArray seed = QStringLiteral(R"({ "offset_seconds": %1,
+                "accounts": [ { "user": "anna77", "password": "pw-anna" } ],
+                "auctions": [ { "item": %2, "title": "Brass Telescope", "start_price": "10.00", "ends_at": "%3",
+                  "bidders": [ { "user": "rival_ruth", "max": "20.00", "seconds_before_end": 60 } ] } ] })")
+                                        .arg(kOffset)
+                                        .arg(item, siteTimeIn(150))
+                                        .toUtf8();
+            programs.push_back(std::make_unique<Program>(seed, [&](SettingsStore& store) {
+                writeLeadTime(store, QStringLiteral("0"), QStringLiteral("10"));
+                store.writeText(Keys::item(item), QStringLiteral("Mybid"), QStringLiteral("S: 30.00"));
+            }));
+        }
+        QJsonArray idleAuctions;
+        for (int i = 0; i < kIdleRows; ++i) {
+            idleAuctions.append(QJsonObject { { QStringLiteral("item"), 6001 + i },
+                { QStringLiteral("title"), QStringLiteral("Idle lot %1").arg(i) },
+                { QStringLiteral("ends_in_seconds"), 172800 + i * 60 } });
+        }
+        const QByteArray idleSeed = QJsonDocument(
+            QJsonObject { { QStringLiteral("offset_seconds"), kOffset },
+                { QStringLiteral("auctions"),
+                    idleAuctions } }).toJson(QJsonDocument::Compact);
+        programs.push_back(std::make_unique<Program>(idleSeed, [&](SettingsStore& store) {
+            for (int i = 0; i < kIdleRows; ++i)
+                store.writeText(Keys::item(QString::number(6001 + i)), QStringLiteral("Mybid"), QStringLiteral("W: 0"));
+        }));
+        for (const auto& p : programs) {
+            if (!p->running) {
+                state.SkipWithError("a program or simulator did not start");
+                return;
+            }
+        }
+        Program& idle = *programs.back();
+        Program& watched = *programs.front();
+
+        CpuWindow countdownCpu;
+        double countdownCpuPercent = -1;
+        double runPss = -1;
+        CpuWindow idleCpu;
+        double idleCpuPercent = -1;
+        double idlePss = -1;
+        std::vector<bool> done(kSnipers, false);
+        QElapsedTimer limit;
+        limit.start();
+        while (limit.elapsed() < 240'000) {
+            // The sniper watched for CPU: a minute of its countdown, during
+            // which it is not asked for reports (they cost CPU of their own).
+            if (!countdownCpu.begun()) {
+                const QString status = watched.run->report()[QStringLiteral("status3")].toString();
+                if (status.startsWith(QLatin1String(" Counting Down: ")))
+                    countdownCpu.begin(static_cast<int>(watched.run->pid()));
+            } else if (countdownCpuPercent < 0 && countdownCpu.seconds() >= 60) {
+                countdownCpuPercent = countdownCpu.percent();
+                countdownCpu.printShares("countdown");
+                runPss = pssMiB(processTree(static_cast<int>(watched.run->pid())));
+                if (!watched.run->report()[QStringLiteral("status3")].toString().startsWith(
+                        QLatin1String(" Counting Down: ")))
+                    countdownCpuPercent = -2; // the countdown was over before the minute was
+            }
+
+            // The idle one: a minute once every row has been read.
+            if (!idleCpu.begun()) {
+                int read = 0;
+                for (const QJsonValue& row : idle.run->report()[QStringLiteral("rows")].toArray())
+                    read += row[QStringLiteral("A")].toString() == QLatin1String("R");
+                if (read == kIdleRows)
+                    idleCpu.begin(static_cast<int>(idle.run->pid()));
+            } else if (idleCpuPercent < 0 && idleCpu.seconds() >= 60) {
+                idleCpuPercent = idleCpu.percent();
+                idleCpu.printShares("idle");
+                idlePss = pssMiB(processTree(static_cast<int>(idle.run->pid())));
+            }
+
+            bool all = true;
+            for (int i = 0; i < kSnipers; ++i) {
+                if (i == 0 && countdownCpu.begun() && countdownCpuPercent == -1) {
+                    all = false;
+                    continue;
+                }
+                if (!done[i])
+                    done[i] = firstRow(programs[i]->run->report())[QStringLiteral("My Max Bid")].toString().startsWith(
+                        QLatin1String("E: "));
+                all = all && done[i];
+            }
+            if (all && idleCpuPercent >= 0 && countdownCpuPercent != -1)
+                break;
+            QThread::msleep(1000);
+        }
+
+        std::vector<double> errors;
+        for (int i = 0; i < kSnipers; ++i) {
+            const QString item = QString::number(5001 + i);
+            const QJsonObject auction = programs[i]->sim->get(QStringLiteral("auctions/") + item).object();
+            for (const QJsonValue& bid : programs[i]->sim->get(QStringLiteral("bids")).array()) {
+                if (bid[QStringLiteral("source")].toString() != QLatin1String("web"))
+                    continue;
+                const double early
+                    = auction[QStringLiteral("end_ms")].toDouble() - bid[QStringLiteral("at_ms")].toDouble();
+                errors.push_back(12000 - early); // > 0: later than the planned moment
+            }
+        }
+        if (static_cast<int>(errors.size()) != kSnipers) {
+            state.SkipWithError("not every snipe reached the site");
+            return;
+        }
+        std::vector<double> magnitudes;
+        for (double e : errors)
+            magnitudes.push_back(std::abs(e));
+        state.counters["snipes"] = static_cast<double>(errors.size());
+        state.counters["median_error_ms"] = median(errors);
+        state.counters["worst_error_ms"] = *std::max_element(magnitudes.begin(), magnitudes.end());
+        state.counters["countdown_cpu_pct"] = countdownCpuPercent;
+        state.counters["run_pss_mib"] = runPss;
+        state.counters["idle50_cpu_pct"] = idleCpuPercent;
+        state.counters["idle50_pss_mib"] = idlePss;
+        for (double e : errors)
+            std::fprintf(stderr, "snipe error %+.0f ms\n", e);
+        for (auto it = programs.rbegin(); it != programs.rend(); ++it) {
+            (*it)->run->terminate();
+            it->reset();
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SnipeTiming)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return quillet::bench::runQtBenchmarks(argc, argv);
+}

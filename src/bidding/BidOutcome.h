@@ -1,0 +1,45 @@
+#pragma once
+// What a bid run asks the placement to do, and what the placement saw: the
+// facts that tell a user whether a bid really reached the site.
+#include <QDateTime>
+#include <QString>
+
+namespace quillet {
+
+struct BidRequest {
+    QString item;
+    QString amount; // the maximum exactly as the user typed it
+    bool sniping = false; // count down to the bid moment (a snipe) or bid at once
+    float lateSeconds = 0; // how late the snipe started, 0..30
+};
+
+struct PlacementOutcome {
+    // The placement went through all its steps (false: it failed or was cut short).
+    bool completed = false;
+    // The site's confirmation form was on the page at the bid moment.
+    bool confirmationFound = false;
+    // ... and it was submitted.
+    bool confirmationSubmitted = false;
+    // Local time of the submission; invalid when nothing was submitted.
+    QDateTime submittedAt;
+    // Title of the page the site answered with (the page shown at the end).
+    QString answerTitle;
+    // Why the placement stopped early; empty when it completed.
+    QString failure;
+};
+
+// One line of the bid journal.
+struct BidRecord {
+    QDateTime localTime; // of the confirmation, or of the end of the run when none was sent
+    QDateTime siteTime; // the same moment on the site's clock
+    QString item;
+    QString amount;
+    bool sniping = false;
+    float lateSeconds = 0;
+    bool confirmationFound = false;
+    bool confirmationSubmitted = false;
+    QString answerTitle;
+    QString failure;
+};
+
+} // namespace quillet

@@ -1,0 +1,120 @@
+#include "bidding/SnipeScheduler.h"
+
+#include "common/DateText.h"
+#include "watchlist/WatchListModel.h"
+
+namespace quillet {
+
+namespace {
+
+const QString kEnded = QStringLiteral("Ended");
+const QString kInfoNotFound = QStringLiteral("(Info not found)");
+const QString kUnknown = QStringLiteral("?");
+
+// Site readings carry no zone: compare them as plain readings, so a daylight
+// saving change of the local zone never moves a count.
+qint64 plainMs(const QDateTime& when)
+{
+    return QDateTime(when.date(), when.time(), Qt::UTC).toMSecsSinceEpoch();
+}
+
+qint64 floorSeconds(qint64 ms)
+{
+    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
+
+} // namespace
+
+SnipeScheduler::SnipeScheduler(WatchListModel& model, const Clock& clock, Hooks hooks, const QLocale& locale)
+    : m_model(model)
+    , m_clock(clock)
+    , m_hooks(std::move(hooks))
+    , m_locale(locale)
+{
+}
+
+std::optional<qint64> SnipeScheduler::secondsLeft(
+    const QString& endtimeCell, const QDateTime& siteNow, const QLocale& locale)
+{
+    const std::optional<QDateTime> end = DateText::fromCellText(endtimeCell, locale);
+    if (!end)
+        return std::nullopt;
+    return floorSeconds(plainMs(*end)) - floorSeconds(plainMs(siteNow));
+}
+
+float SnipeScheduler::lateness(double threshold, qint64 secondsLeft)
+{
+    const auto late = static_cast<float>(threshold - static_cast<double>(secondsLeft));
+    return late > kLatenessCap ? kLatenessCap : late;
+}
+
+QDateTime SnipeScheduler::siteNow() const
+{
+    return m_clock.localNow().addSecs(m_hooks.siteOffset());
+}
+
+bool SnipeScheduler::wonItemPresent() const
+{
+    const int count = m_model.rowCount();
+    for (int i = 1; i <= count; ++i) {
+        if (colorNumber(m_model.cell(i, Column::Color)) == RowColor::kGreen)
+            return true;
+    }
+    return false;
+}
+
+bool SnipeScheduler::armed(int row) const
+{
+    // A lower-case "s" is not the snipe mode.
+    if (!m_model.cell(row, Column::MyMaxBid).startsWith(QLatin1Char('S')))
+        return false;
+    if (m_model.cell(row, Column::Ends) == kEnded)
+        return false;
+    const QString endtime = m_model.cell(row, Column::EndTime);
+    return endtime != kInfoNotFound && endtime != kUnknown;
+}
+
+void SnipeScheduler::checkSnipes()
+{
+    m_hooks.setBusy(true);
+    const QString wonStop = QString::fromLatin1(kWonStopStatus);
+
+    if (wonItemPresent() && m_hooks.stopAfterWin()) {
+        if (m_hooks.bidStatus() != wonStop && !m_hooks.bidRunning())
+            m_hooks.setBidStatus(wonStop);
+        m_hooks.setBusy(false);
+        return;
+    }
+    if (m_hooks.bidStatus() == wonStop && !m_hooks.bidRunning())
+        m_hooks.setBidStatus(QString());
+
+    const double threshold = m_hooks.leadSeconds() + kRunPreparationSeconds;
+    const int count = m_model.rowCount();
+    for (int i = 1; i <= count && i <= m_model.rowCount(); ++i) {
+        if (!armed(i))
+            continue;
+        // An end time that is no date cannot be counted to; the row waits.
+        const std::optional<qint64> left = secondsLeft(m_model.cell(i, Column::EndTime), siteNow(), m_locale);
+        if (!left)
+            continue;
+        if (*left == kResyncAtA || *left == kResyncAtB)
+            m_hooks.resynchronise();
+        if (static_cast<double>(*left) > threshold)
+            continue;
+        // One flow drives the browser at a time; this row stays armed and a
+        // later pass starts it with the lateness it has by then.
+        if (m_hooks.browserInUse())
+            continue;
+
+        SnipeStart start;
+        start.item = m_model.cell(i, Column::Item);
+        start.amount = m_model.cell(i, Column::MyMaxBid).mid(3);
+        m_model.setCell(i, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kBid) + start.amount);
+        m_hooks.selectRow(i);
+        start.lateSeconds = lateness(threshold, *left);
+        m_hooks.startRun(start);
+    }
+    m_hooks.setBusy(false);
+}
+
+} // namespace quillet

@@ -1,0 +1,89 @@
+#pragma once
+// Decides, on every pass of the two-second tick, whether an armed row (Mybid
+// "S: " and the maximum) has come close enough to its end on the site's clock
+// to start its bid run, and holds all sniping back once an auction is won when
+// the user asked for that. Free of widgets: the window, the site clock and the
+// bid run are reached through hooks.
+#include "common/Clock.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace quillet {
+
+class WatchListModel;
+
+// A snipe the scheduler has just armed for its run.
+struct SnipeStart {
+    QString item;
+    QString amount; // Mybid without its "S: " prefix
+    float lateSeconds = 0; // 0..kLatenessCap
+};
+
+class SnipeScheduler final {
+public:
+    static constexpr auto kWonStopStatus = " Won Item Present - Snip Disabled ";
+    // The run needs about two minutes to sign in and load the bid page before
+    // the bid moment, so it starts this much earlier than the lead time.
+    static constexpr double kRunPreparationSeconds = 120;
+    // A run started later than this still counts down, only shorter.
+    static constexpr float kLatenessCap = 30;
+    // Seconds left at which the site clock is measured again, just before the
+    // usual start of a run with no lead time.
+    static constexpr qint64 kResyncAtA = 120;
+    static constexpr qint64 kResyncAtB = 121;
+
+    struct Hooks {
+        // Lead time in seconds: minutes × 60 + seconds, from the program's settings.
+        std::function<double()> leadSeconds;
+        // Seconds to add to the local clock to read the site's clock.
+        std::function<qint32()> siteOffset;
+        // Measure the site clock again (the clock label's click).
+        std::function<void()> resynchronise;
+        // "Don't Snipe after first Win." is checked.
+        std::function<bool()> stopAfterWin;
+        // A bid run is in progress: the status label is the run's.
+        std::function<bool()> bidRunning;
+        // Some flow holds the browser (a run, one about to start, a sign-in
+        // renewal): a row that is due waits for a later pass.
+        std::function<bool()> browserInUse;
+        std::function<QString()> bidStatus;
+        std::function<void(const QString&)> setBidStatus;
+        std::function<void(bool)> setBusy;
+        // Make the row (1-based) the list's selected row.
+        std::function<void(int row)> selectRow;
+        // Hand the snipe to the bid run; it runs after the pass has returned.
+        std::function<void(const SnipeStart&)> startRun;
+    };
+
+    SnipeScheduler(WatchListModel& model, const Clock& clock, Hooks hooks, const QLocale& locale = QLocale());
+
+    // One scheduling pass over the list.
+    void checkSnipes();
+    // True when any row's Color is green (won); false for an empty list.
+    bool wonItemPresent() const;
+
+    // Whole seconds from siteNow to the end time in the cell, counted as the
+    // number of second boundaries between them (negative once the end has
+    // passed); none when the cell holds no date.
+    static std::optional<qint64> secondsLeft(
+        const QString& endtimeCell, const QDateTime& siteNow, const QLocale& locale = QLocale());
+    // How many seconds past its ideal start a row with secondsLeft was
+    // noticed: threshold − secondsLeft, capped at kLatenessCap.
+    static float lateness(double threshold, qint64 secondsLeft);
+
+private:
+    // True when the row is armed, still running and has a date to count to.
+    bool armed(int row) const;
+    QDateTime siteNow() const;
+
+    WatchListModel& m_model;
+    const Clock& m_clock;
+    Hooks m_hooks;
+    QLocale m_locale;
+};
+
+} // namespace quillet

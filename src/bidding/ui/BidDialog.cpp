@@ -1,0 +1,191 @@
+#include "bidding/ui/BidDialog.h"
+
+#include "bidding/MaximumBid.h"
+#include "watchlist/WatchListModel.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace quillet {
+
+namespace {
+
+// The classic layout is given in twips: 15 to a pixel at 96 dots per inch.
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+
+constexpr int kBoxHeight = 21;
+constexpr int kLabelHeight = 17;
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(px(left), px(top), width, kLabelHeight);
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int left, int top, int width, bool readOnly)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(px(left), px(top), px(width), kBoxHeight);
+    b->setReadOnly(readOnly);
+    return b;
+}
+
+} // namespace
+
+BidDialog::BidDialog(WatchListModel& model, std::function<int()> selectedRow, QWidget* parent)
+    : QDialog(parent)
+    , m_model(model)
+    , m_selectedRow(std::move(selectedRow))
+{
+    setObjectName(QStringLiteral("frmBid"));
+    setWindowTitle(QStringLiteral(" Bid Options "));
+    buildControls();
+    setFixedSize(px(4650), px(5400));
+}
+
+void BidDialog::buildControls()
+{
+    auto* image1 = new QLabel(this);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->setPixmap(QPixmap(QStringLiteral(":/icons/quillet.png")));
+    image1->setGeometry(px(105), px(105), 166, 70);
+    image1->setAlignment(Qt::AlignCenter);
+
+    label(this, "Label1", QStringLiteral("Item #:"), 150, 1380, px(850));
+    m_item = box(this, "Text1", 1020, 1350, 3420, true);
+    label(this, "Label2", QStringLiteral("Title:"), 135, 1710, px(850));
+    m_title = box(this, "Text2", 1020, 1665, 3420, true);
+    auto* current = label(this, "Label3", QStringLiteral("Current Bid:"), 1950, 2070, px(1100));
+    m_price = box(this, "Text3", 3105, 1995, 1335, true);
+    auto* yours = label(this, "Label4", QStringLiteral("Your Max Bid:"), 1800, 2355, px(1250));
+    m_maximum = box(this, "Text4", 3105, 2310, 1335, false);
+    for (QLabel* l : { current, yours })
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_maximum->installEventFilter(this);
+
+    m_frame = new QGroupBox(QStringLiteral("Bid Selection"), this);
+    m_frame->setObjectName(QStringLiteral("Frame1"));
+    m_frame->setGeometry(px(135), px(2595), px(4320), px(1170));
+    const auto option = [this](const char* name, const QString& text, int top) {
+        auto* o = new QRadioButton(text, m_frame);
+        o->setObjectName(QString::fromLatin1(name));
+        o->move(px(165), px(top));
+        o->resize(o->sizeHint().width(), kLabelHeight + 2);
+        return o;
+    };
+    m_snipe = option("Option1", QStringLiteral("&Snipe  (Auto bid near auction end)"), 270);
+    m_bidNow = option("Option2", QStringLiteral("&Bid Now "), 525);
+    m_watch = option("Option3", QStringLiteral("&Watch this Item"), 810);
+    m_bidNow->setChecked(true);
+    connect(m_snipe, &QRadioButton::clicked, this, [this] { showNoteFor(m_snipe); });
+    connect(m_bidNow, &QRadioButton::clicked, this, [this] { showNoteFor(m_bidNow); });
+
+    m_note = new QLabel(QString::fromLatin1(kBidNowNote), this);
+    m_note->setObjectName(QStringLiteral("Label5"));
+    m_note->setGeometry(px(165), px(3840), px(4320), 28);
+    m_note->setWordWrap(true);
+    m_note->setStyleSheet(QStringLiteral("color: #800000;"));
+    auto* contract = new QLabel(
+        QStringLiteral("Your bid is a contract. Place a bid only if you're serious about buying the item."), this);
+    contract->setObjectName(QStringLiteral("Label6"));
+    contract->setGeometry(px(150), px(4275), px(4320), 32);
+    contract->setWordWrap(true);
+
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("Command2"));
+    m_cancel->setGeometry(px(1845), px(4800), px(1200), 25);
+    m_submit = new QPushButton(QStringLiteral("Submit"), this);
+    m_submit->setObjectName(QStringLiteral("Command1"));
+    m_submit->setGeometry(px(3195), px(4800), px(1200), 25);
+    m_submit->setDefault(true);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_submit, &QPushButton::clicked, this, &BidDialog::submit);
+}
+
+void BidDialog::showNoteFor(QRadioButton* option)
+{
+    // Watch leaves the note as it was.
+    if (option == m_snipe)
+        m_note->setText(QString::fromLatin1(kSnipeNote));
+    else if (option == m_bidNow)
+        m_note->setText(QString::fromLatin1(kBidNowNote));
+}
+
+void BidDialog::selectOption(QRadioButton* option)
+{
+    option->setChecked(true);
+    showNoteFor(option);
+}
+
+void BidDialog::showEvent(QShowEvent* event)
+{
+    // Filled once per opening: a user who switches to another window to look
+    // something up comes back to what they typed.
+    fillFromSelectedRow();
+    QDialog::showEvent(event);
+    // The maximum is the one field to type in.
+    m_maximum->setFocus(Qt::OtherFocusReason);
+    m_maximum->selectAll();
+}
+
+void BidDialog::fillFromSelectedRow()
+{
+    const int row = m_selectedRow();
+    m_item->setText(m_model.cell(row, Column::Item));
+    m_title->setText(m_model.cell(row, Column::Title));
+    m_price->setText(m_model.cell(row, Column::Price));
+    const QString mybid = m_model.cell(row, Column::MyMaxBid);
+    const QChar mode = mybid.isEmpty() ? QChar() : mybid.at(0);
+    selectOption(mode == QLatin1Char('S') ? m_snipe : m_bidNow);
+    if (mode == QLatin1Char('W'))
+        selectOption(m_watch);
+    m_maximum->setText(mybid.mid(3));
+}
+
+bool BidDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_maximum && event->type() == QEvent::FocusOut)
+        validateMaximum();
+    return QDialog::eventFilter(watched, event);
+}
+
+void BidDialog::validateMaximum()
+{
+    const QString checked = validatedMaximum(m_maximum->text(), locale());
+    if (checked != m_maximum->text())
+        m_maximum->setText(checked);
+}
+
+void BidDialog::submit()
+{
+    // A click takes the focus from the maximum, which validates it; Enter on
+    // the default button does not, so validate here as well.
+    validateMaximum();
+    const QString maximum = m_maximum->text();
+    const int row = m_selectedRow();
+    if (row >= 1 && row <= m_model.rowCount()) {
+        if (m_bidNow->isChecked()) {
+            m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kBid) + maximum);
+            if (bidNow)
+                bidNow({ m_item->text(), maximum, false, 0 });
+        } else if (m_snipe->isChecked()) {
+            m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kSnipe) + maximum);
+        } else if (m_watch->isChecked()) {
+            m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kWatch) + maximum);
+            m_model.setCell(row, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+        }
+    }
+    accept();
+}
+
+} // namespace quillet

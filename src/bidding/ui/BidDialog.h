@@ -1,0 +1,73 @@
+#pragma once
+// The bid options of one watched auction: the maximum and the mode (snipe near
+// the end, bid now, or only watch), written to the selected row's Mybid.
+#include "bidding/BidOutcome.h"
+
+#include <QDialog>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace quillet {
+
+class WatchListModel;
+
+class BidDialog final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr auto kSnipeNote = "Note: This transaction can be canceled until the item is sniped";
+    static constexpr auto kBidNowNote = "Note: This transaction cannot be canceled once submited";
+
+    // selectedRow: the 1-based position of the list's selected row, 0 when none.
+    BidDialog(WatchListModel& model, std::function<int()> selectedRow, QWidget* parent = nullptr);
+
+    // Starts a bid run at once for the item (bid now); set by the application.
+    std::function<void(const BidRequest&)> bidNow;
+
+    QLineEdit* itemBox() const { return m_item; }
+    QLineEdit* titleBox() const { return m_title; }
+    QLineEdit* priceBox() const { return m_price; }
+    QLineEdit* maximumBox() const { return m_maximum; }
+    QRadioButton* snipeOption() const { return m_snipe; }
+    QRadioButton* bidNowOption() const { return m_bidNow; }
+    QRadioButton* watchOption() const { return m_watch; }
+    QLabel* noteLabel() const { return m_note; }
+    QPushButton* submitButton() const { return m_submit; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+    // Fills the fields from the selected row (done each time the dialog opens).
+    void fillFromSelectedRow();
+    // Replaces a maximum that is not a number by "0".
+    void validateMaximum();
+    // Applies the chosen mode to the row selected now, then closes.
+    void submit();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void selectOption(QRadioButton* option);
+    void showNoteFor(QRadioButton* option);
+
+    WatchListModel& m_model;
+    std::function<int()> m_selectedRow;
+    QLineEdit* m_item = nullptr;
+    QLineEdit* m_title = nullptr;
+    QLineEdit* m_price = nullptr;
+    QLineEdit* m_maximum = nullptr;
+    QGroupBox* m_frame = nullptr;
+    QRadioButton* m_snipe = nullptr;
+    QRadioButton* m_bidNow = nullptr;
+    QRadioButton* m_watch = nullptr;
+    QLabel* m_note = nullptr;
+    QPushButton* m_submit = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+} // namespace quillet

@@ -1,0 +1,260 @@
+// The bid dialog, offscreen: its controls, how it opens on the selected row,
+// the notes, the check of the maximum, and what Submit and Cancel do.
+#include "bidding/ui/BidDialog.h"
+#include "watchlist/WatchListModel.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+
+namespace {
+
+const QString kSnipeNote = QString::fromLatin1(BidDialog::kSnipeNote);
+const QString kBidNowNote = QString::fromLatin1(BidDialog::kBidNowNote);
+
+class BidDialogTest : public ::testing::Test {
+protected:
+    BidDialogTest()
+    {
+        addRow(
+            QStringLiteral("1001"), QStringLiteral("Blue-Glass-Vase"), QStringLiteral("$9.50"), QStringLiteral("W: 0"));
+        addRow(
+            QStringLiteral("1002"), QStringLiteral("Art-Deco-Lamp"), QStringLiteral("$20.00"), QStringLiteral("S: 25"));
+        dialog.bidNow = [this](const BidRequest& request) {
+            runs.append(request);
+            // The run starts after Submit has returned; the row must already say "B: ".
+            modeAtRequest = model.cell(selected, Column::MyMaxBid);
+        };
+    }
+
+    void addRow(const QString& item, const QString& title, const QString& price, const QString& mybid)
+    {
+        WatchRow row = WatchRow::added(item, title, price);
+        row[Column::MyMaxBid] = mybid;
+        row[Column::UpdateState] = QStringLiteral("R");
+        model.appendRow(row);
+    }
+
+    void open(int row)
+    {
+        selected = row;
+        dialog.show();
+    }
+
+    WatchListModel model;
+    int selected = 0;
+    BidDialog dialog { model, [this] { return selected; } };
+    QList<BidRequest> runs;
+    QString modeAtRequest;
+};
+
+TEST_F(BidDialogTest, HasTheClassicControlsAndTexts)
+{
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("frmBid"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral(" Bid Options "));
+    const struct {
+        const char* name;
+        const char* text;
+    } labels[] = {
+        { "Label1", "Item #:" },
+        { "Label2", "Title:" },
+        { "Label3", "Current Bid:" },
+        { "Label4", "Your Max Bid:" },
+        { "Label5", "Note: This transaction cannot be canceled once submited" },
+        { "Label6", "Your bid is a contract. Place a bid only if you're serious about buying the item." },
+    };
+    for (const auto& l : labels) {
+        auto* found = dialog.findChild<QLabel*>(QString::fromLatin1(l.name));
+        ASSERT_NE(found, nullptr) << l.name;
+        EXPECT_EQ(found->text(), QString::fromUtf8(l.text)) << l.name;
+    }
+    ASSERT_NE(dialog.findChild<QLabel*>(QStringLiteral("Image1")), nullptr);
+    const struct {
+        const char* name;
+        const char* text;
+    } buttons[] = {
+        { "Option1", "&Snipe  (Auto bid near auction end)" },
+        { "Option2", "&Bid Now " },
+        { "Option3", "&Watch this Item" },
+        { "Command1", "Submit" },
+        { "Command2", "Cancel" },
+    };
+    for (const auto& b : buttons) {
+        auto* found = dialog.findChild<QAbstractButton*>(QString::fromLatin1(b.name));
+        ASSERT_NE(found, nullptr) << b.name;
+        EXPECT_EQ(found->text(), QString::fromUtf8(b.text)) << b.name;
+    }
+    auto* frame = dialog.findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title(), QStringLiteral("Bid Selection"));
+    for (const char* name : { "Text1", "Text2", "Text3" }) {
+        auto* box = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_TRUE(box->isReadOnly()) << name;
+    }
+    auto* maximum = dialog.findChild<QLineEdit*>(QStringLiteral("Text4"));
+    ASSERT_NE(maximum, nullptr);
+    EXPECT_FALSE(maximum->isReadOnly());
+    // Bid now is the option selected at creation.
+    EXPECT_TRUE(dialog.bidNowOption()->isChecked());
+}
+
+TEST_F(BidDialogTest, OpensOnTheSelectedRowWithItsMode)
+{
+    const struct {
+        const char* mybid;
+        QRadioButton* BidDialog::*option;
+        const char* note;
+        const char* maximum;
+    } cases[] = {
+        { "S: 25", nullptr, BidDialog::kSnipeNote, "25" },
+        { "E: 25", nullptr, BidDialog::kBidNowNote, "25" },
+        { "B: 12.50", nullptr, BidDialog::kBidNowNote, "12.50" },
+        { "W: 0", nullptr, BidDialog::kBidNowNote, "0" },
+        { "s: 5", nullptr, BidDialog::kBidNowNote, "5" },
+        { "", nullptr, BidDialog::kBidNowNote, "" },
+    };
+    const QList<QRadioButton*> expected { dialog.snipeOption(), dialog.bidNowOption(), dialog.bidNowOption(),
+        dialog.watchOption(), dialog.bidNowOption(), dialog.bidNowOption() };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mybid);
+        model.setCell(2, Column::MyMaxBid, QString::fromLatin1(c.mybid));
+        // Leave the dialog in another state than the one expected.
+        dialog.snipeOption()->click();
+        dialog.watchOption()->click();
+        open(2);
+        EXPECT_EQ(dialog.itemBox()->text(), QStringLiteral("1002"));
+        EXPECT_EQ(dialog.titleBox()->text(), QStringLiteral("Art-Deco-Lamp"));
+        EXPECT_EQ(dialog.priceBox()->text(), QStringLiteral("$20.00"));
+        EXPECT_TRUE(expected[index]->isChecked());
+        EXPECT_EQ(dialog.noteLabel()->text(), QString::fromLatin1(c.note));
+        EXPECT_EQ(dialog.maximumBox()->text(), QString::fromLatin1(c.maximum));
+        dialog.reject();
+        ++index;
+    }
+    // Another row selected: the next opening shows that row.
+    open(1);
+    EXPECT_EQ(dialog.itemBox()->text(), QStringLiteral("1001"));
+    EXPECT_EQ(dialog.titleBox()->text(), QStringLiteral("Blue-Glass-Vase"));
+    EXPECT_TRUE(dialog.watchOption()->isChecked());
+}
+
+TEST_F(BidDialogTest, OptionsSetTheNote)
+{
+    open(1);
+    dialog.snipeOption()->click();
+    EXPECT_EQ(dialog.noteLabel()->text(), kSnipeNote);
+    dialog.watchOption()->click();
+    EXPECT_EQ(dialog.noteLabel()->text(), kSnipeNote);
+    dialog.bidNowOption()->click();
+    EXPECT_EQ(dialog.noteLabel()->text(), kBidNowNote);
+    dialog.watchOption()->click();
+    EXPECT_EQ(dialog.noteLabel()->text(), kBidNowNote);
+}
+
+TEST_F(BidDialogTest, MaximumThatIsNoNumberBecomesZeroWhenLeft)
+{
+    open(1);
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = { { "abc", "0" }, { "12.75", "12.75" }, { "", "0" }, { "7 dollars", "0" } };
+    for (const auto& c : cases) {
+        dialog.maximumBox()->setText(QString::fromLatin1(c.typed));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(dialog.maximumBox(), &out);
+        EXPECT_EQ(dialog.maximumBox()->text(), QString::fromLatin1(c.kept)) << c.typed;
+    }
+}
+
+TEST_F(BidDialogTest, SubmitWritesTheModeToTheSelectedRow)
+{
+    const struct {
+        const char* name;
+        int option; // 1 snipe, 2 bid now, 3 watch
+        const char* typed;
+        const char* mybid;
+        const char* updateState;
+        bool runs;
+    } cases[] = {
+        { "snipe", 1, "30", "S: 30", "R", false },
+        { "snipe abc", 1, "abc", "S: 0", "R", false },
+        { "bid now", 2, "31.50", "B: 31.50", "R", true },
+        { "bid now abc", 2, "abc", "B: 0", "R", true },
+        { "watch", 3, "12", "W: 12", "P", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.setCell(1, Column::MyMaxBid, QStringLiteral("W: 0"));
+        model.setCell(1, Column::UpdateState, QStringLiteral("R"));
+        runs.clear();
+        open(1);
+        QRadioButton* options[] = { dialog.snipeOption(), dialog.bidNowOption(), dialog.watchOption() };
+        QTest::mouseClick(options[c.option - 1], Qt::LeftButton);
+        ASSERT_TRUE(options[c.option - 1]->isChecked());
+        dialog.maximumBox()->setText(QString::fromLatin1(c.typed));
+        QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
+
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(model.cell(1, Column::MyMaxBid), QString::fromLatin1(c.mybid));
+        EXPECT_EQ(model.cell(1, Column::UpdateState), QString::fromLatin1(c.updateState));
+        // The other row is never touched.
+        EXPECT_EQ(model.cell(2, Column::MyMaxBid), QStringLiteral("S: 25"));
+        EXPECT_EQ(model.cell(2, Column::UpdateState), QStringLiteral("R"));
+        if (!c.runs) {
+            EXPECT_TRUE(runs.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(runs.size(), 1);
+        EXPECT_EQ(runs[0].item, QStringLiteral("1001"));
+        EXPECT_EQ(runs[0].amount, QString::fromLatin1(c.mybid).mid(3));
+        EXPECT_FALSE(runs[0].sniping);
+        EXPECT_FLOAT_EQ(runs[0].lateSeconds, 0);
+        EXPECT_EQ(modeAtRequest, QString::fromLatin1(c.mybid));
+    }
+}
+
+TEST_F(BidDialogTest, SubmitGoesToTheRowSelectedAtThatMoment)
+{
+    open(1);
+    dialog.snipeOption()->click();
+    dialog.maximumBox()->setText(QStringLiteral("44"));
+    selected = 2;
+    QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
+    EXPECT_EQ(model.cell(2, Column::MyMaxBid), QStringLiteral("S: 44"));
+    EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("W: 0"));
+}
+
+TEST_F(BidDialogTest, CancelLeavesTheRowAlone)
+{
+    const WatchRow before = model.row(2);
+    open(2);
+    dialog.bidNowOption()->click();
+    dialog.maximumBox()->setText(QStringLiteral("99"));
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(model.row(2), before);
+    EXPECT_TRUE(runs.isEmpty());
+}
+
+TEST_F(BidDialogTest, SubmitWithoutASelectedRowChangesNothing)
+{
+    open(1);
+    selected = 0;
+    dialog.bidNowOption()->click();
+    QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("W: 0"));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,325 @@
+// The bid run around the placement: the order of its steps, the row it writes
+// to when the list changes under it, runs that fail, and runs that wait for
+// the browser.
+#include "bidding/BidRun.h"
+#include "watchlist/WatchListModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillet;
+
+namespace {
+
+class FakeClock final : public Clock {
+public:
+    QDateTime localNow() const override { return now; }
+    qint64 monotonicMs() const override { return 0; }
+    QDateTime now;
+};
+
+class BidRunTest : public ::testing::Test {
+protected:
+    BidRunTest()
+    {
+        clock.now = QDateTime(QDate(2007, 1, 15), QTime(10, 0, 0));
+        for (const char* item : { "1001", "1002", "1003" }) {
+            WatchRow row = WatchRow::added(QString::fromLatin1(item));
+            row[Column::MyMaxBid] = QStringLiteral("B: 25");
+            row[Column::UpdateState] = QStringLiteral("R");
+            model.appendRow(row);
+        }
+        BidRun::Hooks hooks;
+        hooks.setBidStatus = [this](const QString& text) {
+            status = text;
+            steps << QStringLiteral("status") + text;
+        };
+        hooks.purgeCache = [this] { steps << QStringLiteral("purge"); };
+        hooks.closeBidDialog = [this] { steps << QStringLiteral("close dialog"); };
+        hooks.releaseOnTop = [this] { steps << QStringLiteral("release on top"); };
+        hooks.showBrowserDuringRuns = [this] { return showBrowserBox; };
+        hooks.showBrowser = [this] {
+            browserShown = true;
+            steps << QStringLiteral("show browser");
+        };
+        hooks.hideBrowser = [this] {
+            browserShown = false;
+            steps << QStringLiteral("hide browser");
+        };
+        hooks.placeBid = [this](const BidRequest& request) {
+            steps << QStringLiteral("place %1 %2 %3 %4")
+                         .arg(request.item, request.amount,
+                             request.sniping ? QStringLiteral("snipe") : QStringLiteral("now"))
+                         .arg(static_cast<double>(request.lateSeconds));
+            flagDuringPlacement = bidRunning;
+            if (duringPlacement)
+                duringPlacement();
+            return outcome;
+        };
+        hooks.siteOffset = [] { return 3 * 3600; };
+        hooks.record = [this](const BidRecord& record) { records.append(record); };
+        hooks.post = [this](std::function<void()> work) { posted.push_back(std::move(work)); };
+        hooks.otherFlowBusy = [this] { return renewing; };
+        hooks.ending = [this] { return ending; };
+        run = std::make_unique<BidRun>(model, bidRunning, clock, std::move(hooks));
+
+        outcome.completed = true;
+        outcome.confirmationFound = true;
+        outcome.confirmationSubmitted = true;
+        outcome.submittedAt = QDateTime(QDate(2007, 1, 15), QTime(10, 1, 58, 250));
+        outcome.answerTitle = QStringLiteral("eBay - Bid Confirmation");
+    }
+
+    // What the event loop does after the current handler returns.
+    void runPosted()
+    {
+        while (!posted.empty()) {
+            auto work = std::move(posted.front());
+            posted.pop_front();
+            work();
+        }
+    }
+
+    int rowOf(const QString& item) const
+    {
+        for (int i = 1; i <= model.rowCount(); ++i) {
+            if (model.cell(i, Column::Item) == item)
+                return i;
+        }
+        return 0;
+    }
+    QString cell(const QString& item, Column c) const { return model.cell(rowOf(item), c); }
+
+    FakeClock clock;
+    WatchListModel model;
+    bool bidRunning = false;
+    bool showBrowserBox = true;
+    bool browserShown = false;
+    bool renewing = false;
+    bool ending = false;
+    bool flagDuringPlacement = false;
+    QString status;
+    QStringList steps;
+    PlacementOutcome outcome;
+    std::function<void()> duringPlacement;
+    QList<BidRecord> records;
+    std::deque<std::function<void()>> posted;
+    std::unique_ptr<BidRun> run;
+};
+
+TEST_F(BidRunTest, SnipeRunsItsStepsInOrderAndMarksTheRow)
+{
+    run->run({ QStringLiteral("1002"), QStringLiteral("25"), true, 1.5F });
+
+    EXPECT_EQ(steps,
+        (QStringList { QStringLiteral("status Starting Bid ..."), QStringLiteral("purge"),
+            QStringLiteral("close dialog"), QStringLiteral("release on top"), QStringLiteral("show browser"),
+            QStringLiteral("place 1002 25 snipe 1.5"), QStringLiteral("hide browser"),
+            QStringLiteral("status Bid process Ended ") }));
+    EXPECT_TRUE(flagDuringPlacement);
+    EXPECT_FALSE(bidRunning);
+    EXPECT_FALSE(browserShown);
+    EXPECT_EQ(cell(QStringLiteral("1002"), Column::MyMaxBid), QStringLiteral("E: 25"));
+    EXPECT_EQ(cell(QStringLiteral("1002"), Column::UpdateState), QStringLiteral("P"));
+    // Other rows are not touched.
+    EXPECT_EQ(cell(QStringLiteral("1001"), Column::MyMaxBid), QStringLiteral("B: 25"));
+    EXPECT_EQ(cell(QStringLiteral("1003"), Column::UpdateState), QStringLiteral("R"));
+
+    ASSERT_EQ(records.size(), 1);
+    const BidRecord& r = records[0];
+    EXPECT_EQ(r.localTime, outcome.submittedAt);
+    EXPECT_EQ(r.siteTime, QDateTime(QDate(2007, 1, 15), QTime(13, 1, 58, 250)));
+    EXPECT_EQ(r.item, QStringLiteral("1002"));
+    EXPECT_EQ(r.amount, QStringLiteral("25"));
+    EXPECT_TRUE(r.sniping);
+    EXPECT_FLOAT_EQ(r.lateSeconds, 1.5F);
+    EXPECT_TRUE(r.confirmationFound);
+    EXPECT_TRUE(r.confirmationSubmitted);
+    EXPECT_EQ(r.answerTitle, QStringLiteral("eBay - Bid Confirmation"));
+    EXPECT_TRUE(r.failure.isEmpty());
+}
+
+TEST_F(BidRunTest, EndsTheSameWayWhateverThePlacementMet)
+{
+    struct Case {
+        const char* name;
+        bool wired;
+        PlacementOutcome outcome;
+    };
+    PlacementOutcome noForm;
+    noForm.completed = true;
+    noForm.answerTitle = QStringLiteral("eBay - Bidding Has Ended");
+    PlacementOutcome hung;
+    hung.failure = QStringLiteral("the bid page did not load");
+    PlacementOutcome cutShort;
+    cutShort.confirmationFound = true;
+    cutShort.failure = QStringLiteral("the program is ending");
+    const Case cases[] = {
+        { "no confirmation form", true, noForm },
+        { "page never loads", true, hung },
+        { "program ending", true, cutShort },
+        { "no browser wired", false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps.clear();
+        records.clear();
+        browserShown = false;
+        model.setCell(1, Column::MyMaxBid, QStringLiteral("B: 7.5"));
+        model.setCell(1, Column::UpdateState, QStringLiteral("R"));
+        outcome = c.outcome;
+        BidRun::Hooks hooks;
+        std::unique_ptr<BidRun> unwired;
+        if (!c.wired) {
+            hooks.setBidStatus = [this](const QString& text) { status = text; };
+            hooks.purgeCache = hooks.closeBidDialog = hooks.releaseOnTop = hooks.hideBrowser = [] {};
+            hooks.showBrowserDuringRuns = [] { return true; };
+            hooks.showBrowser = [this] { browserShown = true; };
+            hooks.siteOffset = [] { return 0; };
+            hooks.record = [this](const BidRecord& record) { records.append(record); };
+            unwired = std::make_unique<BidRun>(model, bidRunning, clock, std::move(hooks));
+        }
+        (c.wired ? *run : *unwired).run({ QStringLiteral("1001"), QStringLiteral("7.5"), false, 0 });
+
+        EXPECT_FALSE(bidRunning);
+        EXPECT_EQ(status, QStringLiteral(" Bid process Ended "));
+        EXPECT_EQ(cell(QStringLiteral("1001"), Column::MyMaxBid), QStringLiteral("E: 7.5"));
+        const bool completed = c.wired && c.outcome.completed;
+        // Only a placement that went through marks the row for reading and hides the browser.
+        EXPECT_EQ(
+            cell(QStringLiteral("1001"), Column::UpdateState), completed ? QStringLiteral("P") : QStringLiteral("R"));
+        EXPECT_EQ(browserShown, !completed);
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_FALSE(records[0].confirmationSubmitted);
+        EXPECT_EQ(records[0].localTime, clock.now);
+        if (!c.wired)
+            EXPECT_FALSE(records[0].failure.isEmpty());
+        else
+            EXPECT_EQ(records[0].failure, c.outcome.failure);
+    }
+}
+
+TEST_F(BidRunTest, ResultsFollowTheItemWhenTheListChangesDuringTheRun)
+{
+    struct Case {
+        const char* name;
+        std::function<void(WatchListModel&)> change;
+    };
+    const Case cases[] = {
+        { "sorted descending", [](WatchListModel& m) { m.sortBy(0, Qt::DescendingOrder); } },
+        { "row above removed", [](WatchListModel& m) { m.removeRowAt(1); } },
+        { "row added and sorted",
+            [](WatchListModel& m) {
+                m.appendRow(WatchRow::added(QStringLiteral("1000")));
+                m.sortBy(0, Qt::AscendingOrder);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.clear();
+        for (const char* item : { "1001", "1002", "1003" }) {
+            WatchRow row = WatchRow::added(QString::fromLatin1(item));
+            row[Column::MyMaxBid] = QStringLiteral("W: 1");
+            row[Column::UpdateState] = QStringLiteral("R");
+            model.appendRow(row);
+        }
+        model.setCell(2, Column::MyMaxBid, QStringLiteral("B: 40"));
+        duringPlacement = [&] { c.change(model); };
+        run->run({ QStringLiteral("1002"), QStringLiteral("40"), false, 0 });
+
+        for (int i = 1; i <= model.rowCount(); ++i) {
+            const QString item = model.cell(i, Column::Item);
+            SCOPED_TRACE(qPrintable(item));
+            if (item == QLatin1String("1002")) {
+                EXPECT_EQ(model.cell(i, Column::MyMaxBid), QStringLiteral("E: 40"));
+                EXPECT_EQ(model.cell(i, Column::UpdateState), QStringLiteral("P"));
+            } else if (item == QLatin1String("1000")) {
+                EXPECT_EQ(model.cell(i, Column::MyMaxBid), QStringLiteral("W: 0"));
+            } else {
+                EXPECT_EQ(model.cell(i, Column::MyMaxBid), QStringLiteral("W: 1"));
+                EXPECT_EQ(model.cell(i, Column::UpdateState), QStringLiteral("R"));
+            }
+        }
+    }
+}
+
+TEST_F(BidRunTest, RowRemovedDuringTheRunIsSkipped)
+{
+    duringPlacement = [this] { model.removeRowAt(rowOf(QStringLiteral("1002"))); };
+    run->run({ QStringLiteral("1002"), QStringLiteral("25"), true, 0 });
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(rowOf(QStringLiteral("1002")), 0);
+    for (int i = 1; i <= model.rowCount(); ++i) {
+        EXPECT_EQ(model.cell(i, Column::MyMaxBid), QStringLiteral("B: 25"));
+        EXPECT_EQ(model.cell(i, Column::UpdateState), QStringLiteral("R"));
+    }
+    EXPECT_FALSE(bidRunning);
+    EXPECT_EQ(status, QStringLiteral(" Bid process Ended "));
+    EXPECT_EQ(records.size(), 1);
+}
+
+TEST_F(BidRunTest, BrowserStaysHiddenWhenNotShownDuringRuns)
+{
+    showBrowserBox = false;
+    run->run({ QStringLiteral("1001"), QStringLiteral("25"), false, 0 });
+    EXPECT_FALSE(steps.contains(QStringLiteral("show browser")));
+    EXPECT_TRUE(steps.contains(QStringLiteral("place 1001 25 now 0")));
+}
+
+TEST_F(BidRunTest, RequestsRunAfterTheCallerReturnsOneAtATime)
+{
+    run->request({ QStringLiteral("1001"), QStringLiteral("25"), true, 0 });
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_TRUE(run->browserInUse());
+
+    // A second request arrives while the first run waits inside its placement.
+    int placements = 0;
+    duringPlacement = [&] {
+        ++placements;
+        if (placements == 1) {
+            run->request({ QStringLiteral("1003"), QStringLiteral("30"), false, 0 });
+            // Whatever the event loop dispatches meanwhile must not start it.
+            auto nested = std::move(posted);
+            posted.clear();
+            for (auto& work : nested)
+                work();
+            EXPECT_EQ(placements, 1);
+            EXPECT_TRUE(run->browserInUse());
+        }
+    };
+    runPosted();
+    EXPECT_EQ(placements, 2);
+    EXPECT_EQ(steps.filter(QStringLiteral("place")),
+        (QStringList { QStringLiteral("place 1001 25 snipe 0"), QStringLiteral("place 1003 30 now 0") }));
+    EXPECT_FALSE(run->browserInUse());
+    EXPECT_EQ(cell(QStringLiteral("1003"), Column::MyMaxBid), QStringLiteral("E: 30"));
+}
+
+TEST_F(BidRunTest, RequestWaitsForASignInRenewal)
+{
+    renewing = true;
+    EXPECT_TRUE(run->browserInUse());
+    run->request({ QStringLiteral("1001"), QStringLiteral("25"), false, 0 });
+    runPosted();
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(run->waitingRuns(), 1);
+
+    renewing = false;
+    run->browserFreed();
+    runPosted();
+    EXPECT_EQ(steps.filter(QStringLiteral("place")), (QStringList { QStringLiteral("place 1001 25 now 0") }));
+    EXPECT_EQ(run->waitingRuns(), 0);
+}
+
+TEST_F(BidRunTest, NothingStartsOnceTheProgramEnds)
+{
+    run->request({ QStringLiteral("1001"), QStringLiteral("25"), false, 0 });
+    ending = true;
+    runPosted();
+    run->request({ QStringLiteral("1002"), QStringLiteral("25"), false, 0 });
+    runPosted();
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(run->waitingRuns(), 0);
+    EXPECT_FALSE(run->browserInUse());
+}
+
+} // namespace

@@ -1,0 +1,414 @@
+// The snipe scheduler on a fake clock: when an armed row starts its run, with
+// what lateness, when the site clock is measured again, and the stop after a win.
+#include "bidding/SnipeScheduler.h"
+#include "common/DateText.h"
+#include "watchlist/WatchListModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillet;
+
+namespace {
+
+class FakeClock final : public Clock {
+public:
+    QDateTime localNow() const override { return now; }
+    qint64 monotonicMs() const override { return 0; }
+    QDateTime now;
+};
+
+const QLocale kLocale(QLocale::English, QLocale::UnitedStates);
+const QString kWonStop = QString::fromLatin1(SnipeScheduler::kWonStopStatus);
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    SchedulerTest()
+    {
+        clock.now = QDateTime(QDate(2007, 1, 15), QTime(10, 0, 0));
+        SnipeScheduler::Hooks hooks;
+        hooks.leadSeconds = [this] { return static_cast<double>(leadMinutes) * 60 + static_cast<double>(leadSeconds); };
+        hooks.siteOffset = [this] { return offset; };
+        hooks.resynchronise = [this] { ++resyncs; };
+        hooks.stopAfterWin = [this] { return stopAfterWin; };
+        hooks.bidRunning = [this] { return bidRunning; };
+        hooks.browserInUse = [this] { return browserInUse; };
+        hooks.bidStatus = [this] { return status; };
+        hooks.setBidStatus = [this](const QString& text) {
+            status = text;
+            ++statusWrites;
+        };
+        hooks.setBusy = [this](bool on) { busy.append(on); };
+        hooks.selectRow = [this](int row) { selected = row; };
+        hooks.startRun = [this](const SnipeStart& start) {
+            starts.append(start);
+            // The run holds the browser from now until it ends.
+            browserInUse = true;
+        };
+        scheduler = std::make_unique<SnipeScheduler>(model, clock, std::move(hooks), locale);
+    }
+
+    // A row ending `secondsLeft` seconds from site time now (whole seconds).
+    void addRow(
+        const QString& item, const QString& mybid, qint64 secondsLeft, const QString& ends = QStringLiteral("2m 10s"))
+    {
+        const QDateTime siteNow = clock.now.addSecs(offset);
+        const QDateTime wholeSecond = siteNow.addMSecs(-siteNow.time().msec());
+        addRowWithEndtime(item, mybid, DateText::toCellText(wholeSecond.addSecs(secondsLeft), locale), ends);
+    }
+
+    void addRowWithEndtime(const QString& item, const QString& mybid, const QString& endtime,
+        const QString& ends = QStringLiteral("2m 10s"), const QString& color = QStringLiteral("16777215"))
+    {
+        WatchRow row = WatchRow::added(item, QStringLiteral("Title ") + item, QStringLiteral("$5.00"));
+        row[Column::MyMaxBid] = mybid;
+        row[Column::Ends] = ends;
+        row[Column::EndTime] = endtime;
+        row[Column::UpdateState] = QStringLiteral("R");
+        row[Column::Color] = color;
+        model.appendRow(row);
+    }
+
+    QString mybid(int row) const { return model.cell(row, Column::MyMaxBid); }
+
+    QLocale locale = kLocale;
+    FakeClock clock;
+    WatchListModel model;
+    float leadMinutes = 1;
+    float leadSeconds = 30;
+    qint32 offset = 0;
+    bool stopAfterWin = false;
+    bool bidRunning = false;
+    bool browserInUse = false;
+    QString status;
+    int statusWrites = 0;
+    int resyncs = 0;
+    int selected = 0;
+    QList<bool> busy;
+    QList<SnipeStart> starts;
+    std::unique_ptr<SnipeScheduler> scheduler;
+};
+
+struct ThresholdCase {
+    const char* name;
+    float minutes;
+    float seconds;
+    qint64 secondsLeft;
+    bool starts;
+    float lateness;
+    int resyncs;
+};
+
+void PrintTo(const ThresholdCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ThresholdTest : public SchedulerTest, public ::testing::WithParamInterface<ThresholdCase> { };
+
+TEST_P(ThresholdTest, StartsAtTheLeadPlusTwoMinutesWithItsLateness)
+{
+    const ThresholdCase& c = GetParam();
+    leadMinutes = c.minutes;
+    leadSeconds = c.seconds;
+    addRow(QStringLiteral("1001"), QStringLiteral("S: 25"), c.secondsLeft);
+    scheduler->checkSnipes();
+
+    EXPECT_EQ(resyncs, c.resyncs);
+    if (!c.starts) {
+        EXPECT_TRUE(starts.isEmpty());
+        EXPECT_EQ(mybid(1), QStringLiteral("S: 25"));
+        EXPECT_EQ(selected, 0);
+        return;
+    }
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].item, QStringLiteral("1001"));
+    EXPECT_EQ(starts[0].amount, QStringLiteral("25"));
+    EXPECT_FLOAT_EQ(starts[0].lateSeconds, c.lateness);
+    EXPECT_EQ(mybid(1), QStringLiteral("B: 25"));
+    EXPECT_EQ(selected, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scheduler, ThresholdTest,
+    ::testing::Values(ThresholdCase { "lead90_211left_waits", 1, 30, 211, false, 0, 0 },
+        ThresholdCase { "lead90_210left_onTime", 1, 30, 210, true, 0, 0 },
+        ThresholdCase { "lead90_209left_oneLate", 1, 30, 209, true, 1, 0 },
+        ThresholdCase { "lead90_180left_exactlyTheCap", 1, 30, 180, true, 30, 0 },
+        ThresholdCase { "lead90_150left_capped", 1, 30, 150, true, 30, 0 },
+        ThresholdCase { "lead90_121left_cappedAndResync", 1, 30, 121, true, 30, 1 },
+        ThresholdCase { "lead90_endPassed_capped", 1, 30, -5, true, 30, 0 },
+        ThresholdCase { "lead0_122left_waits", 0, 0, 122, false, 0, 0 },
+        ThresholdCase { "lead0_121left_resyncOnly", 0, 0, 121, false, 0, 1 },
+        ThresholdCase { "lead0_120left_resyncAndStart", 0, 0, 120, true, 0, 1 },
+        ThresholdCase { "lead0_119left_noResync", 0, 0, 119, true, 1, 0 },
+        ThresholdCase { "lead10s_131left_waits", 0, 10, 131, false, 0, 0 },
+        ThresholdCase { "lead10s_130left_onTime", 0, 10, 130, true, 0, 0 },
+        ThresholdCase { "fractionalLead_halfSecondLate", 0, 9.5F, 129, true, 0.5F, 0 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SchedulerTest, CountsSecondBoundariesOfTheSiteClock)
+{
+    // 10:00:00.900 to 10:03:30 crosses 210 second boundaries although only
+    // 209.1 s are left: the row is due (lead 90) with lateness 0.
+    clock.now = QDateTime(QDate(2007, 1, 15), QTime(10, 0, 0, 900));
+    addRowWithEndtime(QStringLiteral("1001"), QStringLiteral("S: 25"),
+        DateText::toCellText(QDateTime(QDate(2007, 1, 15), QTime(10, 3, 30)), locale));
+    scheduler->checkSnipes();
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_FLOAT_EQ(starts[0].lateSeconds, 0);
+
+    EXPECT_EQ(SnipeScheduler::secondsLeft(QStringLiteral("1/15/2007 10:03:30 AM"),
+                  QDateTime(QDate(2007, 1, 15), QTime(10, 3, 29, 999)), locale),
+        1);
+    EXPECT_EQ(SnipeScheduler::secondsLeft(
+                  QStringLiteral("1/15/2007 10:03:30 AM"), QDateTime(QDate(2007, 1, 15), QTime(10, 3, 30, 1)), locale),
+        0);
+    EXPECT_EQ(SnipeScheduler::secondsLeft(QStringLiteral("1/15/2007 10:03:30 AM"),
+                  QDateTime(QDate(2007, 1, 15), QTime(10, 3, 31, 500)), locale),
+        -1);
+    EXPECT_EQ(SnipeScheduler::secondsLeft(QStringLiteral("?"), clock.now, locale), std::nullopt);
+}
+
+TEST_F(SchedulerTest, TimeLeftIsCountedOnTheSiteClock)
+{
+    // The site runs 3 h ahead: a row ending 3 h 3 min 30 s after local now is due.
+    offset = 3 * 3600;
+    addRowWithEndtime(QStringLiteral("1001"), QStringLiteral("S: 25"),
+        DateText::toCellText(clock.now.addSecs(3 * 3600 + 210), locale));
+    addRowWithEndtime(
+        QStringLiteral("1002"), QStringLiteral("S: 25"), DateText::toCellText(clock.now.addSecs(210), locale));
+    scheduler->checkSnipes();
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].item, QStringLiteral("1001"));
+    EXPECT_FLOAT_EQ(starts[0].lateSeconds, 0);
+    // The other row ended three hours ago on the site's clock; it waits behind the first run.
+    EXPECT_EQ(mybid(2), QStringLiteral("S: 25"));
+}
+
+TEST_F(SchedulerTest, ReadsEndTimesInTheUsersLocale)
+{
+    locale = QLocale(QLocale::German, QLocale::Germany);
+    scheduler = std::make_unique<SnipeScheduler>(model, clock,
+        SnipeScheduler::Hooks { [] { return 90.0; }, [] { return 0; }, [] {}, [] { return false; },
+            [] { return false; }, [this] { return browserInUse; }, [] { return QString(); }, [](const QString&) {},
+            [](bool) {}, [](int) {}, [this](const SnipeStart& s) { starts.append(s); } },
+        locale);
+    addRowWithEndtime(
+        QStringLiteral("1001"), QStringLiteral("S: 25,50"), DateText::toCellText(clock.now.addSecs(200), locale));
+    scheduler->checkSnipes();
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].amount, QStringLiteral("25,50"));
+    EXPECT_FLOAT_EQ(starts[0].lateSeconds, 10);
+}
+
+struct SkippedCase {
+    const char* name;
+    const char* mybid;
+    const char* ends;
+    const char* endtime; // nullptr: a real date 120 s ahead
+};
+
+void PrintTo(const SkippedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SkippedRowTest : public SchedulerTest, public ::testing::WithParamInterface<SkippedCase> { };
+
+TEST_P(SkippedRowTest, IsNeitherStartedNorCountedTo)
+{
+    const SkippedCase& c = GetParam();
+    leadMinutes = 0;
+    leadSeconds = 0;
+    if (c.endtime)
+        addRowWithEndtime(QStringLiteral("1001"), QString::fromLatin1(c.mybid), QString::fromLatin1(c.endtime),
+            QString::fromLatin1(c.ends));
+    else
+        addRow(QStringLiteral("1001"), QString::fromLatin1(c.mybid), 120, QString::fromLatin1(c.ends));
+    scheduler->checkSnipes();
+    EXPECT_TRUE(starts.isEmpty());
+    EXPECT_EQ(resyncs, 0);
+    EXPECT_EQ(mybid(1), QString::fromLatin1(c.mybid));
+    EXPECT_EQ(selected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scheduler, SkippedRowTest,
+    ::testing::Values(SkippedCase { "lowerCaseS", "s: 25", "2m", nullptr },
+        SkippedCase { "watch", "W: 25", "2m", nullptr }, SkippedCase { "bidNow", "B: 25", "2m", nullptr },
+        SkippedCase { "ended", "E: 25", "2m", nullptr }, SkippedCase { "emptyMybid", "", "2m", nullptr },
+        SkippedCase { "endsEnded", "S: 25", "Ended", nullptr }, SkippedCase { "endtimeUnknown", "S: 25", "2m", "?" },
+        SkippedCase { "endtimeInfoNotFound", "S: 25", "2m", "(Info not found)" },
+        SkippedCase { "endtimeNoDate", "S: 25", "2m", "soon" }, SkippedCase { "endtimeEmpty", "S: 25", "2m", "" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SchedulerTest, AmountIsEverythingAfterThePrefix)
+{
+    addRow(QStringLiteral("1001"), QStringLiteral("S: 10"), 100);
+    scheduler->checkSnipes();
+    browserInUse = false;
+    addRow(QStringLiteral("1002"), QStringLiteral("S: 1,234.50"), 100);
+    scheduler->checkSnipes();
+    ASSERT_EQ(starts.size(), 2);
+    EXPECT_EQ(starts[0].amount, QStringLiteral("10"));
+    EXPECT_EQ(mybid(1), QStringLiteral("B: 10"));
+    EXPECT_EQ(starts[1].amount, QStringLiteral("1,234.50"));
+    EXPECT_EQ(mybid(2), QStringLiteral("B: 1,234.50"));
+}
+
+TEST_F(SchedulerTest, TwoDueRowsRunOneAfterTheOtherInListOrder)
+{
+    addRow(QStringLiteral("1001"), QStringLiteral("W: 5"), 100);
+    addRow(QStringLiteral("1002"), QStringLiteral("S: 20"), 205);
+    addRow(QStringLiteral("1003"), QStringLiteral("S: 30"), 206);
+    scheduler->checkSnipes();
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].item, QStringLiteral("1002"));
+    EXPECT_FLOAT_EQ(starts[0].lateSeconds, 5);
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(mybid(3), QStringLiteral("S: 30"));
+
+    // Passes during the first run leave the second row armed.
+    clock.now = clock.now.addSecs(60);
+    scheduler->checkSnipes();
+    EXPECT_EQ(starts.size(), 1);
+    EXPECT_EQ(mybid(3), QStringLiteral("S: 30"));
+
+    // The first run has ended: the next pass starts the second row, with the
+    // lateness it has by now (capped).
+    browserInUse = false;
+    clock.now = clock.now.addSecs(2);
+    scheduler->checkSnipes();
+    ASSERT_EQ(starts.size(), 2);
+    EXPECT_EQ(starts[1].item, QStringLiteral("1003"));
+    EXPECT_FLOAT_EQ(starts[1].lateSeconds, 30);
+    EXPECT_EQ(selected, 3);
+    EXPECT_EQ(mybid(2), QStringLiteral("B: 20"));
+    EXPECT_EQ(mybid(3), QStringLiteral("B: 30"));
+
+    // A row fires once: later passes find it in "B: ".
+    browserInUse = false;
+    scheduler->checkSnipes();
+    EXPECT_EQ(starts.size(), 2);
+}
+
+TEST_F(SchedulerTest, RowDueWhileTheBrowserIsBusyWaitsButTheClockIsStillMeasured)
+{
+    // A sign-in renewal holds the browser.
+    browserInUse = true;
+    leadMinutes = 0;
+    leadSeconds = 0;
+    addRow(QStringLiteral("1001"), QStringLiteral("S: 25"), 120);
+    scheduler->checkSnipes();
+    EXPECT_TRUE(starts.isEmpty());
+    EXPECT_EQ(resyncs, 1);
+    EXPECT_EQ(mybid(1), QStringLiteral("S: 25"));
+
+    browserInUse = false;
+    clock.now = clock.now.addSecs(4);
+    scheduler->checkSnipes();
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_FLOAT_EQ(starts[0].lateSeconds, 4);
+}
+
+TEST_F(SchedulerTest, WonRowHoldsEverySnipeBackUntilTheBoxIsUnchecked)
+{
+    stopAfterWin = true;
+    addRowWithEndtime(QStringLiteral("1001"), QStringLiteral("E: 9"),
+        DateText::toCellText(clock.now.addSecs(-60), locale), QStringLiteral("Ended"), QStringLiteral("65280"));
+    addRow(QStringLiteral("1002"), QStringLiteral("S: 20"), 150);
+    addRow(QStringLiteral("1003"), QStringLiteral("S: 30"), 120);
+
+    scheduler->checkSnipes();
+    EXPECT_TRUE(starts.isEmpty());
+    EXPECT_EQ(status, kWonStop);
+    // No row is examined: not even the clock measurement at 120 s.
+    EXPECT_EQ(resyncs, 0);
+    EXPECT_EQ(mybid(2), QStringLiteral("S: 20"));
+    EXPECT_EQ(mybid(3), QStringLiteral("S: 30"));
+
+    // The text is written once, not on every pass.
+    const int writes = statusWrites;
+    scheduler->checkSnipes();
+    EXPECT_EQ(statusWrites, writes);
+
+    // Unchecked: the next pass clears the status and resumes.
+    stopAfterWin = false;
+    scheduler->checkSnipes();
+    EXPECT_EQ(status, QString());
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].item, QStringLiteral("1002"));
+
+    // Clearing happens once; a run's own status is left alone afterwards.
+    status = QStringLiteral(" Starting Bid ...");
+    scheduler->checkSnipes();
+    EXPECT_EQ(status, QStringLiteral(" Starting Bid ..."));
+}
+
+TEST_F(SchedulerTest, WonStopLeavesARunningBidsStatusAlone)
+{
+    stopAfterWin = true;
+    bidRunning = true;
+    browserInUse = true;
+    status = QStringLiteral(" Counting Down: 87");
+    addRowWithEndtime(QStringLiteral("1001"), QStringLiteral("E: 9"), QStringLiteral("?"), QStringLiteral("Ended"),
+        QStringLiteral("65280"));
+    addRow(QStringLiteral("1002"), QStringLiteral("S: 20"), 150);
+    scheduler->checkSnipes();
+    EXPECT_EQ(status, QStringLiteral(" Counting Down: 87"));
+    EXPECT_TRUE(starts.isEmpty());
+
+    // Box unchecked while the run still shows the won text: the run keeps the label.
+    status = kWonStop;
+    stopAfterWin = false;
+    scheduler->checkSnipes();
+    EXPECT_EQ(status, kWonStop);
+}
+
+TEST_F(SchedulerTest, WonRowWithoutTheBoxDoesNotStopSniping)
+{
+    addRowWithEndtime(QStringLiteral("1001"), QStringLiteral("E: 9"), QStringLiteral("?"), QStringLiteral("Ended"),
+        QStringLiteral("65280"));
+    addRow(QStringLiteral("1002"), QStringLiteral("S: 20"), 150);
+    status = QStringLiteral(" Bid process Ended ");
+    scheduler->checkSnipes();
+    EXPECT_EQ(starts.size(), 1);
+    EXPECT_EQ(status, QStringLiteral(" Bid process Ended "));
+}
+
+TEST_F(SchedulerTest, WonItemPresentLooksForAGreenRow)
+{
+    const struct {
+        QStringList colours;
+        bool won;
+    } cases[] = {
+        { {}, false },
+        { { QStringLiteral("16777215"), QStringLiteral("65280") }, true },
+        { { QStringLiteral("255"), QStringLiteral("16776960"), QStringLiteral("16777215") }, false },
+        { { QStringLiteral("green"), QStringLiteral("") }, false },
+        { { QStringLiteral("65280 ") }, true },
+        { { QStringLiteral("652800") }, false },
+    };
+    for (const auto& c : cases) {
+        model.clear();
+        int item = 1;
+        for (const QString& colour : c.colours)
+            addRowWithEndtime(
+                QString::number(item++), QStringLiteral("W: 0"), QStringLiteral("?"), QStringLiteral("?"), colour);
+        EXPECT_EQ(scheduler->wonItemPresent(), c.won) << qPrintable(c.colours.join(QLatin1Char(',')));
+    }
+}
+
+TEST_F(SchedulerTest, EveryPassShowsAndClearsTheBusyPointer)
+{
+    scheduler->checkSnipes();
+    stopAfterWin = true;
+    addRowWithEndtime(QStringLiteral("1001"), QStringLiteral("E: 9"), QStringLiteral("?"), QStringLiteral("Ended"),
+        QStringLiteral("65280"));
+    scheduler->checkSnipes();
+    stopAfterWin = false;
+    addRow(QStringLiteral("1002"), QStringLiteral("S: 20"), 150);
+    scheduler->checkSnipes();
+    EXPECT_EQ(busy, (QList<bool> { true, false, true, false, true, false }));
+    EXPECT_EQ(starts.size(), 1);
+}
+
+} // namespace
