@@ -10,6 +10,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/EventWait.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
@@ -37,17 +38,6 @@ const char* kSeed = R"({
     { "item": 2002, "title": "Green Glass Vase", "start_price": "7.00", "ends_in_seconds": 3600 }
   ]
 })";
-
-bool waitUntil(const std::function<bool()>& done, int seconds)
-{
-    QDeadlineTimer deadline(seconds * 1000);
-    while (!deadline.hasExpired()) {
-        if (done())
-            return true;
-        QTest::qWait(100);
-    }
-    return done();
-}
 
 } // namespace
 

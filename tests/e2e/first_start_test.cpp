@@ -74,20 +74,9 @@ QByteArray storeFiles(const QString& storePath)
 
 } // namespace
 
-class FirstStart : public ::testing::Test {
+class FirstStart : public OnPrivateDisplay {
 protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs the test display (scripts/with-xvfb)";
-        // The pointer and the keyboard are this test's alone.
-        display = std::make_unique<PrivateDisplay>();
-        ASSERT_TRUE(display->ready()) << "Xvfb or trayer did not start";
-    }
-    void TearDown() override { display.reset(); }
-
     TempEnvironment env;
-    std::unique_ptr<PrivateDisplay> display;
 };
 
 TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)

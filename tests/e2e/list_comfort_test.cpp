@@ -8,6 +8,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/EventWait.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
@@ -39,17 +40,6 @@ const char* kSeed = R"({
     { "item": 300200100999, "title": "Pocket Watch", "start_price": "9.99", "ends_in_seconds": 600 }
   ]
 })";
-
-bool waitUntil(const std::function<bool()>& done, int seconds)
-{
-    QDeadlineTimer deadline(seconds * 1000);
-    while (!deadline.hasExpired()) {
-        if (done())
-            return true;
-        QTest::qWait(100);
-    }
-    return done();
-}
 
 // The window alone, as drawn on the display: other tests' windows on the same
 // display stay out of the picture.

@@ -9,6 +9,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/EventWait.h"
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
@@ -49,17 +50,6 @@ const char* kSeed = R"({
     { "item": 3005, "title": "Mantel Clock", "start_price": "4.00", "ends_in_seconds": 3650 }
   ]
 })";
-
-bool waitUntil(const std::function<bool()>& done, int seconds)
-{
-    QDeadlineTimer deadline(seconds * 1000);
-    while (!deadline.hasExpired()) {
-        if (done())
-            return true;
-        QTest::qWait(50);
-    }
-    return done();
-}
 
 class SearchAgent : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/EventWait.h"
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
@@ -47,17 +48,6 @@ const char* kSeed = R"({
     { "item": 4100, "title": "Pocket Watch, silver", "start_price": "10.00", "ends_in_seconds": 100 }
   ]
 })";
-
-bool waitUntil(const std::function<bool()>& done, int seconds)
-{
-    QDeadlineTimer deadline(seconds * 1000);
-    while (!deadline.hasExpired()) {
-        if (done())
-            return true;
-        QTest::qWait(100);
-    }
-    return done();
-}
 
 int webBids(SimRun& sim)
 {

@@ -89,20 +89,9 @@ int trayHostChildren()
 
 } // namespace
 
-class Tray : public ::testing::Test {
+class Tray : public OnPrivateDisplay {
 protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs the test display (scripts/with-xvfb)";
-        // The pointer and the keyboard are this test's alone.
-        display = std::make_unique<PrivateDisplay>();
-        ASSERT_TRUE(display->ready()) << "Xvfb or trayer did not start";
-    }
-    void TearDown() override { display.reset(); }
-
     TempEnvironment env;
-    std::unique_ptr<PrivateDisplay> display;
 };
 
 TEST_F(Tray, IconTipDoubleClickAndMenu)

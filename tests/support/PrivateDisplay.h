@@ -30,3 +30,26 @@ private:
 };
 
 } // namespace quillet::test
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace quillet::test {
+
+// Fixture for tests that drive the pointer and keyboard: each test gets a
+// display of its own (skipped without the test display of scripts/with-xvfb).
+class OnPrivateDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs the test display (scripts/with-xvfb)";
+        display = std::make_unique<PrivateDisplay>();
+        ASSERT_TRUE(display->ready()) << "Xvfb or trayer did not start";
+    }
+    void TearDown() override { display.reset(); }
+
+    std::unique_ptr<PrivateDisplay> display;
+};
+
+} // namespace quillet::test
