@@ -157,7 +157,9 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
     // The site goes away: the next read fails, the row goes back to pending with "?".
     ASSERT_TRUE(sim->stop());
     sim.reset();
-    report = waitFor(program, 45, [](const QJsonObject& r) {
+    // The next automatic refresh comes up to 30 s after the last one ended; a
+    // busy machine stretches both, so the wait leaves room for two.
+    report = waitFor(program, 90, [](const QJsonObject& r) {
         return r[QStringLiteral("status1")].toString() == QLatin1String(" Updating Error... ");
     });
     ASSERT_EQ(report[QStringLiteral("status1")].toString(), QStringLiteral(" Updating Error... "));
