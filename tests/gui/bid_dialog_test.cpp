@@ -74,7 +74,9 @@ TEST_F(BidDialogTest, HasTheClassicControlsAndTexts)
         ASSERT_NE(found, nullptr) << l.name;
         EXPECT_EQ(found->text(), QString::fromUtf8(l.text)) << l.name;
     }
-    ASSERT_NE(dialog.findChild<QLabel*>(QStringLiteral("Image1")), nullptr);
+    const auto* logo = dialog.findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->pixmap().isNull()) << "the logo picture is empty";
     const struct {
         const char* name;
         const char* text;

@@ -1,6 +1,7 @@
 #include "bidding/ui/BidDialog.h"
 
 #include "bidding/MaximumBid.h"
+#include "shell/AppIcons.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QEvent>
@@ -57,7 +58,7 @@ void BidDialog::buildControls()
 {
     auto* image1 = new QLabel(this);
     image1->setObjectName(QStringLiteral("Image1"));
-    image1->setPixmap(QPixmap(QStringLiteral(":/icons/quillet.png")));
+    image1->setPixmap(AppIcons::logo(devicePixelRatioF()));
     image1->setGeometry(px(105), px(105), 166, 70);
     image1->setAlignment(Qt::AlignCenter);
 
