@@ -70,6 +70,8 @@ QString formatLine(const BidRecord& record)
            << QStringLiteral("answer=") + value(record.answerTitle);
     if (!record.failure.isEmpty())
         fields << QStringLiteral("failure=") + value(record.failure);
+    if (!record.note.isEmpty())
+        fields << QStringLiteral("note=") + value(record.note);
     return fields.join(QLatin1Char(' '));
 }
 

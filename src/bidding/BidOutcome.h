@@ -10,7 +10,7 @@ struct BidRequest {
     QString item;
     QString amount; // the maximum exactly as the user typed it
     bool sniping = false; // count down to the bid moment (a snipe) or bid at once
-    float lateSeconds = 0; // how late the snipe started, 0..30
+    float lateSeconds = 0; // how late the scheduler noticed the snipe (recorded only)
 };
 
 struct PlacementOutcome {
@@ -26,6 +26,13 @@ struct PlacementOutcome {
     QString answerTitle;
     // Why the placement stopped early; empty when it completed.
     QString failure;
+    // The auction is further away than a snipe's start: the row is armed again
+    // and nothing is recorded.
+    bool backToArmed = false;
+    // Anything the journal should know (the clock the run counted by).
+    QString note;
+    // The bid status line at the end, when not the usual one.
+    QString status;
 };
 
 // One line of the bid journal.
@@ -40,6 +47,7 @@ struct BidRecord {
     bool confirmationSubmitted = false;
     QString answerTitle;
     QString failure;
+    QString note;
 };
 
 } // namespace quillet

@@ -25,9 +25,8 @@ qint64 floorSeconds(qint64 ms)
 
 } // namespace
 
-SnipeScheduler::SnipeScheduler(WatchListModel& model, const Clock& clock, Hooks hooks, const QLocale& locale)
+SnipeScheduler::SnipeScheduler(WatchListModel& model, Hooks hooks, const QLocale& locale)
     : m_model(model)
-    , m_clock(clock)
     , m_hooks(std::move(hooks))
     , m_locale(locale)
 {
@@ -46,11 +45,6 @@ float SnipeScheduler::lateness(double threshold, qint64 secondsLeft)
 {
     const auto late = static_cast<float>(threshold - static_cast<double>(secondsLeft));
     return late > kLatenessCap ? kLatenessCap : late;
-}
-
-QDateTime SnipeScheduler::siteNow() const
-{
-    return m_clock.localNow().addSecs(m_hooks.siteOffset());
 }
 
 bool SnipeScheduler::wonItemPresent() const
@@ -94,18 +88,14 @@ void SnipeScheduler::checkSnipes()
         if (!armed(i))
             continue;
         // An end time that is no date cannot be counted to; the row waits.
-        const std::optional<qint64> left = secondsLeft(m_model.cell(i, Column::EndTime), siteNow(), m_locale);
+        const std::optional<qint64> left = secondsLeft(m_model.cell(i, Column::EndTime), m_hooks.siteNow(), m_locale);
         if (!left)
             continue;
         if (*left == kResyncAtA || *left == kResyncAtB)
             m_hooks.resynchronise();
         if (static_cast<double>(*left) > threshold)
             continue;
-        // One flow drives the browser at a time; this row stays armed and a
-        // later pass starts it with the lateness it has by then.
-        if (m_hooks.browserInUse())
-            continue;
-
+        // Every due row gets its own run at once, however many are running.
         SnipeStart start;
         start.item = m_model.cell(i, Column::Item);
         start.amount = m_model.cell(i, Column::MyMaxBid).mid(3);

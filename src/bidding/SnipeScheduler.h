@@ -4,8 +4,6 @@
 // to start its bid run, and holds all sniping back once an auction is won when
 // the user asked for that. Free of widgets: the window, the site clock and the
 // bid run are reached through hooks.
-#include "common/Clock.h"
-
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -20,7 +18,7 @@ class WatchListModel;
 struct SnipeStart {
     QString item;
     QString amount; // Mybid without its "S: " prefix
-    float lateSeconds = 0; // 0..kLatenessCap
+    float lateSeconds = 0; // how late the pass noticed it, 0..kLatenessCap (recorded only)
 };
 
 class SnipeScheduler final {
@@ -29,7 +27,7 @@ public:
     // The run needs about two minutes to sign in and load the bid page before
     // the bid moment, so it starts this much earlier than the lead time.
     static constexpr double kRunPreparationSeconds = 120;
-    // A run started later than this still counts down, only shorter.
+    // Lateness above this is recorded as this.
     static constexpr float kLatenessCap = 30;
     // Seconds left at which the site clock is measured again, just before the
     // usual start of a run with no lead time.
@@ -39,27 +37,24 @@ public:
     struct Hooks {
         // Lead time in seconds: minutes × 60 + seconds, from the program's settings.
         std::function<double()> leadSeconds;
-        // Seconds to add to the local clock to read the site's clock.
-        std::function<qint32()> siteOffset;
+        // Site time now, to the millisecond.
+        std::function<QDateTime()> siteNow;
         // Measure the site clock again (the clock label's click).
         std::function<void()> resynchronise;
         // "Don't Snipe after first Win." is checked.
         std::function<bool()> stopAfterWin;
         // A bid run is in progress: the status label is the run's.
         std::function<bool()> bidRunning;
-        // Some flow holds the browser (a run, one about to start, a sign-in
-        // renewal): a row that is due waits for a later pass.
-        std::function<bool()> browserInUse;
         std::function<QString()> bidStatus;
         std::function<void(const QString&)> setBidStatus;
         std::function<void(bool)> setBusy;
         // Make the row (1-based) the list's selected row.
         std::function<void(int row)> selectRow;
-        // Hand the snipe to the bid run; it runs after the pass has returned.
+        // Hand the snipe to its own bid run; it starts after the pass has returned.
         std::function<void(const SnipeStart&)> startRun;
     };
 
-    SnipeScheduler(WatchListModel& model, const Clock& clock, Hooks hooks, const QLocale& locale = QLocale());
+    SnipeScheduler(WatchListModel& model, Hooks hooks, const QLocale& locale = QLocale());
 
     // One scheduling pass over the list.
     void checkSnipes();
@@ -78,10 +73,8 @@ public:
 private:
     // True when the row is armed, still running and has a date to count to.
     bool armed(int row) const;
-    QDateTime siteNow() const;
 
     WatchListModel& m_model;
-    const Clock& m_clock;
     Hooks m_hooks;
     QLocale m_locale;
 };

@@ -58,11 +58,13 @@ void SiteClock::synchronise()
         if (measurement == Measurement::Failed) {
             emit clockLabelError(QString::fromLatin1(kErrorConnecting));
             emit statusChanged(QString::fromLatin1(kSyncError));
+            emit synchronised(false);
             return;
         }
         if (m_offsetSeconds == before)
-            return;
+            break;
     }
+    emit synchronised(true);
 }
 
 SiteClock::Measurement SiteClock::measure()

@@ -32,6 +32,7 @@ public:
     QString timeAddress() const;
 
     qint32 offsetSeconds() const { return m_offsetSeconds; }
+    qint64 offsetMs() const { return qint64(m_offsetSeconds) * 1000; }
     float timePageState() const { return m_timePageState; }
 
     // Measures the offset, repeating until a measurement agrees with the
@@ -50,6 +51,8 @@ signals:
     void statusChanged(const QString& text); // for clockStatusLabel
     void clockLabelError(const QString& text); // for siteClockLabel, until the next clock tick
     void offsetChanged(qint32 offsetSeconds);
+    // A measurement asked for by synchronise() has ended.
+    void synchronised(bool ok);
 
 private:
     enum class Measurement { Failed, Unchanged, Measured };

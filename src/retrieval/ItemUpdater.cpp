@@ -27,8 +27,7 @@ ItemUpdater::ItemUpdater(WatchListModel& model, HttpTransfer& itemPageTransfer, 
 
 void ItemUpdater::refreshRows(const QString& onlyItem)
 {
-    if (m_state.bidRunning)
-        return;
+    // Bid runs go on by themselves: rows are read while they count down.
     // A refresh asked for while another one waits for its page returns at once.
     if (m_running)
         return;

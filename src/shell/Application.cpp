@@ -1,12 +1,14 @@
 #include "shell/Application.h"
 
 #include "clock/PeriodicResync.h"
-#include "bidding/ui/BidPlacement.h"
 #include "bidding/ui/BrowserCookieMirror.h"
 #include "bidding/ui/BrowserProfile.h"
 #include "bidding/ui/WebBrowser.h"
-#include "bidding/BidRun.h"
+#include "bidding/BidAddresses.h"
+#include "bidding/BidRuns.h"
+#include "bidding/ui/SignInRenewal.h"
 #include "bidding/ui/BiddingController.h"
+#include "bidding/ui/BidRunner.h"
 #include "bidding/ui/BrowserForBidding.h"
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
@@ -84,11 +86,11 @@ Application::Application(std::unique_ptr<SettingsStore> store)
     openSetupDialog = [this](QWidget* owner) { showSetupDialog(owner); };
 }
 
-Application::~Application() = default;
-
-BidPlacement& Application::bidPlacement()
+// Runs and the renewal hold pages of the browser profile: they go before it.
+Application::~Application()
 {
-    return m_browserWindow->placement();
+    m_bidding.reset();
+    m_signInRenewal.reset();
 }
 
 // Start-up step 9: the browser window exists, hidden, for the whole run. Its
@@ -102,19 +104,15 @@ void Application::createBrowserWindow()
         makeNavigationGuard(readBrowserSettings(*m_store), messageBoxAsker(m_browserWindow.get())));
     m_cookieMirror
         = std::make_unique<BrowserCookieMirror>(*m_browserProfile->cookieStore(), m_transfers->session().cookieJar());
-    BidPlacement& placement = m_browserWindow->placement();
-    placement.setSites([this] {
-        const SiteAddresses sites(*m_store);
-        return BidPlacement::Sites{sites.bid(), sites.signIn()};
-    });
-    QLabel* status = m_mainWindow->bidStatusLabel();
-    connect(&placement, &BidPlacement::statusText, status, [status](const QString& text) {
-        status->setText(text);
-        status->repaint();
-    });
+    SignInRenewal::Context renewal;
+    renewal.profile = [this]() -> QWebEngineProfile& { return *m_browserProfile; };
+    renewal.signInBase = [this] { return SiteAddresses(*m_store).signIn(); };
+    renewal.userName = [this] { return m_state.userName; };
+    renewal.password = [this] { return m_state.password; };
+    m_signInRenewalContext = renewal;
     renewSignIn = [this] {
-        if (m_browserWindow)
-            m_browserWindow->placement().renewSignIn(m_state.userName, m_state.password);
+        if (m_signInRenewal)
+            m_signInRenewal->start();
     };
 }
 
@@ -263,14 +261,22 @@ void Application::createBackgroundWork()
     connect(&w->tickTimer(), &QTimer::timeout, this, &Application::onTick);
 
     const auto resynchroniseSoon = [this] {
-        m_deferredWork->post(QStringLiteral("resynchronise clock"), [this] {
-            resynchroniseClock();
-            m_bidding->bidRun().browserFreed();
-        });
+        m_deferredWork->post(QStringLiteral("resynchronise clock"), [this] { resynchroniseClock(); });
     };
-    m_bidding = std::make_unique<BiddingController>(*w, *m_model, m_state, *m_clock, m_tray.get(), resynchroniseSoon,
-        [this] { return m_transfers->timePageTransfer().busy(); });
-    m_bidding->setBrowser(browserForBidding(*m_browserWindow));
+    m_bidding = std::make_unique<BiddingController>(*w, *m_model, m_state, *m_clock, m_tray.get(), resynchroniseSoon);
+    BidRunContext runs;
+    runs.profile = [this]() -> QWebEngineProfile& { return *m_browserProfile; };
+    runs.session = &m_transfers->session();
+    runs.itemPageUrl = [this](const QString& item) { return itemPageUrl(item); };
+    runs.bidBase = [this] { return SiteAddresses(*m_store).bid(); };
+    runs.userName = [this] { return m_state.userName; };
+    runs.password = [this] { return m_state.password; };
+    runs.guard = makeNavigationGuard(readBrowserSettings(*m_store), messageBoxAsker(m_browserWindow.get()));
+    m_bidding->setBrowser(browserForBidding(*m_browserWindow), std::move(runs));
+    // A run's sign-in and a renewal never go at the same time.
+    m_signInRenewalContext.gate = &m_bidding->runner()->signInGate();
+    m_signInRenewal = std::make_unique<SignInRenewal>(m_signInRenewalContext);
+    connect(m_signInRenewal.get(), &SignInRenewal::statusText, w->bidStatusLabel(), &QLabel::setText);
     openBidDialog = [this](QWidget* owner, int) { m_bidding->openBidDialog(owner); };
     snipeCheck = [this] { m_bidding->checkSnipes(); };
 }
@@ -586,6 +592,9 @@ void Application::endProgram()
     }
     if (m_tray)
         m_tray->removeIcon();
+    // After the save: an interrupted run leaves its row as it was.
+    if (m_bidding)
+        m_bidding->abandonRuns();
     closeBrowserWindow();
     m_mainWindow->tickTimer().stop();
     m_mainWindow->colourTimer().stop();

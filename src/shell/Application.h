@@ -1,6 +1,7 @@
 #pragma once
 // The program's life: start-up in its fixed order, the wiring of the windows'
 // commands to the features, and the one way out (list saved once).
+#include "bidding/ui/SignInRenewal.h"
 #include "common/ProgramState.h"
 #include "store/Preferences.h"
 
@@ -16,7 +17,7 @@ namespace quillet {
 class BackgroundTransfers;
 class SearchWindow;
 class DeferredWork;
-class BidPlacement;
+class SignInRenewal;
 class BrowserCookieMirror;
 class MiniBrowserWindow;
 class BrowserSettingsWarning;
@@ -53,10 +54,10 @@ public:
     // Long work the timers hand over (row reads; bid runs and sign-in renewals
     // once they land): it runs right after the handler returns, in order.
     DeferredWork& deferredWork() { return *m_deferredWork; }
-    // The mini browser window (hidden until a bid run shows it) and the bid
-    // placement on its browser; both exist from start-up step 9 on.
+    // The mini browser window (hidden until a bid run shows it) and the
+    // sign-in renewal; both exist from start-up step 9 on.
     MiniBrowserWindow& browserWindow() { return *m_browserWindow; }
-    BidPlacement& bidPlacement();
+    SignInRenewal* signInRenewal() { return m_signInRenewal.get(); }
     SettingsStore& store() { return *m_store; }
     // Created on first use; null before.
     SetupDialog* setupDialog() { return m_setupDialog.get(); }
@@ -68,7 +69,7 @@ public:
     std::function<void(QWidget* owner)> openSetupDialog;
     std::function<void()> showSearchWindow;
     std::function<void(QWidget* owner, int row)> openBidDialog;
-    // Signs in to the site again through the embedded browser; returns when done.
+    // Signs in to the site again through the embedded browser; returns at once.
     std::function<void()> renewSignIn;
     // One pass of the snipe scheduler, the second step of every two-second
     // tick. It must not wait: a bid run it starts runs after the tick returns
@@ -124,9 +125,11 @@ private:
     std::unique_ptr<QWebEngineProfile> m_browserProfile;
     std::unique_ptr<MiniBrowserWindow> m_browserWindow;
     std::unique_ptr<BrowserCookieMirror> m_cookieMirror;
+    std::unique_ptr<SignInRenewal> m_signInRenewal;
     std::unique_ptr<SetupDialog> m_setupDialog;
     std::unique_ptr<BrowserSettingsWarning> m_browserSettingsWarning;
     std::unique_ptr<VersionCheck> m_versionCheck;
+    SignInRenewal::Context m_signInRenewalContext;
     QByteArray m_keptGeometry;
     bool m_askingSetup = false;
     bool m_startupDone = false;

@@ -9,6 +9,8 @@ public:
     QDateTime localNow() const override { return m_start.addMSecs(m_ms); }
     qint64 monotonicMs() const override { return m_ms; }
     void advanceMs(qint64 ms) { m_ms += ms; }
+    // The wall clock jumps; the monotonic clock does not.
+    void stepWallClock(qint64 ms) { m_start = m_start.addMSecs(ms); }
 
 private:
     QDateTime m_start { QDate(2007, 1, 15), QTime(12, 0, 0) };

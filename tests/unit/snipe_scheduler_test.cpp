@@ -1,6 +1,7 @@
 // The snipe scheduler on a fake clock: when an armed row starts its run, with
 // what lateness, when the site clock is measured again, and the stop after a win.
 #include "bidding/SnipeScheduler.h"
+#include "common/Clock.h"
 #include "common/DateText.h"
 #include "watchlist/WatchListModel.h"
 
@@ -27,11 +28,10 @@ protected:
         clock.now = QDateTime(QDate(2007, 1, 15), QTime(10, 0, 0));
         SnipeScheduler::Hooks hooks;
         hooks.leadSeconds = [this] { return static_cast<double>(leadMinutes) * 60 + static_cast<double>(leadSeconds); };
-        hooks.siteOffset = [this] { return offset; };
+        hooks.siteNow = [this] { return clock.now.addSecs(offset); };
         hooks.resynchronise = [this] { ++resyncs; };
         hooks.stopAfterWin = [this] { return stopAfterWin; };
         hooks.bidRunning = [this] { return bidRunning; };
-        hooks.browserInUse = [this] { return browserInUse; };
         hooks.bidStatus = [this] { return status; };
         hooks.setBidStatus = [this](const QString& text) {
             status = text;
@@ -39,12 +39,8 @@ protected:
         };
         hooks.setBusy = [this](bool on) { busy.append(on); };
         hooks.selectRow = [this](int row) { selected = row; };
-        hooks.startRun = [this](const SnipeStart& start) {
-            starts.append(start);
-            // The run holds the browser from now until it ends.
-            browserInUse = true;
-        };
-        scheduler = std::make_unique<SnipeScheduler>(model, clock, std::move(hooks), locale);
+        hooks.startRun = [this](const SnipeStart& start) { starts.append(start); };
+        scheduler = std::make_unique<SnipeScheduler>(model, std::move(hooks), locale);
     }
 
     // A row ending `secondsLeft` seconds from site time now (whole seconds).
@@ -78,7 +74,6 @@ protected:
     qint32 offset = 0;
     bool stopAfterWin = false;
     bool bidRunning = false;
-    bool browserInUse = false;
     QString status;
     int statusWrites = 0;
     int resyncs = 0;
@@ -177,19 +172,21 @@ TEST_F(SchedulerTest, TimeLeftIsCountedOnTheSiteClock)
     addRowWithEndtime(
         QStringLiteral("1002"), QStringLiteral("S: 25"), DateText::toCellText(clock.now.addSecs(210), locale));
     scheduler->checkSnipes();
-    ASSERT_EQ(starts.size(), 1);
+    ASSERT_EQ(starts.size(), 2);
     EXPECT_EQ(starts[0].item, QStringLiteral("1001"));
     EXPECT_FLOAT_EQ(starts[0].lateSeconds, 0);
-    // The other row ended three hours ago on the site's clock; it waits behind the first run.
-    EXPECT_EQ(mybid(2), QStringLiteral("S: 25"));
+    // The other row ended three hours ago on the site's clock: its run starts
+    // too (late, capped) and finds the auction over on the item page.
+    EXPECT_EQ(starts[1].item, QStringLiteral("1002"));
+    EXPECT_FLOAT_EQ(starts[1].lateSeconds, 30);
 }
 
 TEST_F(SchedulerTest, ReadsEndTimesInTheUsersLocale)
 {
     locale = QLocale(QLocale::German, QLocale::Germany);
-    scheduler = std::make_unique<SnipeScheduler>(model, clock,
-        SnipeScheduler::Hooks { [] { return 90.0; }, [] { return 0; }, [] {}, [] { return false; },
-            [] { return false; }, [this] { return browserInUse; }, [] { return QString(); }, [](const QString&) {},
+    scheduler = std::make_unique<SnipeScheduler>(model,
+        SnipeScheduler::Hooks { [] { return 90.0; }, [this] { return clock.now; }, [] {}, [] { return false; },
+            [] { return false; }, [] { return QString(); }, [](const QString&) {},
             [](bool) {}, [](int) {}, [this](const SnipeStart& s) { starts.append(s); } },
         locale);
     addRowWithEndtime(
@@ -244,7 +241,6 @@ TEST_F(SchedulerTest, AmountIsEverythingAfterThePrefix)
 {
     addRow(QStringLiteral("1001"), QStringLiteral("S: 10"), 100);
     scheduler->checkSnipes();
-    browserInUse = false;
     addRow(QStringLiteral("1002"), QStringLiteral("S: 1,234.50"), 100);
     scheduler->checkSnipes();
     ASSERT_EQ(starts.size(), 2);
@@ -254,59 +250,48 @@ TEST_F(SchedulerTest, AmountIsEverythingAfterThePrefix)
     EXPECT_EQ(mybid(2), QStringLiteral("B: 1,234.50"));
 }
 
-TEST_F(SchedulerTest, TwoDueRowsRunOneAfterTheOtherInListOrder)
+TEST_F(SchedulerTest, EveryDueRowStartsInTheSamePassInListOrder)
 {
     addRow(QStringLiteral("1001"), QStringLiteral("W: 5"), 100);
     addRow(QStringLiteral("1002"), QStringLiteral("S: 20"), 205);
     addRow(QStringLiteral("1003"), QStringLiteral("S: 30"), 206);
-    scheduler->checkSnipes();
-    ASSERT_EQ(starts.size(), 1);
-    EXPECT_EQ(starts[0].item, QStringLiteral("1002"));
-    EXPECT_FLOAT_EQ(starts[0].lateSeconds, 5);
-    EXPECT_EQ(selected, 2);
-    EXPECT_EQ(mybid(3), QStringLiteral("S: 30"));
-
-    // Passes during the first run leave the second row armed.
-    clock.now = clock.now.addSecs(60);
-    scheduler->checkSnipes();
-    EXPECT_EQ(starts.size(), 1);
-    EXPECT_EQ(mybid(3), QStringLiteral("S: 30"));
-
-    // The first run has ended: the next pass starts the second row, with the
-    // lateness it has by now (capped).
-    browserInUse = false;
-    clock.now = clock.now.addSecs(2);
+    addRow(QStringLiteral("1004"), QStringLiteral("S: 40"), 211);
     scheduler->checkSnipes();
     ASSERT_EQ(starts.size(), 2);
+    EXPECT_EQ(starts[0].item, QStringLiteral("1002"));
+    EXPECT_FLOAT_EQ(starts[0].lateSeconds, 5);
     EXPECT_EQ(starts[1].item, QStringLiteral("1003"));
-    EXPECT_FLOAT_EQ(starts[1].lateSeconds, 30);
+    EXPECT_FLOAT_EQ(starts[1].lateSeconds, 4);
     EXPECT_EQ(selected, 3);
     EXPECT_EQ(mybid(2), QStringLiteral("B: 20"));
     EXPECT_EQ(mybid(3), QStringLiteral("B: 30"));
+    EXPECT_EQ(mybid(4), QStringLiteral("S: 40"));
+
+    // Its threshold comes while the others run: it starts at once.
+    clock.now = clock.now.addSecs(2);
+    scheduler->checkSnipes();
+    ASSERT_EQ(starts.size(), 3);
+    EXPECT_EQ(starts[2].item, QStringLiteral("1004"));
 
     // A row fires once: later passes find it in "B: ".
-    browserInUse = false;
     scheduler->checkSnipes();
-    EXPECT_EQ(starts.size(), 2);
+    EXPECT_EQ(starts.size(), 3);
 }
 
-TEST_F(SchedulerTest, RowDueWhileTheBrowserIsBusyWaitsButTheClockIsStillMeasured)
+TEST_F(SchedulerTest, SiteClockIsReadToTheMillisecond)
 {
-    // A sign-in renewal holds the browser.
-    browserInUse = true;
-    leadMinutes = 0;
-    leadSeconds = 0;
-    addRow(QStringLiteral("1001"), QStringLiteral("S: 25"), 120);
+    // 210.4 s left on the site clock: the second boundaries say 210, so it starts.
+    leadMinutes = 1;
+    leadSeconds = 30;
+    clock.now = QDateTime(QDate(2007, 1, 15), QTime(10, 0, 0, 600));
+    addRowWithEndtime(QStringLiteral("1001"), QStringLiteral("S: 25"),
+        DateText::toCellText(QDateTime(QDate(2007, 1, 15), QTime(10, 3, 31)), locale));
+    clock.now = clock.now.addMSecs(-200); // 10:00:00.400: 211 boundaries away
     scheduler->checkSnipes();
     EXPECT_TRUE(starts.isEmpty());
-    EXPECT_EQ(resyncs, 1);
-    EXPECT_EQ(mybid(1), QStringLiteral("S: 25"));
-
-    browserInUse = false;
-    clock.now = clock.now.addSecs(4);
+    clock.now = clock.now.addMSecs(700); // 10:00:01.100
     scheduler->checkSnipes();
-    ASSERT_EQ(starts.size(), 1);
-    EXPECT_FLOAT_EQ(starts[0].lateSeconds, 4);
+    EXPECT_EQ(starts.size(), 1);
 }
 
 TEST_F(SchedulerTest, WonRowHoldsEverySnipeBackUntilTheBoxIsUnchecked)
@@ -334,8 +319,9 @@ TEST_F(SchedulerTest, WonRowHoldsEverySnipeBackUntilTheBoxIsUnchecked)
     stopAfterWin = false;
     scheduler->checkSnipes();
     EXPECT_EQ(status, QString());
-    ASSERT_EQ(starts.size(), 1);
+    ASSERT_EQ(starts.size(), 2);
     EXPECT_EQ(starts[0].item, QStringLiteral("1002"));
+    EXPECT_EQ(starts[1].item, QStringLiteral("1003"));
 
     // Clearing happens once; a run's own status is left alone afterwards.
     status = QStringLiteral(" Starting Bid ...");
@@ -347,7 +333,6 @@ TEST_F(SchedulerTest, WonStopLeavesARunningBidsStatusAlone)
 {
     stopAfterWin = true;
     bidRunning = true;
-    browserInUse = true;
     status = QStringLiteral(" Counting Down: 87");
     addRowWithEndtime(QStringLiteral("1001"), QStringLiteral("E: 9"), QStringLiteral("?"), QStringLiteral("Ended"),
         QStringLiteral("65280"));

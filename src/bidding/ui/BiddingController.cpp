@@ -1,26 +1,39 @@
 #include "bidding/ui/BiddingController.h"
 
 #include "bidding/BidJournal.h"
-#include "bidding/BidRun.h"
+#include "bidding/BidRuns.h"
 #include "bidding/SnipeScheduler.h"
 #include "bidding/ui/BidDialog.h"
+#include "bidding/ui/BidRunner.h"
 #include "clock/SiteClock.h"
+#include "common/DateText.h"
 #include "common/Lifecycle.h"
 #include "common/ProgramState.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "shell/WatchListView.h"
+#include "watchlist/WatchListModel.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 #include <cstdio>
 
 namespace quillet {
 
+namespace {
+
+double leadSecondsOf(const ProgramState& state)
+{
+    return static_cast<double>(state.leadMinutes) * 60 + static_cast<double>(state.leadSeconds);
+}
+
+} // namespace
+
 BiddingController::BiddingController(MainWindow& window, WatchListModel& model, ProgramState& state, SiteClock& clock,
-    TrayIcon* tray, std::function<void()> resynchronise, std::function<bool()> clockMeasuring, QObject* parent)
+    TrayIcon* tray, std::function<void()> resynchronise, QObject* parent)
     : QObject(parent)
     , m_window(window)
     , m_model(model)
@@ -28,11 +41,10 @@ BiddingController::BiddingController(MainWindow& window, WatchListModel& model, 
     , m_clock(clock)
     , m_tray(tray)
     , m_resynchronise(std::move(resynchronise))
-    , m_clockMeasuring(std::move(clockMeasuring))
 {
     QLabel* bidStatus = m_window.bidStatusLabel();
 
-    BidRun::Hooks run;
+    BidRuns::Hooks run;
     run.setBidStatus = [bidStatus](const QString& text) { bidStatus->setText(text); };
     run.purgeCache = [this] {
         if (m_browser.purgeCache)
@@ -49,46 +61,85 @@ BiddingController::BiddingController(MainWindow& window, WatchListModel& model, 
         if (m_browser.hide)
             m_browser.hide();
     };
-    run.placeBid = [this](const BidRequest& request) {
-        if (!m_browser.placeBid) {
+    run.placeBid = [this](const BidRequest& request, BidRuns::Done done) {
+        if (!m_runner) {
             PlacementOutcome none;
             none.failure = QStringLiteral("no browser to bid with");
-            return none;
+            done(none);
+            return;
         }
-        return m_browser.placeBid(m_state.userName, m_state.password, request);
+        if (m_browser.keepOnTop)
+            m_browser.keepOnTop();
+        m_runner->place(request, std::move(done));
     };
-    run.siteOffset = [this] { return m_clock.offsetSeconds(); };
+    run.siteTimeOf = [this](const QDateTime& local) { return m_clock.siteNow(local); };
     run.record = [this](const BidRecord& r) { record(r); };
     run.post = [this](std::function<void()> work) { post(std::move(work)); };
-    run.otherFlowBusy = [this] { return (m_browser.driven && m_browser.driven()) || m_clockMeasuring(); };
     run.ending = [] { return Lifecycle::ending(); };
-    m_run = std::make_unique<BidRun>(m_model, m_state.bidRunning, Clock::system(), std::move(run));
+    m_runs = std::make_unique<BidRuns>(m_model, m_state.bidRunning, Clock::system(), std::move(run));
 
     SnipeScheduler::Hooks snipe;
-    snipe.leadSeconds
-        = [this] { return static_cast<double>(m_state.leadMinutes) * 60 + static_cast<double>(m_state.leadSeconds); };
-    snipe.siteOffset = [this] { return m_clock.offsetSeconds(); };
+    snipe.leadSeconds = [this] { return leadSecondsOf(m_state); };
+    snipe.siteNow = [this] { return m_clock.siteNow(Clock::system().localNow()); };
     snipe.resynchronise = [this] { m_resynchronise(); };
     snipe.stopAfterWin = [this] { return m_window.stopAfterWinBox()->isChecked(); };
     snipe.bidRunning = [this] { return m_state.bidRunning; };
-    snipe.browserInUse = [this] { return m_run->browserInUse(); };
     snipe.bidStatus = [bidStatus] { return bidStatus->text(); };
     snipe.setBidStatus = [bidStatus](const QString& text) { bidStatus->setText(text); };
     snipe.setBusy = [this](bool on) { m_window.setBusy(on); };
     snipe.selectRow = [this](int row) { m_window.listView()->selectRow(row); };
     snipe.startRun = [this](const SnipeStart& start) {
-        m_run->request({ start.item, start.amount, true, start.lateSeconds });
+        m_runs->request({ start.item, start.amount, true, start.lateSeconds });
     };
-    m_scheduler = std::make_unique<SnipeScheduler>(m_model, Clock::system(), std::move(snipe));
+    m_scheduler = std::make_unique<SnipeScheduler>(m_model, std::move(snipe));
 }
 
-BiddingController::~BiddingController() = default;
+BiddingController::~BiddingController()
+{
+    // Runs hold pages of the profile: they go before it.
+    m_runner.reset();
+}
 
-// Runs are not queued behind other deferred work: a row read waiting up to
-// its transfer bound for a hung page must not hold a snipe back. A run may so
-// start inside another flow's wait; that is harmless except inside a sign-in
-// renewal (the browser is taken) or a clock measurement (the offset would be
-// read a whole run late), and for those the run waits.
+void BiddingController::setBrowser(Browser browser, BidRunContext context)
+{
+    m_browser = std::move(browser);
+    context.siteNow = [this] { return m_clock.siteNow(Clock::system().localNow()); };
+    context.leadMs = [this] { return static_cast<qint64>(leadSecondsOf(m_state) * 1000); };
+    context.thresholdSeconds = [this] { return leadSecondsOf(m_state) + SnipeScheduler::kRunPreparationSeconds; };
+    context.rowEnd = [this](const QString& item) { return rowEnd(item); };
+    context.measureClock = [this](std::function<void()> measured) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(&m_clock, &SiteClock::synchronised, this, [connection, measured](bool) {
+            disconnect(*connection);
+            measured();
+        });
+        m_clock.synchronise();
+    };
+    context.snipeAllowed = [this] { return !(m_window.stopAfterWinBox()->isChecked() && m_scheduler->wonItemPresent()); };
+    context.clock = &Clock::system();
+    m_runner = std::make_unique<BidRunner>(std::move(context));
+    m_runner->showPage = [this](BrowserPage* page) {
+        if (m_browser.showPage)
+            m_browser.showPage(page);
+    };
+    QLabel* bidStatus = m_window.bidStatusLabel();
+    connect(m_runner.get(), &BidRunner::statusText, bidStatus, &QLabel::setText);
+    connect(m_runner.get(), &BidRunner::countdownText, this, [this, bidStatus](const QString& text) {
+        bidStatus->setText(text);
+        if (m_browser.showRunStatus)
+            m_browser.showRunStatus(text);
+    });
+    connect(&m_clock, &SiteClock::offsetChanged, m_runner.get(), &BidRunner::siteClockChanged);
+}
+
+std::optional<QDateTime> BiddingController::rowEnd(const QString& item) const
+{
+    const int row = m_model.findRowOfItem(item);
+    if (row == 0)
+        return std::nullopt;
+    return DateText::fromCellText(m_model.cell(row, Column::EndTime));
+}
+
 void BiddingController::post(std::function<void()> work)
 {
     QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
@@ -97,8 +148,12 @@ void BiddingController::post(std::function<void()> work)
 void BiddingController::checkSnipes()
 {
     m_scheduler->checkSnipes();
-    // A bid-now run that waited for the browser starts once it is free.
-    m_run->browserFreed();
+}
+
+void BiddingController::abandonRuns()
+{
+    if (m_runner)
+        m_runner->abandonAll();
 }
 
 void BiddingController::openBidDialog(QWidget* owner)
@@ -106,7 +161,7 @@ void BiddingController::openBidDialog(QWidget* owner)
     if (!m_dialog) {
         m_dialog = new BidDialog(
             m_model, [this] { return m_window.listView()->selectedRow(); }, owner);
-        m_dialog->bidNow = [this](const BidRequest& request) { m_run->request(request); };
+        m_dialog->bidNow = [this](const BidRequest& request) { m_runs->request(request); };
     }
     m_dialog->exec();
 }
@@ -133,6 +188,7 @@ void BiddingController::record(const BidRecord& r)
 void BiddingController::addToStateReport(QJsonObject& report) const
 {
     report[QStringLiteral("bidrunning")] = m_state.bidRunning;
+    report[QStringLiteral("bidRuns")] = m_runs->count();
     report[QStringLiteral("browserVisible")] = m_browser.visible ? m_browser.visible() : false;
     report[QStringLiteral("lastBid")] = BidJournal::lastLine(BidJournal::defaultPath());
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Ties sniping and bidding to the windows: the snipe check of the two-second
-// tick, the bid runs (one at a time, each after the handler that asked for it
-// has returned), the bid dialog, the bid journal and its tray message.
+// tick, the bid runs (side by side, each on its own page), the bid dialog, the
+// bid journal and its tray message.
 #include "bidding/BidOutcome.h"
+#include "bidding/ui/PageBidRun.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -14,7 +15,9 @@ class QWidget;
 namespace quillet {
 
 class BidDialog;
-class BidRun;
+class BidRunner;
+class BidRuns;
+class BrowserPage;
 class MainWindow;
 class SiteClock;
 class SnipeScheduler;
@@ -25,37 +28,42 @@ struct ProgramState;
 class BiddingController final : public QObject {
     Q_OBJECT
 public:
-    // The embedded browser as the runs need it; filled in by the application.
+    // The mini browser as the runs need it; filled in by the application.
     struct Browser {
         std::function<void()> show;
         std::function<void()> hide;
         std::function<bool()> visible;
-        // Some flow (a sign-in renewal) drives the browser now.
-        std::function<bool()> driven;
-        std::function<PlacementOutcome(const QString& userName, const QString& password, const BidRequest&)> placeBid;
+        // Shows a run's page (null: the window's own page).
+        std::function<void(BrowserPage*)> showPage;
+        // The countdown of the run shown, in the window's status bar.
+        std::function<void(const QString&)> showRunStatus;
+        std::function<void()> keepOnTop;
         std::function<void()> purgeCache;
     };
 
-    // resynchronise: asks for the clock label's click after the tick has
-    // returned, then bidRun().browserFreed(); clockMeasuring: the site clock's
-    // download is under way (a run must not start inside it, or the offset it
-    // reads afterwards would be late by the whole run).
+    // resynchronise: asks for a measurement of the site clock after the tick
+    // has returned (the scheduler's two-minute measurement).
     BiddingController(MainWindow& window, WatchListModel& model, ProgramState& state, SiteClock& clock, TrayIcon* tray,
-        std::function<void()> resynchronise, std::function<bool()> clockMeasuring, QObject* parent = nullptr);
+        std::function<void()> resynchronise, QObject* parent = nullptr);
     ~BiddingController() override;
 
-    void setBrowser(Browser browser) { m_browser = std::move(browser); }
+    // The browser and what the runs need of the site; the controller fills in
+    // the clocks, the lead time and the rows.
+    void setBrowser(Browser browser, BidRunContext context);
 
-    // The snipe check of the two-second tick. Never waits: a run it starts
-    // (and a clock measurement it asks for) runs after the tick has returned.
+    // The snipe check of the two-second tick. Never waits: the runs it starts
+    // go on by themselves.
     void checkSnipes();
     // Opens the bid dialog for the selected row, owned by owner; returns when it closes.
     void openBidDialog(QWidget* owner);
     // Closes the bid dialog when it is open (a run starting, the program ending).
     void closeBidDialog();
+    // The program is ending: every run ends now and sends nothing more.
+    void abandonRuns();
 
     SnipeScheduler& scheduler() { return *m_scheduler; }
-    BidRun& bidRun() { return *m_run; }
+    BidRuns& runs() { return *m_runs; }
+    BidRunner* runner() { return m_runner.get(); }
     BidDialog* bidDialog() const { return m_dialog; }
 
     // bidrunning, the browser window's visibility and the last journal line.
@@ -64,6 +72,7 @@ public:
 private:
     void post(std::function<void()> work);
     void record(const BidRecord& record);
+    std::optional<QDateTime> rowEnd(const QString& item) const;
 
     MainWindow& m_window;
     WatchListModel& m_model;
@@ -71,10 +80,10 @@ private:
     SiteClock& m_clock;
     TrayIcon* m_tray;
     std::function<void()> m_resynchronise;
-    std::function<bool()> m_clockMeasuring;
     Browser m_browser;
     std::unique_ptr<SnipeScheduler> m_scheduler;
-    std::unique_ptr<BidRun> m_run;
+    std::unique_ptr<BidRuns> m_runs;
+    std::unique_ptr<BidRunner> m_runner;
     BidDialog* m_dialog = nullptr;
 };
 

@@ -1,8 +1,7 @@
 #include "upkeep/ui/MiniBrowserWindow.h"
 
 #include "bidding/BrowserTexts.h"
-#include "bidding/ui/BidPlacement.h"
-#include "bidding/ui/BrowserAutomation.h"
+#include "bidding/ui/BrowserEventTrace.h"
 #include "bidding/ui/WebBrowser.h"
 #include "shell/Shell.h"
 
@@ -31,9 +30,7 @@ MiniBrowserWindow::MiniBrowserWindow(QWebEngineProfile& profile, QWidget* parent
     setWindowTitle(kCaption);
     m_browser = new WebBrowser(profile, this);
     m_browser->setSilent(true);
-    m_automation = std::make_unique<BrowserAutomation>(*m_browser);
-    m_placement = std::make_unique<BidPlacement>(*m_automation);
-    m_placement->setKeepOnTop([this] { keepOnTop(); });
+    m_trace = std::make_unique<BrowserEventTrace>(*m_browser);
     buildControls();
     wireAutomation();
 
@@ -49,9 +46,8 @@ MiniBrowserWindow::MiniBrowserWindow(QWebEngineProfile& profile, QWidget* parent
 
 MiniBrowserWindow::~MiniBrowserWindow()
 {
-    // The placement and the automation hold on to the browser: they go first.
-    m_placement.reset();
-    m_automation.reset();
+    // The trace holds on to the browser: it goes first.
+    m_trace.reset();
 }
 
 // The address box and the browser span the window's width, the browser takes
@@ -111,24 +107,24 @@ void MiniBrowserWindow::buildControls()
 
 void MiniBrowserWindow::wireAutomation()
 {
-    BrowserAutomation* a = m_automation.get();
-    connect(a, &BrowserAutomation::statusPanelText, m_panels[1], &QLabel::setText);
-    connect(a, &BrowserAutomation::elapsedPanelText, m_panels[2], &QLabel::setText);
-    connect(a, &BrowserAutomation::eventLogged, this, &MiniBrowserWindow::appendEvent);
-    connect(a, &BrowserAutomation::eventLogCleared, m_eventLog, &QPlainTextEdit::clear);
-    connect(a, &BrowserAutomation::completeChanged, m_complete, &QCheckBox::setChecked);
-    connect(a, &BrowserAutomation::navigationWaiting, this, [this](bool waiting) {
+    BrowserEventTrace* a = m_trace.get();
+    connect(a, &BrowserEventTrace::statusPanelText, m_panels[1], &QLabel::setText);
+    connect(a, &BrowserEventTrace::elapsedPanelText, m_panels[2], &QLabel::setText);
+    connect(a, &BrowserEventTrace::eventLogged, this, &MiniBrowserWindow::appendEvent);
+    connect(a, &BrowserEventTrace::eventLogCleared, m_eventLog, &QPlainTextEdit::clear);
+    connect(a, &BrowserEventTrace::completeChanged, m_complete, &QCheckBox::setChecked);
+    connect(a, &BrowserEventTrace::navigationWaiting, this, [this](bool waiting) {
         m_progress->setVisible(waiting);
         if (waiting)
             setCursor(Qt::WaitCursor);
         else
             unsetCursor();
     });
-    connect(a, &BrowserAutomation::progressChanged, this, [this](int position, int maximum) {
+    connect(a, &BrowserEventTrace::progressChanged, this, [this](int position, int maximum) {
         m_progress->setMaximum(maximum);
         m_progress->setValue(position);
     });
-    connect(a, &BrowserAutomation::captionReset, this, [this] { setWindowTitle(kCaption); });
+    connect(a, &BrowserEventTrace::captionReset, this, [this] { setWindowTitle(kCaption); });
     connect(m_browser, &WebBrowser::navigateComplete, this, &MiniBrowserWindow::rememberAddress);
 }
 
@@ -188,19 +184,24 @@ void MiniBrowserWindow::rememberAddress()
     m_address->insertItem(0, current);
     m_address->setCurrentIndex(0);
     m_dontNavigate = false;
-    m_automation->logEvent(QStringLiteral("WebBrowser1_NavigateComplete2"));
+    m_trace->logEvent(QStringLiteral("WebBrowser1_NavigateComplete2"));
 }
 
 void MiniBrowserWindow::pointerTick()
 {
     const QPoint position = QCursor::pos();
-    m_panels[0]->setText(pointerText(position, BrowserAutomation::pixelAt(position)));
+    m_panels[0]->setText(pointerText(position, BrowserEventTrace::pixelAt(position)));
 }
 
 void MiniBrowserWindow::keepOnTop()
 {
     if (!windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         keepWindowOnTop(this);
+}
+
+void MiniBrowserWindow::showRunStatus(const QString& text)
+{
+    m_panels[1]->setText(text);
 }
 
 void MiniBrowserWindow::closeForShutdown()

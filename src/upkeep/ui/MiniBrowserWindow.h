@@ -17,8 +17,7 @@ class QWebEngineProfile;
 
 namespace quillet {
 
-class BidPlacement;
-class BrowserAutomation;
+class BrowserEventTrace;
 class WebBrowser;
 
 class MiniBrowserWindow final : public QWidget {
@@ -34,8 +33,7 @@ public:
     ~MiniBrowserWindow() override;
 
     WebBrowser& browser() { return *m_browser; }
-    BrowserAutomation& automation() { return *m_automation; }
-    BidPlacement& placement() { return *m_placement; }
+    BrowserEventTrace& eventTrace() { return *m_trace; }
 
     QComboBox* addressBox() const { return m_address; }
     QStatusBar* statusBar() const { return m_statusBar; }
@@ -49,6 +47,8 @@ public:
 
     // Keeps the window above all others from now on.
     void keepOnTop();
+    // Shows a run's status in panel 2 (the countdown of the run shown).
+    void showRunStatus(const QString& text);
     // Shutdown: the browser stops, and the window may really close.
     void closeForShutdown();
 
@@ -68,8 +68,7 @@ private:
     void appendEvent(const QString& name);
 
     WebBrowser* m_browser = nullptr;
-    std::unique_ptr<BrowserAutomation> m_automation;
-    std::unique_ptr<BidPlacement> m_placement;
+    std::unique_ptr<BrowserEventTrace> m_trace;
     QComboBox* m_address = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_panels[3] = {};

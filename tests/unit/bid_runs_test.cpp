@@ -1,10 +1,12 @@
-// The bid run around the placement: the order of its steps, the row it writes
-// to when the list changes under it, runs that fail, and runs that wait for
-// the browser.
-#include "bidding/BidRun.h"
+// The bid runs around their placements: the order of a run's steps, the row
+// it writes to when the list changes under it, runs that fail, runs that
+// overlap, and the snipe armed again when its auction is further away.
+#include "bidding/BidRuns.h"
 #include "watchlist/WatchListModel.h"
 
+#include <deque>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace quillet;
 
@@ -17,9 +19,9 @@ public:
     QDateTime now;
 };
 
-class BidRunTest : public ::testing::Test {
+class BidRunsTest : public ::testing::Test {
 protected:
-    BidRunTest()
+    BidRunsTest()
     {
         clock.now = QDateTime(QDate(2007, 1, 15), QTime(10, 0, 0));
         for (const char* item : { "1001", "1002", "1003" }) {
@@ -28,7 +30,7 @@ protected:
             row[Column::UpdateState] = QStringLiteral("R");
             model.appendRow(row);
         }
-        BidRun::Hooks hooks;
+        BidRuns::Hooks hooks;
         hooks.setBidStatus = [this](const QString& text) {
             status = text;
             steps << QStringLiteral("status") + text;
@@ -45,22 +47,19 @@ protected:
             browserShown = false;
             steps << QStringLiteral("hide browser");
         };
-        hooks.placeBid = [this](const BidRequest& request) {
+        hooks.placeBid = [this](const BidRequest& request, BidRuns::Done done) {
             steps << QStringLiteral("place %1 %2 %3 %4")
                          .arg(request.item, request.amount,
                              request.sniping ? QStringLiteral("snipe") : QStringLiteral("now"))
                          .arg(static_cast<double>(request.lateSeconds));
             flagDuringPlacement = bidRunning;
-            if (duringPlacement)
-                duringPlacement();
-            return outcome;
+            placing.push_back(std::move(done));
         };
-        hooks.siteOffset = [] { return 3 * 3600; };
+        hooks.siteTimeOf = [](const QDateTime& local) { return local.addSecs(3 * 3600); };
         hooks.record = [this](const BidRecord& record) { records.append(record); };
         hooks.post = [this](std::function<void()> work) { posted.push_back(std::move(work)); };
-        hooks.otherFlowBusy = [this] { return renewing; };
         hooks.ending = [this] { return ending; };
-        run = std::make_unique<BidRun>(model, bidRunning, clock, std::move(hooks));
+        runs = std::make_unique<BidRuns>(model, bidRunning, clock, std::move(hooks));
 
         outcome.completed = true;
         outcome.confirmationFound = true;
@@ -79,6 +78,25 @@ protected:
         }
     }
 
+    // A whole run: asked for, started after the caller returned, and its
+    // placement ended with `outcome` (after duringPlacement, when set).
+    void run(const BidRequest& request)
+    {
+        ASSERT_TRUE(runs->request(request));
+        runPosted();
+        ASSERT_EQ(placing.size(), 1U);
+        if (duringPlacement)
+            duringPlacement();
+        endPlacement(0, outcome);
+    }
+
+    void endPlacement(size_t index, const PlacementOutcome& result)
+    {
+        auto done = std::move(placing[index]);
+        placing.erase(placing.begin() + static_cast<std::ptrdiff_t>(index));
+        done(result);
+    }
+
     int rowOf(const QString& item) const
     {
         for (int i = 1; i <= model.rowCount(); ++i) {
@@ -94,7 +112,6 @@ protected:
     bool bidRunning = false;
     bool showBrowserBox = true;
     bool browserShown = false;
-    bool renewing = false;
     bool ending = false;
     bool flagDuringPlacement = false;
     QString status;
@@ -103,12 +120,13 @@ protected:
     std::function<void()> duringPlacement;
     QList<BidRecord> records;
     std::deque<std::function<void()>> posted;
-    std::unique_ptr<BidRun> run;
+    std::vector<BidRuns::Done> placing;
+    std::unique_ptr<BidRuns> runs;
 };
 
-TEST_F(BidRunTest, SnipeRunsItsStepsInOrderAndMarksTheRow)
+TEST_F(BidRunsTest, SnipeRunsItsStepsInOrderAndMarksTheRow)
 {
-    run->run({ QStringLiteral("1002"), QStringLiteral("25"), true, 1.5F });
+    run({ QStringLiteral("1002"), QStringLiteral("25"), true, 1.5F });
 
     EXPECT_EQ(steps,
         (QStringList { QStringLiteral("status Starting Bid ..."), QStringLiteral("purge"),
@@ -138,7 +156,7 @@ TEST_F(BidRunTest, SnipeRunsItsStepsInOrderAndMarksTheRow)
     EXPECT_TRUE(r.failure.isEmpty());
 }
 
-TEST_F(BidRunTest, EndsTheSameWayWhateverThePlacementMet)
+TEST_F(BidRunsTest, EndsTheSameWayWhateverThePlacementMet)
 {
     struct Case {
         const char* name;
@@ -167,18 +185,22 @@ TEST_F(BidRunTest, EndsTheSameWayWhateverThePlacementMet)
         model.setCell(1, Column::MyMaxBid, QStringLiteral("B: 7.5"));
         model.setCell(1, Column::UpdateState, QStringLiteral("R"));
         outcome = c.outcome;
-        BidRun::Hooks hooks;
-        std::unique_ptr<BidRun> unwired;
+        BidRuns::Hooks hooks;
+        std::unique_ptr<BidRuns> unwired;
         if (!c.wired) {
             hooks.setBidStatus = [this](const QString& text) { status = text; };
             hooks.purgeCache = hooks.closeBidDialog = hooks.releaseOnTop = hooks.hideBrowser = [] {};
             hooks.showBrowserDuringRuns = [] { return true; };
             hooks.showBrowser = [this] { browserShown = true; };
-            hooks.siteOffset = [] { return 0; };
+            hooks.siteTimeOf = [](const QDateTime& local) { return local; };
             hooks.record = [this](const BidRecord& record) { records.append(record); };
-            unwired = std::make_unique<BidRun>(model, bidRunning, clock, std::move(hooks));
+            hooks.post = [](std::function<void()> work) { work(); };
+            hooks.ending = [] { return false; };
+            unwired = std::make_unique<BidRuns>(model, bidRunning, clock, std::move(hooks));
+            unwired->request({ QStringLiteral("1001"), QStringLiteral("7.5"), false, 0 });
+        } else {
+            run({ QStringLiteral("1001"), QStringLiteral("7.5"), false, 0 });
         }
-        (c.wired ? *run : *unwired).run({ QStringLiteral("1001"), QStringLiteral("7.5"), false, 0 });
 
         EXPECT_FALSE(bidRunning);
         EXPECT_EQ(status, QStringLiteral(" Bid process Ended "));
@@ -198,7 +220,7 @@ TEST_F(BidRunTest, EndsTheSameWayWhateverThePlacementMet)
     }
 }
 
-TEST_F(BidRunTest, ResultsFollowTheItemWhenTheListChangesDuringTheRun)
+TEST_F(BidRunsTest, ResultsFollowTheItemWhenTheListChangesDuringTheRun)
 {
     struct Case {
         const char* name;
@@ -224,7 +246,7 @@ TEST_F(BidRunTest, ResultsFollowTheItemWhenTheListChangesDuringTheRun)
         }
         model.setCell(2, Column::MyMaxBid, QStringLiteral("B: 40"));
         duringPlacement = [&] { c.change(model); };
-        run->run({ QStringLiteral("1002"), QStringLiteral("40"), false, 0 });
+        run({ QStringLiteral("1002"), QStringLiteral("40"), false, 0 });
 
         for (int i = 1; i <= model.rowCount(); ++i) {
             const QString item = model.cell(i, Column::Item);
@@ -242,10 +264,10 @@ TEST_F(BidRunTest, ResultsFollowTheItemWhenTheListChangesDuringTheRun)
     }
 }
 
-TEST_F(BidRunTest, RowRemovedDuringTheRunIsSkipped)
+TEST_F(BidRunsTest, RowRemovedDuringTheRunIsSkipped)
 {
     duringPlacement = [this] { model.removeRowAt(rowOf(QStringLiteral("1002"))); };
-    run->run({ QStringLiteral("1002"), QStringLiteral("25"), true, 0 });
+    run({ QStringLiteral("1002"), QStringLiteral("25"), true, 0 });
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(rowOf(QStringLiteral("1002")), 0);
     for (int i = 1; i <= model.rowCount(); ++i) {
@@ -257,69 +279,81 @@ TEST_F(BidRunTest, RowRemovedDuringTheRunIsSkipped)
     EXPECT_EQ(records.size(), 1);
 }
 
-TEST_F(BidRunTest, BrowserStaysHiddenWhenNotShownDuringRuns)
+TEST_F(BidRunsTest, BrowserStaysHiddenWhenNotShownDuringRuns)
 {
     showBrowserBox = false;
-    run->run({ QStringLiteral("1001"), QStringLiteral("25"), false, 0 });
+    run({ QStringLiteral("1001"), QStringLiteral("25"), false, 0 });
     EXPECT_FALSE(steps.contains(QStringLiteral("show browser")));
     EXPECT_TRUE(steps.contains(QStringLiteral("place 1001 25 now 0")));
 }
 
-TEST_F(BidRunTest, RequestsRunAfterTheCallerReturnsOneAtATime)
+TEST_F(BidRunsTest, RunsOverlapOnePerItemAndTheBrowserHidesAfterTheLast)
 {
-    run->request({ QStringLiteral("1001"), QStringLiteral("25"), true, 0 });
-    EXPECT_TRUE(steps.isEmpty());
-    EXPECT_TRUE(run->browserInUse());
-
-    // A second request arrives while the first run waits inside its placement.
-    int placements = 0;
-    duringPlacement = [&] {
-        ++placements;
-        if (placements == 1) {
-            run->request({ QStringLiteral("1003"), QStringLiteral("30"), false, 0 });
-            // Whatever the event loop dispatches meanwhile must not start it.
-            auto nested = std::move(posted);
-            posted.clear();
-            for (auto& work : nested)
-                work();
-            EXPECT_EQ(placements, 1);
-            EXPECT_TRUE(run->browserInUse());
-        }
-    };
+    EXPECT_TRUE(runs->request({ QStringLiteral("1001"), QStringLiteral("25"), true, 0 }));
+    EXPECT_TRUE(steps.isEmpty()) << "starts after the caller has returned";
+    EXPECT_TRUE(bidRunning);
+    EXPECT_TRUE(runs->request({ QStringLiteral("1003"), QStringLiteral("30"), false, 0 }));
+    EXPECT_FALSE(runs->request({ QStringLiteral("1001"), QStringLiteral("99"), false, 0 })) << "one run per item";
     runPosted();
-    EXPECT_EQ(placements, 2);
+    // Both placements run side by side.
     EXPECT_EQ(steps.filter(QStringLiteral("place")),
         (QStringList { QStringLiteral("place 1001 25 snipe 0"), QStringLiteral("place 1003 30 now 0") }));
-    EXPECT_FALSE(run->browserInUse());
+    ASSERT_EQ(placing.size(), 2U);
+    EXPECT_EQ(runs->count(), 2);
+
+    endPlacement(1, outcome); // 1003 ends first
+    EXPECT_TRUE(bidRunning);
+    EXPECT_TRUE(browserShown) << "another run still shows its page";
     EXPECT_EQ(cell(QStringLiteral("1003"), Column::MyMaxBid), QStringLiteral("E: 30"));
+    EXPECT_EQ(cell(QStringLiteral("1001"), Column::MyMaxBid), QStringLiteral("B: 25"));
+    EXPECT_TRUE(runs->running(QStringLiteral("1001")));
+
+    endPlacement(0, outcome);
+    EXPECT_FALSE(bidRunning);
+    EXPECT_FALSE(browserShown);
+    EXPECT_EQ(records.size(), 2);
+    // An item whose run has ended may be run again.
+    EXPECT_TRUE(runs->request({ QStringLiteral("1001"), QStringLiteral("26"), false, 0 }));
 }
 
-TEST_F(BidRunTest, RequestWaitsForASignInRenewal)
+TEST_F(BidRunsTest, AuctionFurtherAwayArmsTheSnipeAgainWithoutARecord)
 {
-    renewing = true;
-    EXPECT_TRUE(run->browserInUse());
-    run->request({ QStringLiteral("1001"), QStringLiteral("25"), false, 0 });
-    runPosted();
-    EXPECT_TRUE(steps.isEmpty());
-    EXPECT_EQ(run->waitingRuns(), 1);
-
-    renewing = false;
-    run->browserFreed();
-    runPosted();
-    EXPECT_EQ(steps.filter(QStringLiteral("place")), (QStringList { QStringLiteral("place 1001 25 now 0") }));
-    EXPECT_EQ(run->waitingRuns(), 0);
+    model.setCell(1, Column::MyMaxBid, QStringLiteral("B: 25"));
+    outcome = PlacementOutcome();
+    outcome.backToArmed = true;
+    outcome.status = QStringLiteral(" armed again ");
+    run({ QStringLiteral("1001"), QStringLiteral("25"), true, 0 });
+    EXPECT_EQ(cell(QStringLiteral("1001"), Column::MyMaxBid), QStringLiteral("S: 25"));
+    EXPECT_EQ(cell(QStringLiteral("1001"), Column::UpdateState), QStringLiteral("R"));
+    EXPECT_EQ(status, QStringLiteral(" armed again "));
+    EXPECT_TRUE(records.isEmpty());
+    EXPECT_FALSE(bidRunning);
+    EXPECT_FALSE(browserShown);
 }
 
-TEST_F(BidRunTest, NothingStartsOnceTheProgramEnds)
+TEST_F(BidRunsTest, MissedRunSaysWhyOnTheStatusLine)
 {
-    run->request({ QStringLiteral("1001"), QStringLiteral("25"), false, 0 });
+    outcome = PlacementOutcome();
+    outcome.completed = true;
+    outcome.failure = QStringLiteral("the auction has ended");
+    outcome.status = QStringLiteral(" Bid not sent: the auction has ended ");
+    run({ QStringLiteral("1002"), QStringLiteral("25"), true, 0 });
+    EXPECT_EQ(status, outcome.status);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].failure, outcome.failure);
+    EXPECT_EQ(cell(QStringLiteral("1002"), Column::MyMaxBid), QStringLiteral("E: 25"));
+}
+
+TEST_F(BidRunsTest, NothingStartsOnceTheProgramEnds)
+{
+    runs->request({ QStringLiteral("1001"), QStringLiteral("25"), false, 0 });
     ending = true;
     runPosted();
-    run->request({ QStringLiteral("1002"), QStringLiteral("25"), false, 0 });
+    EXPECT_FALSE(runs->request({ QStringLiteral("1002"), QStringLiteral("25"), false, 0 }));
     runPosted();
     EXPECT_TRUE(steps.isEmpty());
-    EXPECT_EQ(run->waitingRuns(), 0);
-    EXPECT_FALSE(run->browserInUse());
+    EXPECT_EQ(runs->count(), 0);
+    EXPECT_FALSE(bidRunning);
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// When a bid run confirms: the auction's end minus (lead + 2 s) on the site's
+// clock, in milliseconds. The moment is anchored to the monotonic clock, so a
+// step of the wall clock during the countdown cannot move it; a new reading
+// of the site clock or of the end time anchors it again.
+#include "common/Clock.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace quillet {
+
+class BidMoment final {
+public:
+    // The confirmation goes this long before the lead time asks.
+    static constexpr qint64 kBeforeLeadMs = 2000;
+    // The countdown text is refreshed this often.
+    static constexpr qint64 kTextIntervalMs = 500;
+
+    BidMoment(const Clock& clock, qint64 leadMs);
+
+    // siteEnd as the site prints it; siteNow: site time now, to the millisecond.
+    void anchorToEnd(const QDateTime& siteEnd, const QDateTime& siteNow);
+    // The auction ends msLeft from now.
+    void anchorToMsLeft(qint64 msLeft);
+    bool anchored() const { return m_anchored; }
+
+    qint64 leadMs() const { return m_leadMs; }
+    // Negative once passed; both are meaningless before the first anchor.
+    qint64 msUntilEnd() const;
+    qint64 msUntilMoment() const;
+    bool due() const { return msUntilMoment() <= 0; }
+    bool ended() const { return m_anchored && msUntilEnd() <= 0; }
+    // The next sleep of the countdown: the text interval, or exactly what is left.
+    qint64 nextSleepMs() const;
+    // " Counting Down: " and the whole seconds still to wait, rounded up.
+    QString statusText() const;
+
+    static const QString kCountingDown;
+
+private:
+    const Clock& m_clock;
+    qint64 m_leadMs;
+    qint64 m_endMonotonicMs = 0;
+    bool m_anchored = false;
+};
+
+// Milliseconds between two site readings, compared as plain readings (no zone).
+qint64 siteMsBetween(const QDateTime& from, const QDateTime& to);
+
+} // namespace quillet

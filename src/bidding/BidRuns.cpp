@@ -1,0 +1,97 @@
+#include "bidding/BidRuns.h"
+
+#include "watchlist/WatchListModel.h"
+
+namespace quillet {
+
+BidRuns::BidRuns(WatchListModel& model, bool& bidRunning, const Clock& clock, Hooks hooks)
+    : m_model(model)
+    , m_bidRunning(bidRunning)
+    , m_clock(clock)
+    , m_hooks(std::move(hooks))
+{
+}
+
+bool BidRuns::request(const BidRequest& request)
+{
+    if (m_hooks.ending() || m_items.contains(request.item))
+        return false;
+    m_items.insert(request.item);
+    m_bidRunning = true;
+    m_hooks.post([this, request] { start(request); });
+    return true;
+}
+
+int BidRuns::rowOfItem(const QString& item) const
+{
+    for (int row = m_model.rowCount(); row >= 1; --row) {
+        if (m_model.cell(row, Column::Item) == item)
+            return row;
+    }
+    return 0;
+}
+
+void BidRuns::start(const BidRequest& request)
+{
+    if (m_hooks.ending()) {
+        m_items.remove(request.item);
+        m_bidRunning = !m_items.isEmpty();
+        return;
+    }
+    m_hooks.setBidStatus(QString::fromLatin1(kStartingStatus));
+    m_hooks.purgeCache();
+    m_hooks.closeBidDialog();
+    m_hooks.releaseOnTop();
+    if (m_hooks.showBrowserDuringRuns())
+        m_hooks.showBrowser();
+    if (!m_hooks.placeBid) {
+        PlacementOutcome none;
+        none.failure = QStringLiteral("no browser to bid with");
+        finish(request, none);
+        return;
+    }
+    m_hooks.placeBid(request, [this, request](const PlacementOutcome& outcome) { finish(request, outcome); });
+}
+
+void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
+{
+    m_items.remove(request.item);
+    m_bidRunning = !m_items.isEmpty();
+    const int row = rowOfItem(request.item);
+    if (outcome.backToArmed) {
+        if (row)
+            m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kSnipe) + request.amount);
+        if (m_items.isEmpty())
+            m_hooks.hideBrowser();
+        m_hooks.setBidStatus(outcome.status);
+        return;
+    }
+
+    // The list may have been sorted or shortened during the run: results go
+    // to the row of the item, wherever it is now, and nowhere when it is gone.
+    if (outcome.completed) {
+        if (row)
+            m_model.setCell(row, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+        if (m_items.isEmpty())
+            m_hooks.hideBrowser();
+    }
+    m_hooks.setBidStatus(outcome.status.isEmpty() ? QString::fromLatin1(kEndedStatus) : outcome.status);
+    if (row)
+        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kEnded) + request.amount);
+
+    BidRecord record;
+    record.localTime = outcome.submittedAt.isValid() ? outcome.submittedAt : m_clock.localNow();
+    record.siteTime = m_hooks.siteTimeOf(record.localTime);
+    record.item = request.item;
+    record.amount = request.amount;
+    record.sniping = request.sniping;
+    record.lateSeconds = request.lateSeconds;
+    record.confirmationFound = outcome.confirmationFound;
+    record.confirmationSubmitted = outcome.confirmationSubmitted;
+    record.answerTitle = outcome.answerTitle;
+    record.failure = outcome.failure;
+    record.note = outcome.note;
+    m_hooks.record(record);
+}
+
+} // namespace quillet

@@ -1,0 +1,193 @@
+#include "bidding/ui/BrowserPage.h"
+
+#include "common/Lifecycle.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineScript>
+#include <memory>
+
+namespace quillet {
+
+QString scriptLiteral(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
+    // "[...]" without its brackets.
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+namespace {
+
+// The classic collection of all elements answers a name as well as an id.
+const char* const kFindElement = "function quilletFind(n) {"
+                                 " var byName = document.getElementsByName(n);"
+                                 " return byName.length ? byName[0] : document.getElementById(n); }";
+
+QString withFinder(const QString& body)
+{
+    return QStringLiteral("(function() { %1 %2 })()").arg(QLatin1String(kFindElement), body);
+}
+
+} // namespace
+
+BrowserPage::BrowserPage(QWebEngineProfile& profile, QObject* parent)
+    : QWebEnginePage(&profile, parent)
+{
+    // The order matters: the download ends before the document is reported
+    // complete, so "complete" is the last event of a finished load.
+    connect(this, &QWebEnginePage::loadStarted, this, [this] {
+        m_loading = true;
+        m_addressReported = false;
+        m_readyState = kReadyStateLoading;
+        emit downloadBegin();
+    });
+    connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_loading = false;
+        m_readyState = kReadyStateComplete;
+        // A load of the address already shown changes no address, yet it
+        // completed a navigation too.
+        if (!m_addressReported)
+            emit navigateComplete(url());
+        emit downloadComplete();
+        emit documentComplete(url(), ok);
+    });
+    connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        m_addressReported = true;
+        emit navigateComplete(url);
+    });
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        m_loading = false;
+        emit engineFailed();
+    });
+}
+
+void BrowserPage::navigate(const QString& address, bool bypassCache)
+{
+    QWebEngineHttpRequest request { QUrl(address) };
+    if (bypassCache) {
+        request.setHeader("Cache-Control", "no-cache");
+        request.setHeader("Pragma", "no-cache");
+    }
+    load(request);
+}
+
+void BrowserPage::stopLoading()
+{
+    triggerAction(QWebEnginePage::Stop);
+}
+
+bool BrowserPage::acceptNavigationRequest(const QUrl& to, NavigationType type, bool isMainFrame)
+{
+    emit beforeNavigate(to);
+    if (!isMainFrame)
+        return !m_guard || m_guard(url(), to, false);
+    const bool redirect = type == NavigationTypeRedirect;
+    const bool redirectedFormPost = redirect && m_followingFormPost;
+    if (type == NavigationTypeFormSubmitted)
+        m_followingFormPost = true;
+    else if (!redirect)
+        m_followingFormPost = false;
+    return !m_guard || m_guard(url(), to, redirectedFormPost);
+}
+
+// A page that asks for a new window gets this one: nothing opens behind the
+// user's back, and the page still loads.
+QWebEnginePage* BrowserPage::createWindow(WebWindowType)
+{
+    emit newWindow();
+    return this;
+}
+
+void BrowserPage::javaScriptAlert(const QUrl& origin, const QString& text)
+{
+    if (!m_silent)
+        QWebEnginePage::javaScriptAlert(origin, text);
+}
+
+bool BrowserPage::javaScriptConfirm(const QUrl& origin, const QString& text)
+{
+    return !m_silent && QWebEnginePage::javaScriptConfirm(origin, text);
+}
+
+bool BrowserPage::javaScriptPrompt(const QUrl& origin, const QString& text, const QString& value, QString* result)
+{
+    return !m_silent && QWebEnginePage::javaScriptPrompt(origin, text, value, result);
+}
+
+void BrowserPage::evaluate(const QString& script, Answer answer)
+{
+    // Shared by the script's callback, the bound and the page's end: whichever
+    // comes first answers, the others find it answered.
+    struct Pending {
+        Answer answer;
+        void give(const std::optional<QVariant>& value)
+        {
+            if (!answer)
+                return;
+            Answer once = std::move(answer);
+            answer = nullptr;
+            once(Lifecycle::ending() ? std::nullopt : value);
+        }
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->answer = std::move(answer);
+    if (Lifecycle::ending()) {
+        QTimer::singleShot(0, this, [pending] { pending->give(std::nullopt); });
+        return;
+    }
+    runJavaScript(script, QWebEngineScript::ApplicationWorld,
+        [pending](const QVariant& value) { pending->give(value); });
+    QTimer::singleShot(kScriptBoundMs, this, [pending] { pending->give(std::nullopt); });
+    connect(this, &BrowserPage::engineFailed, this, [pending] { pending->give(std::nullopt); });
+    // A page deleted before the answer: the callback never runs and the timer
+    // goes with the page, so the answer comes from here.
+    connect(this, &QObject::destroyed, [pending] { pending->give(std::nullopt); });
+}
+
+QString BrowserPage::bodyMarkupScript()
+{
+    return QStringLiteral("document.body ? document.body.innerHTML : ''");
+}
+
+QString BrowserPage::setValueScript(const QString& nameOrId, const QString& value)
+{
+    return withFinder(QStringLiteral("var e = quilletFind(%1); if (!e) return false; e.value = %2; return true;")
+                          .arg(scriptLiteral(nameOrId), scriptLiteral(value)));
+}
+
+QString BrowserPage::setCheckedScript(const QString& nameOrId, bool checked)
+{
+    return withFinder(QStringLiteral("var e = quilletFind(%1); if (!e) return false; e.checked = %2; return true;")
+                          .arg(scriptLiteral(nameOrId), checked ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+QString BrowserPage::submitFormScript(const QString& nameOrId)
+{
+    return withFinder(QStringLiteral("var f = quilletFind(%1); if (!(f instanceof HTMLFormElement)) return false;"
+                                     " HTMLFormElement.prototype.submit.call(f); return true;")
+                          .arg(scriptLiteral(nameOrId)));
+}
+
+QString BrowserPage::submitFormIfMarkedScript(const QString& marker, const QString& formName)
+{
+    return withFinder(QStringLiteral("if (!document.body || document.body.innerHTML.indexOf(%1) < 0) return 0;"
+                                     " var f = quilletFind(%2); if (!(f instanceof HTMLFormElement)) return 2;"
+                                     " HTMLFormElement.prototype.submit.call(f); return 1;")
+                          .arg(scriptLiteral(marker), scriptLiteral(formName)));
+}
+
+QString BrowserPage::anyElementContainsScript(const QString& text)
+{
+    return QStringLiteral("(function(t) { t = t.toLowerCase(); var all = document.all;"
+                          " for (var i = 0; i < all.length; ++i) {"
+                          "  var e = all[i];"
+                          "  if (e && e.innerHTML && e.innerHTML.toLowerCase().indexOf(t) >= 0)"
+                          "   return true; }"
+                          " return false; })(%1)")
+        .arg(scriptLiteral(text));
+}
+
+} // namespace quillet

@@ -1,0 +1,509 @@
+#include "bidding/ui/PageBidRun.h"
+
+#include "bidding/BidAddresses.h"
+#include "bidding/SignInGate.h"
+#include "bidding/ui/SignInForm.h"
+#include "common/Lifecycle.h"
+#include "common/Windows1252.h"
+#include "retrieval/DateReaders.h"
+#include "retrieval/ItemPage.h"
+#include "retrieval/NetworkSession.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <algorithm>
+
+namespace quillet {
+
+const QString PageBidRun::kPreparingBid = QStringLiteral(" Preparing bid ... ");
+const QString PageBidRun::kLogin = QStringLiteral(" Login ...");
+const QString PageBidRun::kBidding = QStringLiteral(" Bidding ...");
+
+namespace {
+
+const QString kSignInForm = QStringLiteral("SignInForm");
+const QString kPlaceBid = QStringLiteral("PlaceBid");
+// An item page is small; a run reads no more than this of it.
+constexpr qint64 kItemPageMaxBytes = 4LL * 1024 * 1024;
+
+int boundedMs(qint64 ms)
+{
+    return int(std::clamp<qint64>(ms, 0, 24LL * 3600 * 1000));
+}
+
+} // namespace
+
+PageBidRun::PageBidRun(BidRunContext& context, const BidRequest& request, BidRuns::Done done, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_request(request)
+    , m_done(std::move(done))
+    , m_moment(*context.clock, context.leadMs())
+{
+    for (QTimer* timer : { &m_stepBound, &m_momentTimer, &m_endTimer }) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    m_textTimer.setInterval(int(BidMoment::kTextIntervalMs));
+    connect(&m_textTimer, &QTimer::timeout, this, [this] { emit countdownText(m_moment.statusText()); });
+    connect(&m_momentTimer, &QTimer::timeout, this, [this] {
+        // A timer may fire a hair early: sleep again for what is left.
+        if (m_moment.msUntilMoment() > 0)
+            m_momentTimer.start(boundedMs(m_moment.msUntilMoment()));
+        else
+            confirm();
+    });
+    connect(&m_endTimer, &QTimer::timeout, this, [this] {
+        if (m_moment.msUntilEnd() > 0)
+            m_endTimer.start(boundedMs(m_moment.msUntilEnd()));
+        else
+            auctionEnded();
+    });
+}
+
+PageBidRun::~PageBidRun()
+{
+    if (m_context.gate)
+        m_context.gate->leave(this);
+    if (m_itemReply)
+        m_itemReply->abort();
+}
+
+std::optional<qint64> PageBidRun::msUntilMoment() const
+{
+    if (!m_request.sniping)
+        return 0;
+    if (!m_moment.anchored())
+        return std::nullopt;
+    return m_moment.msUntilMoment();
+}
+
+void PageBidRun::setStep(Step step)
+{
+    m_step = step;
+    m_stepBound.stop();
+    m_stepBound.disconnect();
+}
+
+void PageBidRun::start()
+{
+    if (const std::optional<QDateTime> end = m_context.rowEnd(m_request.item))
+        anchorTo(*end);
+    readItemPage();
+}
+
+void PageBidRun::anchorTo(const QDateTime& siteEnd)
+{
+    m_siteEnd = siteEnd;
+    m_moment.anchorToEnd(siteEnd, m_context.siteNow());
+    armEndWatch();
+}
+
+void PageBidRun::armEndWatch()
+{
+    m_endTimer.start(boundedMs(m_moment.msUntilEnd()));
+    if (m_momentTimer.isActive())
+        m_momentTimer.start(boundedMs(m_moment.msUntilMoment()));
+    emit momentChanged();
+}
+
+void PageBidRun::siteClockChanged()
+{
+    if (m_finished || !m_siteEnd || m_step >= Step::Confirming)
+        return;
+    m_moment.anchorToEnd(*m_siteEnd, m_context.siteNow());
+    armEndWatch();
+}
+
+// The item page says whether the auction still runs and when it ends; a read
+// that fails or hangs leaves the row's end time to count to.
+void PageBidRun::readItemPage()
+{
+    setStep(Step::ReadingItem);
+    if (!m_context.session || !m_context.itemPageUrl) {
+        loadBidPage();
+        return;
+    }
+    QNetworkRequest request { QUrl(m_context.itemPageUrl(m_request.item)) };
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    m_itemReply = m_context.session->manager().get(request);
+    connect(m_itemReply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+        if (received > kItemPageMaxBytes && m_itemReply)
+            m_itemReply->abort();
+    });
+    const qint64 readAt = m_context.clock->monotonicMs();
+    connect(m_itemReply, &QNetworkReply::finished, this, [this, readAt] {
+        QNetworkReply* reply = m_itemReply;
+        if (!reply || m_step != Step::ReadingItem)
+            return;
+        reply->deleteLater();
+        m_itemReply = nullptr;
+        if (reply->error() != QNetworkReply::NoError) {
+            loadBidPage();
+            return;
+        }
+        const ItemPageFields fields = parseItemPage(decodeWindows1252(reply->readAll()));
+        RunStartFacts facts;
+        facts.pageTimeLeft = fields.timeLeft;
+        facts.pageEnd = readItemEndDate(fields.endDate);
+        facts.rowEnd = m_context.rowEnd(m_request.item);
+        facts.sniping = m_request.sniping;
+        facts.thresholdSeconds = m_context.thresholdSeconds();
+        judgeItemPage(facts, false, readAt);
+    });
+    // A snipe keeps time for its bid page: the read gets what is left before that.
+    qint64 bound = kItemReadBoundMs;
+    if (m_request.sniping && m_moment.anchored())
+        bound = std::clamp<qint64>(m_moment.msUntilMoment() - kItemReadReserveMs, 3000, kItemReadBoundMs);
+    m_stepBound.start(boundedMs(bound));
+    connect(&m_stepBound, &QTimer::timeout, this, [this] {
+        if (m_itemReply) {
+            QNetworkReply* reply = m_itemReply;
+            m_itemReply = nullptr;
+            reply->abort();
+            reply->deleteLater();
+        }
+        loadBidPage();
+    });
+}
+
+void PageBidRun::judgeItemPage(const RunStartFacts& readFacts, bool clockMeasuredAgain, qint64 readAtMs)
+{
+    if (m_finished)
+        return;
+    RunStartFacts facts = readFacts;
+    facts.siteNow = m_context.siteNow();
+    // The page's time left was true when it was read.
+    const qint64 sinceRead = m_context.clock->monotonicMs() - readAtMs;
+    RunStartVerdict verdict = RunStartCheck::check(facts);
+    using Kind = RunStartVerdict::Kind;
+    if (verdict.kind == Kind::ClockDisagrees && !clockMeasuredAgain && m_context.measureClock) {
+        QPointer<PageBidRun> self(this);
+        m_context.measureClock([self, readFacts, readAtMs] {
+            if (self)
+                self->judgeItemPage(readFacts, true, readAtMs);
+        });
+        return;
+    }
+    switch (verdict.kind) {
+    case Kind::Ended:
+        missed(QStringLiteral("the auction has ended"));
+        return;
+    case Kind::NotYetDue: {
+        PlacementOutcome outcome;
+        outcome.backToArmed = true;
+        outcome.status = QStringLiteral(" Snipe armed again: the auction ends later ");
+        finish(outcome);
+        return;
+    }
+    case Kind::ClockDisagrees:
+        if (verdict.pageMsLeft) {
+            m_siteEnd.reset();
+            m_moment.anchorToMsLeft(*verdict.pageMsLeft - sinceRead);
+            armEndWatch();
+            m_note = QStringLiteral("the site clock disagreed with the item page's time left; counted by the page");
+        }
+        break;
+    case Kind::Go:
+        anchorTo(*verdict.end);
+        break;
+    case Kind::Unknown:
+        break;
+    }
+    if (m_moment.ended()) {
+        missed(QStringLiteral("the auction has ended"));
+        return;
+    }
+    loadBidPage();
+}
+
+void PageBidRun::loadBidPage()
+{
+    if (m_finished)
+        return;
+    if (Lifecycle::ending()) {
+        fail(QStringLiteral("the program is ending"));
+        return;
+    }
+    if (!m_page) {
+        m_page = new BrowserPage(m_context.profile(), this);
+        m_page->setSilent(true);
+        m_page->setNavigationGuard(m_context.guard);
+        connect(m_page, &BrowserPage::documentComplete, this, [this](const QUrl&, bool ok) { pageLoaded(ok); });
+        connect(m_page, &BrowserPage::engineFailed, this, [this] { fail(QStringLiteral("the browser engine failed")); });
+        emit momentChanged(); // the page can be shown now
+    }
+    setStep(Step::LoadingBidPage);
+    ++m_attempt;
+    m_page->navigate(bidPageAddress(m_context.bidBase(), m_request.item, m_request.amount, m_context.userName()));
+    qint64 bound = kPageBoundMs;
+    if (m_moment.anchored())
+        bound = std::min(bound, std::max<qint64>(0, m_moment.msUntilEnd()));
+    connect(&m_stepBound, &QTimer::timeout, this, &PageBidRun::loadTimedOut);
+    m_stepBound.start(boundedMs(bound));
+}
+
+void PageBidRun::loadTimedOut()
+{
+    if (m_step != Step::LoadingBidPage && m_step != Step::SigningIn)
+        return;
+    m_page->stopLoading();
+    if (m_step == Step::SigningIn) {
+        fail(QStringLiteral("the site did not answer the sign-in"));
+        return;
+    }
+    emit statusText(kPreparingBid);
+    if (m_attempt < kLoadAttempts && !m_moment.ended())
+        loadBidPage();
+    else
+        inspectBidPage(); // goes on with whatever page is there
+}
+
+void PageBidRun::pageLoaded(bool)
+{
+    if (m_step == Step::LoadingBidPage) {
+        setStep(Step::Ready);
+        emit statusText(kPreparingBid);
+        inspectBidPage();
+    } else if (m_step == Step::SigningIn) {
+        signInAnswered();
+    } else if (m_step == Step::Confirming) {
+        answerCame();
+    }
+}
+
+void PageBidRun::evaluate(const QString& script, BrowserPage::Answer answer)
+{
+    QPointer<PageBidRun> self(this);
+    m_page->evaluate(script, [self, answer = std::move(answer)](const std::optional<QVariant>& value) {
+        if (self && !self->m_finished)
+            answer(value);
+    });
+}
+
+void PageBidRun::inspectBidPage()
+{
+    setStep(Step::Ready);
+    evaluate(BrowserPage::bodyMarkupScript(), [this](const std::optional<QVariant>& markup) {
+        if (!markup) {
+            fail(Lifecycle::ending() ? QStringLiteral("the program is ending")
+                                     : QStringLiteral("the bid page did not answer"));
+            return;
+        }
+        if (markup->toString().contains(kSignInForm) && !m_signInSent)
+            signIn();
+        else
+            ready();
+    });
+}
+
+// The site's sign-in form is on the page: fill it and send it, unless another
+// run is signing in right now; then this one loads its page again afterwards.
+void PageBidRun::signIn()
+{
+    if (!m_context.gate->enter(this)) {
+        setStep(Step::WaitingForSignIn);
+        m_gateWait = connect(m_context.gate, &SignInGate::freed, this, [this] {
+            disconnect(m_gateWait);
+            m_attempt = 0;
+            loadBidPage();
+        });
+        return;
+    }
+    setStep(Step::SigningIn);
+    emit statusText(kLogin);
+    QPointer<PageBidRun> self(this);
+    sendSignInForm(*m_page, m_context.userName(), m_context.password(), [self](bool sent) {
+        if (!self || self->m_finished)
+            return;
+        if (!sent) {
+            self->fail(QStringLiteral("the sign-in form is incomplete"));
+            return;
+        }
+        self->m_signInSent = true;
+        qint64 bound = kPageBoundMs;
+        if (self->m_moment.anchored())
+            bound = std::min(bound, std::max<qint64>(0, self->m_moment.msUntilEnd()));
+        connect(&self->m_stepBound, &QTimer::timeout, self, &PageBidRun::loadTimedOut);
+        self->m_stepBound.start(boundedMs(bound));
+    });
+}
+
+// The site answered the sign-in with the bid page (or the form again).
+void PageBidRun::signInAnswered()
+{
+    m_context.gate->leave(this);
+    setStep(Step::Ready);
+    evaluate(BrowserPage::bodyMarkupScript(), [this](const std::optional<QVariant>& markup) {
+        if (!markup) {
+            fail(QStringLiteral("the bid page did not answer"));
+            return;
+        }
+        if (markup->toString().contains(kSignInForm)) {
+            fail(QStringLiteral("the site refused the sign-in"));
+            return;
+        }
+        ready();
+    });
+}
+
+void PageBidRun::ready()
+{
+    setStep(Step::Ready);
+    if (m_request.sniping && m_moment.anchored() && !m_moment.due()) {
+        countDown();
+        return;
+    }
+    confirm();
+}
+
+void PageBidRun::countDown()
+{
+    emit countdownText(m_moment.statusText());
+    m_textTimer.start();
+    m_momentTimer.start(boundedMs(m_moment.msUntilMoment()));
+}
+
+void PageBidRun::confirm()
+{
+    if (m_finished || m_step >= Step::Confirming)
+        return;
+    m_textTimer.stop();
+    m_momentTimer.stop();
+    if (Lifecycle::ending()) {
+        fail(QStringLiteral("the program is ending"));
+        return;
+    }
+    if (m_moment.ended()) {
+        missed(QStringLiteral("the auction ended before the bid page was ready"));
+        return;
+    }
+    if (m_request.sniping && m_context.snipeAllowed && !m_context.snipeAllowed()) {
+        missed(QStringLiteral("a watched auction has been won: sniping is stopped"));
+        return;
+    }
+    setStep(Step::Confirming);
+    emit statusText(kBidding);
+    m_outcome.submittedAt = m_context.clock->localNow();
+    m_page->evaluate(BrowserPage::submitFormIfMarkedScript(kPlaceBid, kPlaceBid),
+        [self = QPointer<PageBidRun>(this)](const std::optional<QVariant>& answer) {
+            if (self && !self->m_finished)
+                self->confirmationSent(answer);
+        });
+    // The answer is waited for a bounded time, whatever the script said.
+    connect(&m_stepBound, &QTimer::timeout, this, [this] {
+        if (m_outcome.confirmationSubmitted)
+            m_outcome.failure = QStringLiteral("the site did not answer the confirmation in time");
+        m_outcome.completed = true;
+        m_outcome.answerTitle = m_page->title();
+        finish(m_outcome);
+    });
+    m_stepBound.start(int(kAnswerBoundMs));
+}
+
+void PageBidRun::confirmationSent(const std::optional<QVariant>& answer)
+{
+    if (!answer) {
+        m_outcome.submittedAt = QDateTime();
+        fail(Lifecycle::ending() ? QStringLiteral("the program is ending")
+                                 : QStringLiteral("the bid page did not answer"));
+        return;
+    }
+    switch (answer->toInt()) {
+    case 1:
+        m_outcome.confirmationFound = true;
+        m_outcome.confirmationSubmitted = true;
+        break;
+    case 0: // no confirmation form: nothing was sent, the run still ends as usual
+        m_outcome.submittedAt = QDateTime();
+        m_stepBound.stop();
+        m_outcome.completed = true;
+        m_outcome.answerTitle = m_page->title();
+        finish(m_outcome);
+        break;
+    default:
+        m_outcome.submittedAt = QDateTime();
+        m_outcome.confirmationFound = true;
+        fail(QStringLiteral("the bid page has no confirmation form"));
+        break;
+    }
+}
+
+// The site's answer is on the page; it stays in view a moment before the run ends.
+void PageBidRun::answerCame()
+{
+    if (!m_outcome.confirmationSubmitted)
+        return;
+    setStep(Step::Answered);
+    m_outcome.completed = true;
+    m_outcome.answerTitle = m_page->title();
+    connect(&m_stepBound, &QTimer::timeout, this, [this] {
+        m_outcome.answerTitle = m_page->title();
+        finish(m_outcome);
+    });
+    m_stepBound.start(int(kAnswerShownMs));
+}
+
+void PageBidRun::auctionEnded()
+{
+    if (m_finished || m_step >= Step::Confirming)
+        return;
+    missed(QStringLiteral("the auction ended before the bid could be confirmed"));
+}
+
+void PageBidRun::missed(const QString& why)
+{
+    PlacementOutcome outcome;
+    outcome.completed = true;
+    outcome.failure = why;
+    outcome.status = QStringLiteral(" Bid not sent: ") + why + QLatin1Char(' ');
+    finish(outcome);
+}
+
+void PageBidRun::fail(const QString& why)
+{
+    if (m_finished)
+        return;
+    PlacementOutcome outcome = m_outcome;
+    outcome.completed = false;
+    outcome.failure = why;
+    if (m_page)
+        outcome.answerTitle = m_page->title();
+    finish(outcome);
+}
+
+void PageBidRun::abandon()
+{
+    fail(QStringLiteral("the program is ending"));
+}
+
+void PageBidRun::finish(PlacementOutcome outcome)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    setStep(Step::Done);
+    m_textTimer.stop();
+    m_momentTimer.stop();
+    m_endTimer.stop();
+    disconnect(m_gateWait);
+    if (m_context.gate)
+        m_context.gate->leave(this);
+    if (m_itemReply) {
+        QNetworkReply* reply = m_itemReply;
+        m_itemReply = nullptr;
+        reply->abort();
+        reply->deleteLater();
+    }
+    if (m_page)
+        m_page->stopLoading();
+    if (!m_note.isEmpty())
+        outcome.note = m_note;
+    BidRuns::Done done = std::move(m_done);
+    m_done = nullptr;
+    if (done)
+        done(outcome);
+    emit ended();
+}
+
+} // namespace quillet

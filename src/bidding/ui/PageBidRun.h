@@ -1,0 +1,129 @@
+#pragma once
+// One bid run on a page of its own: reads the item page, loads the bid page,
+// signs in when the site asks (one run at a time, the others then find
+// themselves signed in), counts down to the bid moment and confirms. Every
+// step is driven by the page's signals and by timers, never by a nested
+// event loop, and every wait is bounded by the auction's end.
+#include "bidding/BidMoment.h"
+#include "bidding/BidRuns.h"
+#include "bidding/RunStartCheck.h"
+#include "bidding/ui/BrowserPage.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkReply;
+class QWebEngineProfile;
+
+namespace quillet {
+
+class NetworkSession;
+class SignInGate;
+
+// What the runs share: where the site is, who the user is, the clocks.
+struct BidRunContext {
+    std::function<QWebEngineProfile&()> profile;
+    NetworkSession* session = nullptr; // the item page read
+    std::function<QString(const QString& item)> itemPageUrl;
+    std::function<QString()> bidBase;
+    std::function<QString()> userName;
+    std::function<QString()> password;
+    std::function<QDateTime()> siteNow; // to the millisecond
+    std::function<qint64()> leadMs;
+    std::function<double()> thresholdSeconds; // a snipe's start: lead + preparation
+    std::function<std::optional<QDateTime>(const QString& item)> rowEnd;
+    // Measures the site clock again; measured() comes when it has ended.
+    std::function<void(std::function<void()> measured)> measureClock;
+    // False once a won auction stops sniping ("Don't Snipe after first Win.").
+    std::function<bool()> snipeAllowed;
+    BrowserPage::NavigationGuard guard;
+    SignInGate* gate = nullptr;
+    const Clock* clock = nullptr;
+};
+
+class PageBidRun final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kLoadAttempts = 4;
+    static constexpr qint64 kPageBoundMs = 60'000;
+    static constexpr qint64 kItemReadBoundMs = 20'000;
+    static constexpr qint64 kItemReadReserveMs = 15'000;
+    static constexpr qint64 kAnswerBoundMs = 15'000;
+    static constexpr qint64 kAnswerShownMs = 5'000;
+
+    static const QString kPreparingBid;
+    static const QString kLogin;
+    static const QString kBidding;
+
+    PageBidRun(BidRunContext& context, const BidRequest& request, BidRuns::Done done, QObject* parent = nullptr);
+    ~PageBidRun() override;
+
+    void start();
+    const BidRequest& request() const { return m_request; }
+    BrowserPage* page() const { return m_page; }
+    // Until this run's confirmation: none while unknown, zero or less once due.
+    std::optional<qint64> msUntilMoment() const;
+    bool finished() const { return m_finished; }
+    // The site clock was measured anew: the moment follows it.
+    void siteClockChanged();
+    // The program is ending: the run ends where it is, sending nothing more.
+    void abandon();
+
+signals:
+    void statusText(const QString& text);
+    void countdownText(const QString& text);
+    void momentChanged();
+    void ended();
+
+private:
+    enum class Step { Idle, ReadingItem, LoadingBidPage, WaitingForSignIn, SigningIn, Ready, Confirming, Answered, Done };
+
+    void readItemPage();
+    void itemPageRead(QNetworkReply* reply);
+    void judgeItemPage(const RunStartFacts& facts, bool clockMeasuredAgain, qint64 readAtMs);
+    void loadBidPage();
+    void pageLoaded(bool ok);
+    void loadTimedOut();
+    void inspectBidPage();
+    void signIn();
+    void signInAnswered();
+    void ready();
+    void countDown();
+    void confirm();
+    void confirmationSent(const std::optional<QVariant>& answer);
+    void answerCame();
+    void anchorTo(const QDateTime& siteEnd);
+    void armEndWatch();
+    void auctionEnded();
+    void missed(const QString& why);
+    void fail(const QString& why);
+    void finish(PlacementOutcome outcome);
+    void evaluate(const QString& script, BrowserPage::Answer answer);
+    void setStep(Step step);
+
+    BidRunContext& m_context;
+    BidRequest m_request;
+    BidRuns::Done m_done;
+    BidMoment m_moment;
+    std::optional<QDateTime> m_siteEnd; // the end counted to, when known on the site clock
+    QPointer<QNetworkReply> m_itemReply;
+    BrowserPage* m_page = nullptr;
+    Step m_step = Step::Idle;
+    int m_attempt = 0;
+    bool m_signInSent = false;
+    bool m_finished = false;
+    QString m_note;
+    PlacementOutcome m_outcome;
+    QTimer m_stepBound; // the bound of the current wait
+    QTimer m_textTimer; // the countdown text, every half second
+    QTimer m_momentTimer; // the confirmation
+    QTimer m_endTimer; // the auction's end
+    QMetaObject::Connection m_gateWait;
+};
+
+} // namespace quillet
