@@ -1,10 +1,10 @@
-// The bidding controller on the real main window, offscreen, with the browser
-// replaced by a recorder: a snipe that comes due starts its run only after the
-// tick has returned, shows its statuses on the bid status label, leaves its
-// line in the journal and in the state report; a run waits while the site
-// clock is being measured and while another flow drives the browser.
+// The bidding controller on the real main window, offscreen, without a browser
+// (the runs on real pages are tested against the simulator elsewhere): a snipe
+// that comes due starts its run only after the tick has returned, shows its
+// statuses on the bid status label, leaves its line in the journal and in the
+// state report; due rows start together; a won row holds them back.
 #include "bidding/BidJournal.h"
-#include "bidding/BidRun.h"
+#include "bidding/BidRuns.h"
 #include "bidding/ui/BiddingController.h"
 #include "clock/SiteClock.h"
 #include "common/DateText.h"
@@ -37,29 +37,7 @@ protected:
         state.password = QStringLiteral("pw-secret");
         state.leadMinutes = 0;
         state.leadSeconds = 10;
-        controller = std::make_unique<BiddingController>(
-            window, model, state, clock, nullptr, [this] { ++resyncs; }, [this] { return measuring; });
-        BiddingController::Browser browser;
-        browser.show = [this] { shown = true; };
-        browser.hide = [this] { shown = false; };
-        browser.visible = [this] { return shown; };
-        browser.driven = [this] { return driven; };
-        browser.purgeCache = [this] { ++purges; };
-        browser.placeBid = [this](const QString& user, const QString& password, const BidRequest& request) {
-            placements.append(request);
-            credentials = user + QLatin1Char('/') + password;
-            statusDuringRun = window.bidStatusLabel()->text();
-            shownDuringRun = shown;
-            runningDuringRun = state.bidRunning;
-            PlacementOutcome outcome;
-            outcome.completed = true;
-            outcome.confirmationFound = true;
-            outcome.confirmationSubmitted = true;
-            outcome.submittedAt = QDateTime::currentDateTime();
-            outcome.answerTitle = QStringLiteral("eBay - Bid Confirmation");
-            return outcome;
-        };
-        controller->setBrowser(browser);
+        controller = std::make_unique<BiddingController>(window, model, state, clock, nullptr, [this] { ++resyncs; });
     }
 
     ~BiddingControllerTest() override { Lifecycle::resetForTests(); }
@@ -89,15 +67,13 @@ protected:
     SiteClock clock { timePage };
     std::unique_ptr<BiddingController> controller;
     int resyncs = 0;
-    bool measuring = false;
-    bool driven = false;
-    bool shown = false;
-    int purges = 0;
-    QList<BidRequest> placements;
-    QString credentials;
-    QString statusDuringRun;
-    bool shownDuringRun = false;
-    bool runningDuringRun = false;
+    QStringList journal() const
+    {
+        QFile file(env.dataHome() + QStringLiteral("/Oltrane/bids.log"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
 };
 
 TEST_F(BiddingControllerTest, DueSnipeRunsAfterTheTickAndIsRecorded)
@@ -108,68 +84,38 @@ TEST_F(BiddingControllerTest, DueSnipeRunsAfterTheTickAndIsRecorded)
     // The tick has not waited: the row is armed for its run, which has not begun.
     EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("B: 30"));
     EXPECT_EQ(window.listView()->selectedRow(), 1);
-    EXPECT_TRUE(placements.isEmpty());
+    EXPECT_TRUE(state.bidRunning);
+    EXPECT_EQ(window.bidStatusLabel()->text(), QStringLiteral("old"));
     EXPECT_FALSE(window.busy());
 
     settle();
-    ASSERT_EQ(placements.size(), 1);
-    EXPECT_EQ(placements[0].item, QStringLiteral("1001"));
-    EXPECT_EQ(placements[0].amount, QStringLiteral("30"));
-    EXPECT_TRUE(placements[0].sniping);
-    EXPECT_FLOAT_EQ(placements[0].lateSeconds, 30);
-    EXPECT_EQ(credentials, QStringLiteral("anna77/pw-secret"));
-    EXPECT_EQ(statusDuringRun, QStringLiteral(" Starting Bid ..."));
-    EXPECT_TRUE(shownDuringRun);
-    EXPECT_TRUE(runningDuringRun);
-    EXPECT_EQ(purges, 1);
-
     EXPECT_FALSE(state.bidRunning);
-    EXPECT_FALSE(shown);
     EXPECT_EQ(window.bidStatusLabel()->text(), QStringLiteral(" Bid process Ended "));
     EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("E: 30"));
-    EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("P"));
-
+    // Without a browser nothing could be sent, and the journal says so.
     const QString line = BidJournal::lastLine(env.dataHome() + QStringLiteral("/Oltrane/bids.log"));
-    EXPECT_TRUE(line.contains(QLatin1String("item=1001 amount=30 mode=snipe lateness=30 form=found submitted=yes")))
+    EXPECT_TRUE(line.contains(QLatin1String("item=1001 amount=30 mode=snipe lateness=30 form=missing submitted=no")))
         << qPrintable(line);
-    EXPECT_FALSE(line.contains(QLatin1String("pw-secret")));
+    EXPECT_TRUE(line.contains(QLatin1String("failure=\"no browser to bid with\""))) << qPrintable(line);
     QJsonObject report;
     controller->addToStateReport(report);
     EXPECT_EQ(report[QStringLiteral("bidrunning")].toBool(), false);
-    EXPECT_EQ(report[QStringLiteral("browserVisible")].toBool(), false);
+    EXPECT_EQ(report[QStringLiteral("bidRuns")].toInt(), 0);
     EXPECT_EQ(report[QStringLiteral("lastBid")].toString(), line);
 }
 
-TEST_F(BiddingControllerTest, RunWaitsWhileTheClockIsMeasuredOrTheBrowserIsDriven)
+TEST_F(BiddingControllerTest, DueRowsStartTogetherEachOnce)
 {
-    const struct {
-        const char* name;
-        bool measuring;
-        bool driven;
-    } cases[] = { { "clock measured", true, false }, { "sign-in renewal", false, true } };
-    int item = 2001;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        placements.clear();
-        model.clear();
-        addArmedRow(QString::number(item), 100);
-        measuring = c.measuring;
-        driven = c.driven;
-        // The row comes due while the other flow holds on: it waits, armed.
-        controller->checkSnipes();
-        settle();
-        EXPECT_TRUE(placements.isEmpty());
-        EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("S: 30"));
-
-        measuring = false;
-        driven = false;
-        controller->checkSnipes();
-        settle();
-        ASSERT_EQ(placements.size(), 1);
-        EXPECT_EQ(placements[0].item, QString::number(item));
-        EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("E: 30"));
-        ++item;
-    }
+    addArmedRow(QStringLiteral("2001"), 100);
+    addArmedRow(QStringLiteral("2002"), 110);
+    controller->checkSnipes();
+    EXPECT_EQ(controller->runs().count(), 2);
+    controller->checkSnipes();
+    EXPECT_EQ(controller->runs().count(), 2);
+    settle();
+    EXPECT_EQ(journal().size(), 2);
+    EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("E: 30"));
+    EXPECT_EQ(model.cell(2, Column::MyMaxBid), QStringLiteral("E: 30"));
 }
 
 TEST_F(BiddingControllerTest, ClockIsMeasuredAgainTwoMinutesBeforeTheEnd)
@@ -179,7 +125,7 @@ TEST_F(BiddingControllerTest, ClockIsMeasuredAgainTwoMinutesBeforeTheEnd)
     controller->checkSnipes();
     EXPECT_EQ(resyncs, 1);
     settle();
-    EXPECT_TRUE(placements.isEmpty());
+    EXPECT_TRUE(journal().isEmpty());
 }
 
 TEST_F(BiddingControllerTest, WonRowStopShowsOnTheBidStatusLabel)
@@ -192,11 +138,11 @@ TEST_F(BiddingControllerTest, WonRowStopShowsOnTheBidStatusLabel)
     controller->checkSnipes();
     settle();
     EXPECT_EQ(window.bidStatusLabel()->text(), QStringLiteral(" Won Item Present - Snip Disabled "));
-    EXPECT_TRUE(placements.isEmpty());
+    EXPECT_TRUE(journal().isEmpty());
     window.stopAfterWinBox()->setChecked(false);
     controller->checkSnipes();
     settle();
-    EXPECT_EQ(placements.size(), 1);
+    EXPECT_EQ(journal().size(), 1);
 }
 
 } // namespace

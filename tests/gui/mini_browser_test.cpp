@@ -2,7 +2,8 @@
 // address history, the address box, closing, the status bar and indicators,
 // the document access by name then id, the cache bypass, the navigation guard,
 // and the cache purge over the engine's own cache folder.
-#include "bidding/ui/BrowserAutomation.h"
+#include "bidding/ui/BrowserEventTrace.h"
+#include "bidding/ui/BrowserPage.h"
 #include "bidding/ui/BrowserProfile.h"
 #include "bidding/ui/WebBrowser.h"
 #include "common/Lifecycle.h"
@@ -30,7 +31,6 @@ using namespace quillet::test;
 
 namespace {
 
-using WaitEnd = BrowserAutomation::WaitEnd;
 
 bool serveUntil(const std::function<bool()>& done, int boundMs = 20000)
 {
@@ -75,8 +75,32 @@ protected:
     }
 
     QString url(const char* path) const { return site.url(QString::fromLatin1(path)); }
-    BrowserAutomation& automation() { return window->automation(); }
+    BrowserEventTrace& trace() { return window->eventTrace(); }
     WebBrowser& browser() { return window->browser(); }
+
+    // Loads the address on the shown page and waits for its document.
+    bool load(const QString& address, bool bypassCache = false)
+    {
+        int documents = 0;
+        const auto c = QObject::connect(&browser(), &WebBrowser::documentComplete, [&] { ++documents; });
+        browser().navigate(address, bypassCache);
+        const bool came = serveUntil([&] { return documents > 0; });
+        QObject::disconnect(c);
+        return came;
+    }
+
+    // A script's answer on the shown page.
+    std::optional<QVariant> evaluate(const QString& script)
+    {
+        bool answered = false;
+        std::optional<QVariant> value;
+        browser().shownPage().evaluate(script, [&](const std::optional<QVariant>& v) {
+            answered = true;
+            value = v;
+        });
+        serveUntil([&] { return answered; });
+        return value;
+    }
     QStringList history() const
     {
         QStringList entries;
@@ -105,7 +129,7 @@ TEST_F(MiniBrowserTest, WindowLooksAsItShould)
     EXPECT_EQ(window->completeBox()->text(), QStringLiteral("Complete"));
     EXPECT_TRUE(window->addressBox()->isEditable());
     EXPECT_EQ(window->addressBox()->count(), 0);
-    EXPECT_TRUE(browser().silent());
+    EXPECT_TRUE(browser().ownPage().silent());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->busyTimer().interval(), 5);
     EXPECT_EQ(window->pointerTimer().interval(), 100);
@@ -125,7 +149,7 @@ TEST_F(MiniBrowserTest, HistoryKeepsEachAddressOnceMostRecentFirst)
         { "/a", { url("/a"), url("/c"), url("/b") } },
     };
     for (const Step& step : steps) {
-        ASSERT_EQ(automation().navigateWait(url(step.path)), WaitEnd::Done) << step.path;
+        ASSERT_TRUE(load(url(step.path))) << step.path;
         serveUntil([&] { return history() == step.expected; }, 5000);
         EXPECT_EQ(history(), step.expected) << step.path;
         EXPECT_EQ(window->addressBox()->currentText(), url(step.path));
@@ -158,7 +182,7 @@ TEST_F(MiniBrowserTest, AddressBoxNavigatesOnEnterAndCaptionComesBack)
 TEST_F(MiniBrowserTest, ClosingOnlyHidesAndThePointerPanelRunsOnlyWhileShown)
 {
     EXPECT_FALSE(window->pointerTimer().isActive());
-    ASSERT_EQ(automation().navigateWait(url("/a")), WaitEnd::Done);
+    ASSERT_TRUE(load(url("/a")));
     window->show();
     EXPECT_TRUE(window->pointerTimer().isActive());
     ASSERT_TRUE(serveUntil([&] { return !window->statusPanel(1)->text().isEmpty(); }));
@@ -178,13 +202,13 @@ TEST_F(MiniBrowserTest, ClosingOnlyHidesAndThePointerPanelRunsOnlyWhileShown)
 
 TEST_F(MiniBrowserTest, StatusBarProgressAndCompleteFollowTheEvents)
 {
-    ASSERT_EQ(automation().navigateWait(url("/a")), WaitEnd::Done);
+    ASSERT_TRUE(load(url("/a")));
     EXPECT_TRUE(window->statusPanel(3)->text().startsWith(QLatin1String("Elapsed: ")));
     EXPECT_TRUE(window->statusPanel(3)->text().endsWith(QLatin1String(" seconds")));
     EXPECT_FALSE(window->progressBar()->isVisible());
-    EXPECT_TRUE(automation().complete());
+    EXPECT_TRUE(trace().complete());
     EXPECT_TRUE(window->completeBox()->isChecked());
-    EXPECT_EQ(automation().lastCompleted(), url("/a"));
+    EXPECT_EQ(trace().lastCompleted(), url("/a"));
     const QStringList log = window->eventLog()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.last(), QStringLiteral("WebBrowser1_DocumentComplete"));
@@ -192,8 +216,8 @@ TEST_F(MiniBrowserTest, StatusBarProgressAndCompleteFollowTheEvents)
     EXPECT_TRUE(log.contains(QStringLiteral("WebBrowser1_DownloadComplete")));
 
     // Any later traced event clears "complete"; a status text "Done" is not shown.
-    automation().logEvent(QStringLiteral("WebBrowser1_TitleChange"));
-    EXPECT_FALSE(automation().complete());
+    trace().logEvent(QStringLiteral("WebBrowser1_TitleChange"));
+    EXPECT_FALSE(trace().complete());
     EXPECT_FALSE(window->completeBox()->isChecked());
     const QString panel = window->statusPanel(2)->text();
     emit browser().statusTextChange(QStringLiteral("Done"));
@@ -213,24 +237,26 @@ TEST_F(MiniBrowserTest, ElementsByNameThenIdValuesAndTextSearch)
                            "<input id=\"both\" value=\"i\"><input type=\"checkbox\" name=\"box\" checked>"
                            "<p>Keep ME signed in</p></form></body></html>"));
     site.route("/done?both=named", HttpResponse::page("<html><body>sent</body></html>"));
-    ASSERT_EQ(automation().navigateWait(url("/form")), WaitEnd::Done);
+    ASSERT_TRUE(load(url("/form")));
     EXPECT_EQ(browser().readyState(), WebBrowser::kReadyStateComplete);
-    EXPECT_EQ(browser().setElementValue(QStringLiteral("onlyId"), QStringLiteral("by id")), true);
-    EXPECT_EQ(browser().setElementValue(QStringLiteral("both"), QStringLiteral("named")), true);
-    EXPECT_EQ(
-        browser().evaluate(QStringLiteral("document.getElementById('both').value"))->toString(), QStringLiteral("i"))
+    const auto answer = [this](const QString& script) { return evaluate(script).value_or(QVariant()); };
+    EXPECT_EQ(answer(BrowserPage::setValueScript(QStringLiteral("onlyId"), QStringLiteral("by id"))), true);
+    EXPECT_EQ(answer(BrowserPage::setValueScript(QStringLiteral("both"), QStringLiteral("named"))), true);
+    EXPECT_EQ(answer(QStringLiteral("document.getElementById('both').value")).toString(), QStringLiteral("i"))
         << "the name wins over the id";
-    EXPECT_EQ(browser().setElementValue(QStringLiteral("missing"), QStringLiteral("v")), false);
-    EXPECT_EQ(browser().setElementChecked(QStringLiteral("box"), false), true);
-    EXPECT_EQ(browser().evaluate(QStringLiteral("document.getElementsByName('box')[0].checked"))->toBool(), false);
-    EXPECT_EQ(browser().setElementValue(QStringLiteral("x\"); alert(1); (\""), QStringLiteral("'\\\n</script>")), false)
+    EXPECT_EQ(answer(BrowserPage::setValueScript(QStringLiteral("missing"), QStringLiteral("v"))), false);
+    EXPECT_EQ(answer(BrowserPage::setCheckedScript(QStringLiteral("box"), false)), true);
+    EXPECT_EQ(answer(QStringLiteral("document.getElementsByName('box')[0].checked")).toBool(), false);
+    EXPECT_EQ(answer(BrowserPage::setValueScript(QStringLiteral("x\"); alert(1); (\""), QStringLiteral("'\\\n</script>"))),
+        false)
         << "texts go in as literals";
-    EXPECT_EQ(automation().pageHasText(QStringLiteral("keep me SIGNED in")), true);
-    EXPECT_EQ(automation().pageHasText(QStringLiteral("not on the page")), false);
-    EXPECT_EQ(browser().submitForm(QStringLiteral("both")), false) << "not a form";
-    automation().forgetDocument();
-    EXPECT_EQ(browser().submitForm(QStringLiteral("formId")), true);
-    EXPECT_EQ(automation().waitForDocument(), WaitEnd::Done);
+    EXPECT_EQ(answer(BrowserPage::anyElementContainsScript(QStringLiteral("keep me SIGNED in"))), true);
+    EXPECT_EQ(answer(BrowserPage::anyElementContainsScript(QStringLiteral("not on the page"))), false);
+    EXPECT_EQ(answer(BrowserPage::submitFormScript(QStringLiteral("both"))), false) << "not a form";
+    int documents = 0;
+    QObject::connect(&browser(), &WebBrowser::documentComplete, [&] { ++documents; });
+    EXPECT_EQ(answer(BrowserPage::submitFormScript(QStringLiteral("formId"))), true);
+    EXPECT_TRUE(serveUntil([&] { return documents > 0; }));
     EXPECT_EQ(site.hits("/done?both=named"), 1);
 }
 
@@ -241,10 +267,9 @@ TEST_F(MiniBrowserTest, NavigationGuardRefuses)
         asked << to;
         return !to.path().endsWith(QLatin1String("/b"));
     });
-    ASSERT_EQ(automation().navigateWait(url("/a")), WaitEnd::Done);
+    ASSERT_TRUE(load(url("/a")));
     // A refused navigation ends like a failed load.
-    automation().setPageBoundMs(5000);
-    EXPECT_EQ(automation().navigateWait(url("/b")), WaitEnd::Done);
+    EXPECT_TRUE(load(url("/b")));
     EXPECT_EQ(site.hits("/b"), 0);
     EXPECT_EQ(browser().locationUrl(), url("/a"));
     EXPECT_TRUE(asked.contains(QUrl(url("/b"))));
@@ -256,13 +281,12 @@ TEST_F(MiniBrowserTest, CacheBypassAndPurgeOverTheEnginesCache)
     site.route("/other", cacheablePage("other page"));
     // Loaded once each, then again from the cache.
     for (const char* path : { "/ebay/item", "/other", "/a", "/ebay/item", "/other", "/a" })
-        ASSERT_EQ(automation().navigateWait(url(path)), WaitEnd::Done) << path;
+        ASSERT_TRUE(load(url(path))) << path;
     EXPECT_EQ(site.hits("/ebay/item"), 1);
     EXPECT_EQ(site.hits("/other"), 1);
 
     // Bypassing the cache fetches from the site.
-    const BrowserAutomation::Found found = automation().navigateFind(url("/other"), QStringLiteral("OTHER page"), 2, 3);
-    EXPECT_TRUE(found.found);
+    ASSERT_TRUE(load(url("/other"), true));
     EXPECT_EQ(site.hits("/other"), 2);
 
     // The purge removes the site's entry only; its next load goes to the site.
@@ -276,9 +300,9 @@ TEST_F(MiniBrowserTest, CacheBypassAndPurgeOverTheEnginesCache)
         return false;
     })) << qPrintable(folder);
     EXPECT_GE(purgeBrowserCache(), 1);
-    ASSERT_EQ(automation().navigateWait(url("/a")), WaitEnd::Done);
-    ASSERT_EQ(automation().navigateWait(url("/ebay/item")), WaitEnd::Done);
+    ASSERT_TRUE(load(url("/a")));
+    ASSERT_TRUE(load(url("/ebay/item")));
     EXPECT_EQ(site.hits("/ebay/item"), 2);
-    ASSERT_EQ(automation().navigateWait(url("/a")), WaitEnd::Done);
+    ASSERT_TRUE(load(url("/a")));
     EXPECT_EQ(site.hits("/a"), 1);
 }

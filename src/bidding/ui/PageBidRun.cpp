@@ -80,6 +80,7 @@ std::optional<qint64> PageBidRun::msUntilMoment() const
 
 void PageBidRun::setStep(Step step)
 {
+
     m_step = step;
     m_stepBound.stop();
     m_stepBound.disconnect();
@@ -94,6 +95,8 @@ void PageBidRun::start()
 
 void PageBidRun::anchorTo(const QDateTime& siteEnd)
 {
+    if (!siteEnd.isValid())
+        return;
     m_siteEnd = siteEnd;
     m_moment.anchorToEnd(siteEnd, m_context.siteNow());
     armEndWatch();
@@ -101,6 +104,9 @@ void PageBidRun::anchorTo(const QDateTime& siteEnd)
 
 void PageBidRun::armEndWatch()
 {
+    // While the item page is read the end may yet move: the watch starts after it.
+    if (m_step <= Step::ReadingItem)
+        return;
     m_endTimer.start(boundedMs(m_moment.msUntilEnd()));
     if (m_momentTimer.isActive())
         m_momentTimer.start(boundedMs(m_moment.msUntilMoment()));
@@ -234,6 +240,8 @@ void PageBidRun::loadBidPage()
         emit momentChanged(); // the page can be shown now
     }
     setStep(Step::LoadingBidPage);
+    if (m_moment.anchored() && !m_endTimer.isActive())
+        armEndWatch();
     ++m_attempt;
     m_page->navigate(bidPageAddress(m_context.bidBase(), m_request.item, m_request.amount, m_context.userName()));
     qint64 bound = kPageBoundMs;

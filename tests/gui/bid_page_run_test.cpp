@@ -1,0 +1,307 @@
+// Bid runs on pages of their own through the real browser engine against the
+// auction-site simulator: sign-in through the form (password only in the form,
+// stay-signed-in unchecked, one sign-in serving the other runs), snipes that
+// overlap and each confirm at their own moment on the site clock, a modal
+// dialog that cannot hold a confirmation, and runs that end without sending:
+// an auction over at the start, a bid page that hangs past the end, a run
+// abandoned as the program ends.
+#include "bidding/SignInGate.h"
+#include "bidding/ui/BidRunner.h"
+#include "bidding/ui/BrowserCookieMirror.h"
+#include "bidding/ui/BrowserProfile.h"
+#include "bidding/ui/SignInRenewal.h"
+#include "common/Lifecycle.h"
+#include "retrieval/NetworkSession.h"
+#include "support/EventWait.h"
+#include "support/SimRun.h"
+#include "support/SiteSetup.h"
+#include "support/TempEnvironment.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+const QString kUser = QStringLiteral("anna77");
+const QString kPassword = QStringLiteral("Pw-secret-4711");
+
+const char* kSeed = R"({
+  "accounts": [ { "user": "anna77", "password": "Pw-secret-4711" } ],
+  "auctions": [
+    { "item": 2001, "title": "Blue Glass Vase", "start_price": "5.00", "ends_in_seconds": 7200 },
+    { "item": 2002, "title": "Art Deco Lamp", "start_price": "20.00", "ends_in_seconds": 7200 }
+  ]
+})";
+
+QString itemOf(const QJsonObject& json)
+{
+    const QJsonValue item = json[QStringLiteral("item")];
+    return item.isString() ? item.toString() : QString::number(item.toInteger());
+}
+
+// The sign-in form goes as a POST to the sign-in address.
+int signInPosts(const QStringList& targets)
+{
+    return int(targets.filter(QStringLiteral("POST /ws/eBayISAPI.dll?co_partnerId")).size());
+}
+
+class BidPageRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Lifecycle::resetForTests();
+        const QString seed = writeFile(env.root() + QStringLiteral("/seed.json"), kSeed);
+        sim = std::make_unique<SimRun>(
+            QStringList { QStringLiteral("--seed"), seed, QStringLiteral("--hang-max"), QStringLiteral("60") });
+        ASSERT_TRUE(sim->started());
+        profile = createBrowserProfile();
+        mirror = std::make_unique<BrowserCookieMirror>(*profile->cookieStore(), session.cookieJar());
+        const QString base = sim->base();
+        BidRunContext context;
+        context.profile = [this]() -> QWebEngineProfile& { return *profile; };
+        context.session = &session;
+        context.itemPageUrl
+            = [base](const QString& item) { return base + QStringLiteral("/aw-cgi/eBayISAPI.dll?ViewItem&item=") + item; };
+        context.bidBase = [base] { return base; };
+        context.userName = [] { return kUser; };
+        context.password = [] { return kPassword; };
+        // The simulator runs on the local clock.
+        context.siteNow = [] { return QDateTime::currentDateTime(); };
+        context.leadMs = [this] { return leadMs; };
+        context.thresholdSeconds = [this] { return double(leadMs) / 1000 + 120; };
+        context.rowEnd = [this](const QString& item) -> std::optional<QDateTime> {
+            if (!ends.contains(item))
+                return std::nullopt;
+            return ends.value(item);
+        };
+        context.measureClock = [this](std::function<void()> measured) {
+            ++measurements;
+            measured();
+        };
+        context.snipeAllowed = [this] { return snipeAllowed; };
+        context.clock = &Clock::system();
+        runner = std::make_unique<BidRunner>(std::move(context));
+        QObject::connect(runner.get(), &BidRunner::statusText, [this](const QString& text) { statuses << text; });
+    }
+
+    void TearDown() override
+    {
+        runner.reset();
+        mirror.reset();
+        profile.reset();
+        Lifecycle::resetForTests();
+    }
+
+    // A new auction ending that many milliseconds from now; its end as the site prints it.
+    QString auction(qint64 endsInMs)
+    {
+        const QDateTime end = QDateTime::currentDateTime().addMSecs(endsInMs);
+        const QString endText = end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QJsonObject body { { QStringLiteral("title"), QStringLiteral("Run test item") },
+            { QStringLiteral("start_price"), QStringLiteral("5.00") }, { QStringLiteral("ends_at"), endText } };
+        const QJsonObject made = sim->post(QStringLiteral("auctions"), QJsonDocument(body)).object();
+        const QString item = itemOf(made);
+        ends[item] = QDateTime::fromString(endText, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return item;
+    }
+
+    void place(const QString& item, const QString& amount, bool sniping)
+    {
+        runner->place({ item, amount, sniping, 0 }, [this, item](const PlacementOutcome& outcome) {
+            outcomes[item] = outcome;
+        });
+    }
+
+    QJsonArray webBids()
+    {
+        QJsonArray bids;
+        for (const QJsonValue& bid : sim->get(QStringLiteral("bids")).array()) {
+            if (bid[QStringLiteral("source")].toString() == QLatin1String("web"))
+                bids.append(bid);
+        }
+        return bids;
+    }
+
+    // Site time (ms since the epoch) the bid on item reached the site; -1 when none did.
+    qint64 bidReceivedMs(const QString& item)
+    {
+        for (const QJsonValue& bid : webBids()) {
+            if (itemOf(bid.toObject()) == item)
+                return bid[QStringLiteral("at_ms")].toInteger();
+        }
+        return -1;
+    }
+
+    QStringList requestTargets()
+    {
+        QStringList targets;
+        for (const QJsonValue& r : sim->get(QStringLiteral("requests")).array())
+            targets << r[QStringLiteral("method")].toString() + QLatin1Char(' ')
+                    + r[QStringLiteral("target")].toString();
+        return targets;
+    }
+
+    TempEnvironment env;
+    std::unique_ptr<SimRun> sim;
+    NetworkSession session;
+    std::unique_ptr<QWebEngineProfile> profile;
+    std::unique_ptr<BrowserCookieMirror> mirror;
+    std::unique_ptr<BidRunner> runner;
+    qint64 leadMs = 0;
+    bool snipeAllowed = true;
+    int measurements = 0;
+    QHash<QString, QDateTime> ends;
+    QHash<QString, PlacementOutcome> outcomes;
+    QStringList statuses;
+};
+
+} // namespace
+
+TEST_F(BidPageRunTest, BidNowSignsInThroughTheFormOnceAndBids)
+{
+    place(QStringLiteral("2001"), QStringLiteral("25.00"), false);
+    ASSERT_TRUE(waitUntil([&] { return outcomes.contains(QStringLiteral("2001")); }, 60));
+    const PlacementOutcome first = outcomes.value(QStringLiteral("2001"));
+    EXPECT_TRUE(first.completed) << qPrintable(first.failure);
+    EXPECT_TRUE(first.confirmationSubmitted);
+    EXPECT_EQ(first.answerTitle, QStringLiteral("eBay - Bid Confirmation"));
+    EXPECT_TRUE(statuses.contains(PageBidRun::kLogin));
+    EXPECT_TRUE(statuses.contains(PageBidRun::kBidding));
+
+    const QJsonArray bids = webBids();
+    ASSERT_EQ(bids.size(), 1);
+    EXPECT_EQ(bids[0][QStringLiteral("user")].toString(), kUser);
+    EXPECT_EQ(bids[0][QStringLiteral("amount")].toString(), QStringLiteral("25.00"));
+    // The session left by the form does not last beyond the browser's run.
+    const QJsonArray sessions = sim->get(QStringLiteral("sessions")).array();
+    ASSERT_FALSE(sessions.isEmpty());
+    EXPECT_FALSE(sessions[0][QStringLiteral("keep_signed_in")].toBool());
+    for (const QString& target : requestTargets())
+        EXPECT_FALSE(target.contains(kPassword)) << qPrintable(target);
+
+    // Signed in now: the next run goes straight to its bid.
+    statuses.clear();
+    place(QStringLiteral("2002"), QStringLiteral("31.50"), false);
+    ASSERT_TRUE(waitUntil([&] { return outcomes.contains(QStringLiteral("2002")); }, 60));
+    EXPECT_TRUE(outcomes.value(QStringLiteral("2002")).confirmationSubmitted);
+    EXPECT_FALSE(statuses.contains(PageBidRun::kLogin));
+}
+
+TEST_F(BidPageRunTest, OverlappingSnipesEachConfirmAtTheirOwnMomentWhileADialogIsOpen)
+{
+    // Three auctions ending 1 s apart, all armed at once, none signed in yet:
+    // one run signs in, the others wait for it and find themselves signed in.
+    leadMs = 1000;
+    const QString a = auction(21'000);
+    const QString b = auction(22'000);
+    const QString c = auction(23'000);
+    for (const QString& item : { a, b, c })
+        place(item, QStringLiteral("40.00"), true);
+    EXPECT_EQ(runner->count(), 3);
+
+    // A modal message box is open over the moments; its loop must not hold them.
+    bool dialogOpenAtEnd = false;
+    QTimer::singleShot(8000, [&] {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Quillet Sniper"), QStringLiteral("Modal"));
+        QTimer::singleShot(17'000, &box, [&] {
+            dialogOpenAtEnd = true;
+            box.accept();
+        });
+        box.exec();
+    });
+    ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 3; }, 90));
+    EXPECT_TRUE(dialogOpenAtEnd);
+    for (const QString& item : { a, b, c }) {
+        SCOPED_TRACE(qPrintable(item));
+        const PlacementOutcome outcome = outcomes.value(item);
+        EXPECT_TRUE(outcome.confirmationSubmitted) << qPrintable(outcome.failure);
+        const qint64 received = bidReceivedMs(item);
+        ASSERT_GT(received, 0);
+        // The moment is the end less lead + 2 s; the bid must reach the site
+        // after it and before the end.
+        const qint64 endMs = ends.value(item).toMSecsSinceEpoch();
+        EXPECT_GE(received, endMs - 3000 - 50);
+        EXPECT_LT(received, endMs);
+    }
+    EXPECT_EQ(signInPosts(requestTargets()), 1);
+    EXPECT_EQ(runner->count(), 0);
+}
+
+TEST_F(BidPageRunTest, RunsThatCannotBidEndWithoutSending)
+{
+    // Over before the run starts: the item page says so and nothing is loaded.
+    const QString over = auction(-5000);
+    // A snipe whose bid page hangs past the auction's end ends at the end.
+    const QString hung = auction(6000);
+    sim->post(QStringLiteral("faults"),
+        QJsonDocument(QJsonObject { { QStringLiteral("match"), QStringLiteral("/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&item=") + hung },
+            { QStringLiteral("mode"), QStringLiteral("hang") }, { QStringLiteral("count"), 10 },
+            { QStringLiteral("ms"), 60'000 } }));
+    place(over, QStringLiteral("40.00"), true);
+    place(hung, QStringLiteral("40.00"), true);
+    ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 2; }, 40));
+    // A won auction elsewhere stops this snipe at its moment.
+    const QString held = auction(7000);
+    snipeAllowed = false;
+    place(held, QStringLiteral("40.00"), true);
+    ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 3; }, 40));
+    EXPECT_EQ(outcomes.value(over).failure, QStringLiteral("the auction has ended"));
+    EXPECT_EQ(outcomes.value(hung).failure, QStringLiteral("the auction ended before the bid could be confirmed"));
+    EXPECT_EQ(outcomes.value(held).failure, QStringLiteral("a watched auction has been won: sniping is stopped"));
+    for (const auto& outcome : outcomes)
+        EXPECT_FALSE(outcome.confirmationSubmitted);
+    EXPECT_TRUE(webBids().isEmpty());
+    EXPECT_FALSE(requestTargets().join(QLatin1Char('\n')).contains(QStringLiteral("MakeBid&item=") + over));
+}
+
+TEST_F(BidPageRunTest, AbandonedRunSendsNothingMore)
+{
+    leadMs = 0;
+    const QString item = auction(30'000);
+    place(item, QStringLiteral("40.00"), true);
+    ASSERT_TRUE(waitUntil([&] { return runner->shownRun() && runner->shownRun()->page(); }, 30));
+    ASSERT_TRUE(waitUntil([&] { return statuses.contains(PageBidRun::kLogin); }, 30));
+    Lifecycle::beginEnding();
+    runner->abandonAll();
+    ASSERT_TRUE(outcomes.contains(item));
+    EXPECT_EQ(outcomes.value(item).failure, QStringLiteral("the program is ending"));
+    EXPECT_FALSE(outcomes.value(item).confirmationSubmitted);
+    EXPECT_TRUE(webBids().isEmpty());
+}
+
+TEST_F(BidPageRunTest, SignInRenewalSignsOutAndInOnItsOwnPage)
+{
+    SignInRenewal::Context context;
+    context.profile = [this]() -> QWebEngineProfile& { return *profile; };
+    context.signInBase = [this] { return sim->base(); };
+    context.userName = [] { return kUser; };
+    context.password = [] { return kPassword; };
+    context.gate = &runner->signInGate();
+    SignInRenewal renewal(context);
+    QStringList said;
+    std::optional<bool> ok;
+    QObject::connect(&renewal, &SignInRenewal::statusText, [&](const QString& text) { said << text; });
+    QObject::connect(&renewal, &SignInRenewal::ended, [&](bool result) { ok = result; });
+
+    // Another sign-in under way: the renewal leaves it to that one.
+    QObject other;
+    ASSERT_TRUE(runner->signInGate().enter(&other));
+    renewal.start();
+    EXPECT_FALSE(renewal.running());
+    runner->signInGate().leave(&other);
+
+    renewal.start();
+    EXPECT_TRUE(renewal.running());
+    ASSERT_TRUE(waitUntil([&] { return ok.has_value(); }, 60));
+    EXPECT_TRUE(*ok);
+    EXPECT_EQ(said, (QStringList { SignInRenewal::kLoginRequired, SignInRenewal::kSignedInAgain }));
+    EXPECT_EQ(signInPosts(requestTargets()), 1);
+    EXPECT_FALSE(runner->signInGate().held());
+}
