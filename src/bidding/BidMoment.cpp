@@ -8,9 +8,8 @@ const QString BidMoment::kCountingDown = QStringLiteral(" Counting Down: ");
 
 qint64 siteMsBetween(const QDateTime& from, const QDateTime& to)
 {
-    const auto plain = [](const QDateTime& when) {
-        return QDateTime(when.date(), when.time(), Qt::UTC).toMSecsSinceEpoch();
-    };
+    const auto plain
+        = [](const QDateTime& when) { return QDateTime(when.date(), when.time(), Qt::UTC).toMSecsSinceEpoch(); };
     return plain(to) - plain(from);
 }
 

@@ -1,15 +1,15 @@
 #include "shell/Application.h"
 
-#include "clock/PeriodicResync.h"
-#include "bidding/ui/BrowserCookieMirror.h"
-#include "bidding/ui/BrowserProfile.h"
-#include "bidding/ui/WebBrowser.h"
 #include "bidding/BidAddresses.h"
 #include "bidding/BidRuns.h"
-#include "bidding/ui/SignInRenewal.h"
-#include "bidding/ui/BiddingController.h"
 #include "bidding/ui/BidRunner.h"
+#include "bidding/ui/BiddingController.h"
+#include "bidding/ui/BrowserCookieMirror.h"
 #include "bidding/ui/BrowserForBidding.h"
+#include "bidding/ui/BrowserProfile.h"
+#include "bidding/ui/SignInRenewal.h"
+#include "bidding/ui/WebBrowser.h"
+#include "clock/PeriodicResync.h"
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
 #include "common/Clock.h"
@@ -35,6 +35,7 @@
 #include "upkeep/SetupValues.h"
 #include "upkeep/VersionCheck.h"
 #include "upkeep/ui/BrowserSettingsWarning.h"
+#include "upkeep/ui/MiniBrowserWindow.h"
 #include "upkeep/ui/NavigationPrompt.h"
 #include "upkeep/ui/SetupDialog.h"
 #include "watchlist/AddItem.h"
@@ -45,7 +46,6 @@
 #include "watchlist/RemoveItem.h"
 #include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
-#include "upkeep/ui/MiniBrowserWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -254,15 +254,15 @@ void Application::createBackgroundWork()
     // The automatic refresh waits for pages too: it runs after its tick returns.
     connect(&m_transfers->autoUpdateTimer(), &QTimer::timeout, this, [this] {
         const bool checked = m_mainWindow->autoUpdateBox()->isChecked();
-        m_deferredWork->post(QStringLiteral("automatic refresh"), [this, checked] { m_updater->autoUpdateTick(checked); });
+        m_deferredWork->post(
+            QStringLiteral("automatic refresh"), [this, checked] { m_updater->autoUpdateTick(checked); });
     });
     connect(w, &MainWindow::updateAllRequested, this, [this] { m_updater->refreshRows(); });
     connect(w, &MainWindow::clockLabelClicked, this, &Application::resynchroniseClock);
     connect(&w->tickTimer(), &QTimer::timeout, this, &Application::onTick);
 
-    const auto resynchroniseSoon = [this] {
-        m_deferredWork->post(QStringLiteral("resynchronise clock"), [this] { resynchroniseClock(); });
-    };
+    const auto resynchroniseSoon
+        = [this] { m_deferredWork->post(QStringLiteral("resynchronise clock"), [this] { resynchroniseClock(); }); };
     m_bidding = std::make_unique<BiddingController>(*w, *m_model, m_state, *m_clock, m_tray.get(), resynchroniseSoon);
     BidRunContext runs;
     runs.profile = [this]() -> QWebEngineProfile& { return *m_browserProfile; };

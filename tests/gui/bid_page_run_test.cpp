@@ -67,8 +67,9 @@ protected:
         BidRunContext context;
         context.profile = [this]() -> QWebEngineProfile& { return *profile; };
         context.session = &session;
-        context.itemPageUrl
-            = [base](const QString& item) { return base + QStringLiteral("/aw-cgi/eBayISAPI.dll?ViewItem&item=") + item; };
+        context.itemPageUrl = [base](const QString& item) {
+            return base + QStringLiteral("/aw-cgi/eBayISAPI.dll?ViewItem&item=") + item;
+        };
         context.bidBase = [base] { return base; };
         context.userName = [] { return kUser; };
         context.password = [] { return kPassword; };
@@ -114,9 +115,8 @@ protected:
 
     void place(const QString& item, const QString& amount, bool sniping)
     {
-        runner->place({ item, amount, sniping, 0 }, [this, item](const PlacementOutcome& outcome) {
-            outcomes[item] = outcome;
-        });
+        runner->place(
+            { item, amount, sniping, 0 }, [this, item](const PlacementOutcome& outcome) { outcomes[item] = outcome; });
     }
 
     QJsonArray webBids()
@@ -241,7 +241,8 @@ TEST_F(BidPageRunTest, RunsThatCannotBidEndWithoutSending)
     // A snipe whose bid page hangs past the auction's end ends at the end.
     const QString hung = auction(6000);
     sim->post(QStringLiteral("faults"),
-        QJsonDocument(QJsonObject { { QStringLiteral("match"), QStringLiteral("/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&item=") + hung },
+        QJsonDocument(QJsonObject {
+            { QStringLiteral("match"), QStringLiteral("/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&item=") + hung },
             { QStringLiteral("mode"), QStringLiteral("hang") }, { QStringLiteral("count"), 10 },
             { QStringLiteral("ms"), 60'000 } }));
     place(over, QStringLiteral("40.00"), true);

@@ -31,7 +31,6 @@ using namespace quillet::test;
 
 namespace {
 
-
 bool serveUntil(const std::function<bool()>& done, int boundMs = 20000)
 {
     QEventLoop loop;
@@ -247,7 +246,8 @@ TEST_F(MiniBrowserTest, ElementsByNameThenIdValuesAndTextSearch)
     EXPECT_EQ(answer(BrowserPage::setValueScript(QStringLiteral("missing"), QStringLiteral("v"))), false);
     EXPECT_EQ(answer(BrowserPage::setCheckedScript(QStringLiteral("box"), false)), true);
     EXPECT_EQ(answer(QStringLiteral("document.getElementsByName('box')[0].checked")).toBool(), false);
-    EXPECT_EQ(answer(BrowserPage::setValueScript(QStringLiteral("x\"); alert(1); (\""), QStringLiteral("'\\\n</script>"))),
+    EXPECT_EQ(
+        answer(BrowserPage::setValueScript(QStringLiteral("x\"); alert(1); (\""), QStringLiteral("'\\\n</script>"))),
         false)
         << "texts go in as literals";
     EXPECT_EQ(answer(BrowserPage::anyElementContainsScript(QStringLiteral("keep me SIGNED in"))), true);

@@ -186,8 +186,8 @@ TEST_F(SchedulerTest, ReadsEndTimesInTheUsersLocale)
     locale = QLocale(QLocale::German, QLocale::Germany);
     scheduler = std::make_unique<SnipeScheduler>(model,
         SnipeScheduler::Hooks { [] { return 90.0; }, [this] { return clock.now; }, [] {}, [] { return false; },
-            [] { return false; }, [] { return QString(); }, [](const QString&) {},
-            [](bool) {}, [](int) {}, [this](const SnipeStart& s) { starts.append(s); } },
+            [] { return false; }, [] { return QString(); }, [](const QString&) {}, [](bool) {}, [](int) {},
+            [this](const SnipeStart& s) { starts.append(s); } },
         locale);
     addRowWithEndtime(
         QStringLiteral("1001"), QStringLiteral("S: 25,50"), DateText::toCellText(clock.now.addSecs(200), locale));

@@ -115,7 +115,8 @@ void BiddingController::setBrowser(Browser browser, BidRunContext context)
         });
         m_clock.synchronise();
     };
-    context.snipeAllowed = [this] { return !(m_window.stopAfterWinBox()->isChecked() && m_scheduler->wonItemPresent()); };
+    context.snipeAllowed
+        = [this] { return !(m_window.stopAfterWinBox()->isChecked() && m_scheduler->wonItemPresent()); };
     context.clock = &Clock::system();
     m_runner = std::make_unique<BidRunner>(std::move(context));
     m_runner->showPage = [this](BrowserPage* page) {

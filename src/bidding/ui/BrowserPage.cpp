@@ -138,8 +138,8 @@ void BrowserPage::evaluate(const QString& script, Answer answer)
         QTimer::singleShot(0, this, [pending] { pending->give(std::nullopt); });
         return;
     }
-    runJavaScript(script, QWebEngineScript::ApplicationWorld,
-        [pending](const QVariant& value) { pending->give(value); });
+    runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [pending](const QVariant& value) { pending->give(value); });
     QTimer::singleShot(kScriptBoundMs, this, [pending] { pending->give(std::nullopt); });
     connect(this, &BrowserPage::engineFailed, this, [pending] { pending->give(std::nullopt); });
     // A page deleted before the answer: the callback never runs and the timer

@@ -236,7 +236,8 @@ void PageBidRun::loadBidPage()
         m_page->setSilent(true);
         m_page->setNavigationGuard(m_context.guard);
         connect(m_page, &BrowserPage::documentComplete, this, [this](const QUrl&, bool ok) { pageLoaded(ok); });
-        connect(m_page, &BrowserPage::engineFailed, this, [this] { fail(QStringLiteral("the browser engine failed")); });
+        connect(
+            m_page, &BrowserPage::engineFailed, this, [this] { fail(QStringLiteral("the browser engine failed")); });
         emit momentChanged(); // the page can be shown now
     }
     setStep(Step::LoadingBidPage);

@@ -81,7 +81,17 @@ signals:
     void ended();
 
 private:
-    enum class Step { Idle, ReadingItem, LoadingBidPage, WaitingForSignIn, SigningIn, Ready, Confirming, Answered, Done };
+    enum class Step {
+        Idle,
+        ReadingItem,
+        LoadingBidPage,
+        WaitingForSignIn,
+        SigningIn,
+        Ready,
+        Confirming,
+        Answered,
+        Done
+    };
 
     void readItemPage();
     void itemPageRead(QNetworkReply* reply);

@@ -11,7 +11,7 @@ class BrowserPage;
 
 // sent(true) once the form went; sent(false) when an element is missing or
 // the page did not answer. Never called once the page is gone.
-void sendSignInForm(BrowserPage& page, const QString& userName, const QString& password,
-    std::function<void(bool sent)> sent);
+void sendSignInForm(
+    BrowserPage& page, const QString& userName, const QString& password, std::function<void(bool sent)> sent);
 
 } // namespace quillet

@@ -88,24 +88,23 @@ void SignInRenewal::lookForForm()
                 return;
             if (!found || !found->toBool())
                 return self->loadSignOutPage();
-            self->m_page->evaluate(
-                BrowserPage::bodyMarkupScript(), [self](const std::optional<QVariant>& markup) {
-                    if (!self || !self->m_running)
-                        return;
-                    if (!markup || !markup->toString().contains(QLatin1String("SignInForm")))
-                        return self->finish(false);
-                    sendSignInForm(*self->m_page, self->m_context.userName(), self->m_context.password(),
-                        [self](bool sent) {
-                            if (!self || !self->m_running)
-                                return;
-                            if (!sent)
-                                return self->finish(false);
-                            self->m_step = Step::Answering;
-                            self->m_bound.disconnect();
-                            connect(&self->m_bound, &QTimer::timeout, self, [self] { self->finish(false); });
-                            self->m_bound.start(self->m_pageBoundMs);
-                        });
-                });
+            self->m_page->evaluate(BrowserPage::bodyMarkupScript(), [self](const std::optional<QVariant>& markup) {
+                if (!self || !self->m_running)
+                    return;
+                if (!markup || !markup->toString().contains(QLatin1String("SignInForm")))
+                    return self->finish(false);
+                sendSignInForm(
+                    *self->m_page, self->m_context.userName(), self->m_context.password(), [self](bool sent) {
+                        if (!self || !self->m_running)
+                            return;
+                        if (!sent)
+                            return self->finish(false);
+                        self->m_step = Step::Answering;
+                        self->m_bound.disconnect();
+                        connect(&self->m_bound, &QTimer::timeout, self, [self] { self->finish(false); });
+                        self->m_bound.start(self->m_pageBoundMs);
+                    });
+            });
         });
 }
 

@@ -54,7 +54,8 @@ void WebBrowser::tellEventsOf(BrowserPage* page)
     c << connect(page, &BrowserPage::documentComplete, this, &WebBrowser::documentComplete);
     c << connect(page, &BrowserPage::downloadBegin, this, &WebBrowser::downloadBegin);
     c << connect(page, &BrowserPage::downloadComplete, this, &WebBrowser::downloadComplete);
-    c << connect(page, &QWebEnginePage::loadProgress, this, [this](int progress) { emit progressChange(progress, 100); });
+    c << connect(
+        page, &QWebEnginePage::loadProgress, this, [this](int progress) { emit progressChange(progress, 100); });
     c << connect(page, &QWebEnginePage::titleChanged, this, &WebBrowser::titleChange);
     c << connect(page, &BrowserPage::navigateComplete, this, &WebBrowser::navigateComplete);
     c << connect(page, &QWebEnginePage::linkHovered, this, &WebBrowser::statusTextChange);
