@@ -122,8 +122,9 @@ TEST(RunStartCheck, DecidesFromTheItemPageRead)
         facts.thresholdSeconds = 210;
         const RunStartVerdict verdict = RunStartCheck::check(facts);
         EXPECT_EQ(int(verdict.kind), int(c.kind));
-        if (c.end)
+        if (c.end) {
             EXPECT_EQ(verdict.end, c.end);
+        }
     }
 
     RunStartFacts unknown;
