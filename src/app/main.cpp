@@ -1,8 +1,8 @@
 // Quillet Sniper: watches auctions from the notification area and bids by itself.
-#include "bidding/ui/BrowserEngine.h"
+#include "browser/ui/BrowserEngine.h"
 #include "common/AppPaths.h"
 #include "common/Lifecycle.h"
-#include "shell/AppIcons.h"
+#include "widgets/AppIcons.h"
 #include "shell/Application.h"
 #include "shell/UnixSignals.h"
 #include "store/SettingsStore.h"

@@ -4,11 +4,11 @@
 #include "bidding/BidRuns.h"
 #include "bidding/ui/BidRunner.h"
 #include "bidding/ui/BiddingController.h"
-#include "bidding/ui/BrowserCookieMirror.h"
+#include "browser/ui/BrowserCookieMirror.h"
 #include "bidding/ui/BrowserForBidding.h"
-#include "bidding/ui/BrowserProfile.h"
+#include "browser/ui/BrowserProfile.h"
 #include "bidding/ui/SignInRenewal.h"
-#include "bidding/ui/WebBrowser.h"
+#include "browser/ui/WebBrowser.h"
 #include "clock/PeriodicResync.h"
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
@@ -21,8 +21,9 @@
 #include "search/ui/SearchWindow.h"
 #include "shell/BackgroundTransfers.h"
 #include "shell/MainWindow.h"
-#include "shell/Shell.h"
+#include "widgets/WindowHelpers.h"
 #include "shell/SingleInstance.h"
+#include "shell/BiddingSurfaceOf.h"
 #include "shell/StateReport.h"
 #include "shell/TrayIcon.h"
 #include "shell/UnixSignals.h"
@@ -35,7 +36,7 @@
 #include "upkeep/SetupValues.h"
 #include "upkeep/VersionCheck.h"
 #include "upkeep/ui/BrowserSettingsWarning.h"
-#include "upkeep/ui/MiniBrowserWindow.h"
+#include "browser/ui/MiniBrowserWindow.h"
 #include "upkeep/ui/NavigationPrompt.h"
 #include "upkeep/ui/SetupDialog.h"
 #include "watchlist/AddItem.h"
@@ -263,7 +264,8 @@ void Application::createBackgroundWork()
 
     const auto resynchroniseSoon
         = [this] { m_deferredWork->post(QStringLiteral("resynchronise clock"), [this] { resynchroniseClock(); }); };
-    m_bidding = std::make_unique<BiddingController>(*w, *m_model, m_state, *m_clock, m_tray.get(), resynchroniseSoon);
+    m_bidding = std::make_unique<BiddingController>(biddingSurface(*w, m_tray.get()), *m_model, m_state, *m_clock,
+        resynchroniseSoon);
     BidRunContext runs;
     runs.profile = [this]() -> QWebEngineProfile& { return *m_browserProfile; };
     runs.session = &m_transfers->session();

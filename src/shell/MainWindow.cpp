@@ -1,7 +1,7 @@
 #include "shell/MainWindow.h"
 
-#include "shell/AppIcons.h"
-#include "shell/Shell.h"
+#include "widgets/AppIcons.h"
+#include "widgets/WindowHelpers.h"
 #include "shell/WatchListView.h"
 #include "watchlist/WatchListModel.h"
 

@@ -2,7 +2,7 @@
 // The main window: the watch list, the preference controls, the status row and
 // the clock label. It raises signals for the commands that other windows or
 // background work carry out; the application wires them.
-#include "shell/AppIcons.h"
+#include "widgets/AppIcons.h"
 
 #include <QMainWindow>
 #include <QTimer>

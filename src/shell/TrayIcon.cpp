@@ -1,6 +1,6 @@
 #include "shell/TrayIcon.h"
 
-#include "shell/AppIcons.h"
+#include "widgets/AppIcons.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>

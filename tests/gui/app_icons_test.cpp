@@ -1,6 +1,6 @@
 // The program's own pictures: every SVG reads and draws something at each
 // size the desktop asks for, and the windows use them.
-#include "shell/AppIcons.h"
+#include "widgets/AppIcons.h"
 
 #include <QDir>
 #include <QImage>

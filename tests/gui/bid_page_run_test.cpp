@@ -7,8 +7,8 @@
 // abandoned as the program ends.
 #include "bidding/SignInGate.h"
 #include "bidding/ui/BidRunner.h"
-#include "bidding/ui/BrowserCookieMirror.h"
-#include "bidding/ui/BrowserProfile.h"
+#include "browser/ui/BrowserCookieMirror.h"
+#include "browser/ui/BrowserProfile.h"
 #include "bidding/ui/SignInRenewal.h"
 #include "common/Lifecycle.h"
 #include "retrieval/NetworkSession.h"

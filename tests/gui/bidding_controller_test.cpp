@@ -12,6 +12,7 @@
 #include "common/ProgramState.h"
 #include "retrieval/HttpTransfer.h"
 #include "retrieval/NetworkSession.h"
+#include "shell/BiddingSurfaceOf.h"
 #include "shell/MainWindow.h"
 #include "shell/WatchListView.h"
 #include "support/TempEnvironment.h"
@@ -37,7 +38,8 @@ protected:
         state.password = QStringLiteral("pw-secret");
         state.leadMinutes = 0;
         state.leadSeconds = 10;
-        controller = std::make_unique<BiddingController>(window, model, state, clock, nullptr, [this] { ++resyncs; });
+        controller = std::make_unique<BiddingController>(
+            biddingSurface(window, nullptr), model, state, clock, [this] { ++resyncs; });
     }
 
     ~BiddingControllerTest() override { Lifecycle::resetForTests(); }

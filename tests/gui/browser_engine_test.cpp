@@ -1,6 +1,6 @@
 // The engine's start-up flags: what is already set stays, this machine's needs
 // and the user's extra flags are added once each.
-#include "bidding/ui/BrowserEngine.h"
+#include "browser/ui/BrowserEngine.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Which cached pages go before a bid run: the rule over a table of entries, and
 // the walk over a cache folder in the engine's own entry format.
-#include "upkeep/CachePurge.h"
-#include "upkeep/CacheWalk.h"
+#include "browser/CachePurge.h"
+#include "browser/CacheWalk.h"
 
 #include <QDir>
 #include <QFile>

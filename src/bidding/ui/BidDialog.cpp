@@ -1,7 +1,7 @@
 #include "bidding/ui/BidDialog.h"
 
 #include "bidding/MaximumBid.h"
-#include "shell/AppIcons.h"
+#include "widgets/AppIcons.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QEvent>

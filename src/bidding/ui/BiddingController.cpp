@@ -9,15 +9,9 @@
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
 #include "common/ProgramState.h"
-#include "shell/MainWindow.h"
-#include "shell/TrayIcon.h"
-#include "shell/WatchListView.h"
 #include "watchlist/WatchListModel.h"
 
-#include <QCheckBox>
-#include <QLabel>
 #include <QPointer>
-#include <QSystemTrayIcon>
 
 #include <cstdio>
 
@@ -32,27 +26,25 @@ double leadSecondsOf(const ProgramState& state)
 
 } // namespace
 
-BiddingController::BiddingController(MainWindow& window, WatchListModel& model, ProgramState& state, SiteClock& clock,
-    TrayIcon* tray, std::function<void()> resynchronise, QObject* parent)
+BiddingController::BiddingController(BiddingSurface surface, WatchListModel& model, ProgramState& state,
+    SiteClock& clock, std::function<void()> resynchronise, QObject* parent)
     : QObject(parent)
-    , m_window(window)
+    , m_surface(std::move(surface))
     , m_model(model)
     , m_state(state)
     , m_clock(clock)
-    , m_tray(tray)
     , m_resynchronise(std::move(resynchronise))
 {
-    QLabel* bidStatus = m_window.bidStatusLabel();
 
     BidRuns::Hooks run;
-    run.setBidStatus = [bidStatus](const QString& text) { bidStatus->setText(text); };
+    run.setBidStatus = [this](const QString& text) { m_surface.setBidStatus(text); };
     run.purgeCache = [this] {
         if (m_browser.purgeCache)
             m_browser.purgeCache();
     };
     run.closeBidDialog = [this] { closeBidDialog(); };
-    run.releaseOnTop = [this] { m_window.releaseOnTop(); };
-    run.showBrowserDuringRuns = [this] { return m_window.showBrowserBox()->isChecked(); };
+    run.releaseOnTop = [this] { m_surface.releaseOnTop(); };
+    run.showBrowserDuringRuns = [this] { return m_surface.showBrowserDuringRuns(); };
     run.showBrowser = [this] {
         if (m_browser.show)
             m_browser.show();
@@ -82,12 +74,12 @@ BiddingController::BiddingController(MainWindow& window, WatchListModel& model, 
     snipe.leadSeconds = [this] { return leadSecondsOf(m_state); };
     snipe.siteNow = [this] { return m_clock.siteNow(Clock::system().localNow()); };
     snipe.resynchronise = [this] { m_resynchronise(); };
-    snipe.stopAfterWin = [this] { return m_window.stopAfterWinBox()->isChecked(); };
+    snipe.stopAfterWin = [this] { return m_surface.stopAfterWin(); };
     snipe.bidRunning = [this] { return m_state.bidRunning; };
-    snipe.bidStatus = [bidStatus] { return bidStatus->text(); };
-    snipe.setBidStatus = [bidStatus](const QString& text) { bidStatus->setText(text); };
-    snipe.setBusy = [this](bool on) { m_window.setBusy(on); };
-    snipe.selectRow = [this](int row) { m_window.listView()->selectRow(row); };
+    snipe.bidStatus = [this] { return m_surface.bidStatus(); };
+    snipe.setBidStatus = [this](const QString& text) { m_surface.setBidStatus(text); };
+    snipe.setBusy = [this](bool on) { m_surface.setBusy(on); };
+    snipe.selectRow = [this](int row) { m_surface.selectRow(row); };
     snipe.startRun = [this](const SnipeStart& start) {
         m_runs->request({ start.item, start.amount, true, start.lateSeconds });
     };
@@ -116,17 +108,16 @@ void BiddingController::setBrowser(Browser browser, BidRunContext context)
         m_clock.synchronise();
     };
     context.snipeAllowed
-        = [this] { return !(m_window.stopAfterWinBox()->isChecked() && m_scheduler->wonItemPresent()); };
+        = [this] { return !(m_surface.stopAfterWin() && m_scheduler->wonItemPresent()); };
     context.clock = &Clock::system();
     m_runner = std::make_unique<BidRunner>(std::move(context));
     m_runner->showPage = [this](BrowserPage* page) {
         if (m_browser.showPage)
             m_browser.showPage(page);
     };
-    QLabel* bidStatus = m_window.bidStatusLabel();
-    connect(m_runner.get(), &BidRunner::statusText, bidStatus, &QLabel::setText);
-    connect(m_runner.get(), &BidRunner::countdownText, this, [this, bidStatus](const QString& text) {
-        bidStatus->setText(text);
+    connect(m_runner.get(), &BidRunner::statusText, this, [this](const QString& text) { m_surface.setBidStatus(text); });
+    connect(m_runner.get(), &BidRunner::countdownText, this, [this](const QString& text) {
+        m_surface.setBidStatus(text);
         if (m_browser.showRunStatus)
             m_browser.showRunStatus(text);
     });
@@ -161,7 +152,7 @@ void BiddingController::openBidDialog(QWidget* owner)
 {
     if (!m_dialog) {
         m_dialog = new BidDialog(
-            m_model, [this] { return m_window.listView()->selectedRow(); }, owner);
+            m_model, [this] { return m_surface.selectedRow(); }, owner);
         m_dialog->bidNow = [this](const BidRequest& request) { m_runs->request(request); };
     }
     m_dialog->exec();
@@ -180,10 +171,9 @@ void BiddingController::record(const BidRecord& r)
             + " cannot be written: " + BidJournal::formatLine(r).toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     }
-    if (Lifecycle::ending() || !m_tray || !m_tray->icon() || !m_tray->icon()->isVisible())
+    if (Lifecycle::ending() || !m_surface.tellOutcome)
         return;
-    m_tray->icon()->showMessage(QStringLiteral("Quillet Sniper"), BidJournal::summary(r),
-        r.confirmationSubmitted ? QSystemTrayIcon::Information : QSystemTrayIcon::Warning);
+    m_surface.tellOutcome(BidJournal::summary(r), !r.confirmationSubmitted);
 }
 
 void BiddingController::addToStateReport(QJsonObject& report) const

@@ -3,6 +3,7 @@
 // tick, the bid runs (side by side, each on its own page), the bid dialog, the
 // bid journal and its tray message.
 #include "bidding/BidOutcome.h"
+#include "bidding/ui/BiddingSurface.h"
 #include "bidding/ui/PageBidRun.h"
 
 #include <QJsonObject>
@@ -18,10 +19,8 @@ class BidDialog;
 class BidRunner;
 class BidRuns;
 class BrowserPage;
-class MainWindow;
 class SiteClock;
 class SnipeScheduler;
-class TrayIcon;
 class WatchListModel;
 struct ProgramState;
 
@@ -43,7 +42,7 @@ public:
 
     // resynchronise: asks for a measurement of the site clock after the tick
     // has returned (the scheduler's two-minute measurement).
-    BiddingController(MainWindow& window, WatchListModel& model, ProgramState& state, SiteClock& clock, TrayIcon* tray,
+    BiddingController(BiddingSurface surface, WatchListModel& model, ProgramState& state, SiteClock& clock,
         std::function<void()> resynchronise, QObject* parent = nullptr);
     ~BiddingController() override;
 
@@ -74,11 +73,10 @@ private:
     void record(const BidRecord& record);
     std::optional<QDateTime> rowEnd(const QString& item) const;
 
-    MainWindow& m_window;
+    BiddingSurface m_surface;
     WatchListModel& m_model;
     ProgramState& m_state;
     SiteClock& m_clock;
-    TrayIcon* m_tray;
     std::function<void()> m_resynchronise;
     Browser m_browser;
     std::unique_ptr<SnipeScheduler> m_scheduler;

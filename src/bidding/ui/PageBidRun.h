@@ -7,7 +7,7 @@
 #include "bidding/BidMoment.h"
 #include "bidding/BidRuns.h"
 #include "bidding/RunStartCheck.h"
-#include "bidding/ui/BrowserPage.h"
+#include "browser/ui/BrowserPage.h"
 
 #include <QDateTime>
 #include <QObject>

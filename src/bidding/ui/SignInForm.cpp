@@ -1,6 +1,6 @@
 #include "bidding/ui/SignInForm.h"
 
-#include "bidding/ui/BrowserPage.h"
+#include "browser/ui/BrowserPage.h"
 
 #include <QPointer>
 #include <memory>

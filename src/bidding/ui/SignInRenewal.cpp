@@ -2,7 +2,7 @@
 
 #include "bidding/BidAddresses.h"
 #include "bidding/SignInGate.h"
-#include "bidding/ui/BrowserPage.h"
+#include "browser/ui/BrowserPage.h"
 #include "bidding/ui/SignInForm.h"
 #include "common/Lifecycle.h"
 

@@ -3,7 +3,7 @@
 #include "common/ProgramState.h"
 #include "search/AgentCount.h"
 #include "search/ui/UpDownControl.h"
-#include "shell/Shell.h"
+#include "widgets/WindowHelpers.h"
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
 #include "store/SiteAddresses.h"

@@ -1,6 +1,6 @@
 // Test entry point for end-to-end tests: they run under the display that
 // scripts/test provides (a private Xvfb), as the programs they start do.
-#include "bidding/ui/BrowserEngine.h"
+#include "browser/ui/BrowserEngine.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Test entry point for widget tests; scripts/test runs them offscreen.
-#include "bidding/ui/BrowserEngine.h"
+#include "browser/ui/BrowserEngine.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/Shell.h"
+#include "widgets/WindowHelpers.h"
 
 #include "common/WebScheme.h"
 

@@ -1,4 +1,4 @@
-#include "bidding/ui/BrowserPage.h"
+#include "browser/ui/BrowserPage.h"
 
 #include "common/Lifecycle.h"
 

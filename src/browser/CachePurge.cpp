@@ -1,7 +1,7 @@
-#include "upkeep/CachePurge.h"
+#include "browser/CachePurge.h"
 
 #include "common/AppPaths.h"
-#include "upkeep/CacheWalk.h"
+#include "browser/CacheWalk.h"
 
 namespace quillet {
 namespace {

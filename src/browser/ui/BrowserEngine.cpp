@@ -1,4 +1,4 @@
-#include "bidding/ui/BrowserEngine.h"
+#include "browser/ui/BrowserEngine.h"
 
 #include <QCoreApplication>
 

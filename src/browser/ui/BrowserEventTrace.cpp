@@ -1,7 +1,7 @@
-#include "bidding/ui/BrowserEventTrace.h"
+#include "browser/ui/BrowserEventTrace.h"
 
-#include "bidding/BrowserTexts.h"
-#include "bidding/ui/WebBrowser.h"
+#include "browser/BrowserTexts.h"
+#include "browser/ui/WebBrowser.h"
 
 #include <QGuiApplication>
 #include <QImage>

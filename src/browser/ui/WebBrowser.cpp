@@ -1,4 +1,4 @@
-#include "bidding/ui/WebBrowser.h"
+#include "browser/ui/WebBrowser.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "bidding/BrowserTexts.h"
+#include "browser/BrowserTexts.h"
 
 #include <algorithm>
 

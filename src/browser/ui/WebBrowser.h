@@ -2,7 +2,7 @@
 // The embedded web browser's view: shows one page at a time (its own, or the
 // page of the bid run whose moment is next) and tells that page's events as
 // the classic browser control did.
-#include "bidding/ui/BrowserPage.h"
+#include "browser/ui/BrowserPage.h"
 
 #include <QList>
 #include <QMetaObject>

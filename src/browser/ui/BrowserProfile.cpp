@@ -1,7 +1,7 @@
-#include "bidding/ui/BrowserProfile.h"
+#include "browser/ui/BrowserProfile.h"
 
 #include "common/AppPaths.h"
-#include "upkeep/CachePurge.h"
+#include "browser/CachePurge.h"
 
 #include <QWebEngineProfile>
 

@@ -1,4 +1,4 @@
-#include "upkeep/CacheWalk.h"
+#include "browser/CacheWalk.h"
 
 #include <QDir>
 #include <QFile>

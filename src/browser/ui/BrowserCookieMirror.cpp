@@ -1,4 +1,4 @@
-#include "bidding/ui/BrowserCookieMirror.h"
+#include "browser/ui/BrowserCookieMirror.h"
 
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>

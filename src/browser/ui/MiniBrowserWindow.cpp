@@ -1,9 +1,9 @@
-#include "upkeep/ui/MiniBrowserWindow.h"
+#include "browser/ui/MiniBrowserWindow.h"
 
-#include "bidding/BrowserTexts.h"
-#include "bidding/ui/BrowserEventTrace.h"
-#include "bidding/ui/WebBrowser.h"
-#include "shell/Shell.h"
+#include "browser/BrowserTexts.h"
+#include "browser/ui/BrowserEventTrace.h"
+#include "browser/ui/WebBrowser.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

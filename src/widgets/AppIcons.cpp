@@ -1,4 +1,4 @@
-#include "shell/AppIcons.h"
+#include "widgets/AppIcons.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
