@@ -178,12 +178,19 @@ bool Application::start(const QString& commandLine)
         m_mainWindow->showMainWindow();
     m_transfers->autoUpdateTimer().start();
     // Rows are painted from their Color cells by the list itself: nothing to prepare.
-    // End times are compared with the site's clock, so it is measured before
-    // the clock line starts; then every row is read at once, as "Update All"
-    // does, right after start-up has returned.
+    // End times are compared with the site's clock, so the clock line starts
+    // and every row is read, as "Update All" does, once its first measurement
+    // has ended (measured or not).
+    connect(
+        m_clock.get(), &SiteClock::synchronised, this,
+        [this] {
+            if (m_ended)
+                return;
+            m_deferredWork->post(QStringLiteral("read every row"), [this] { m_updater->refreshRows(); });
+            m_mainWindow->tickTimer().start();
+        },
+        Qt::SingleShotConnection);
     resynchroniseClock();
-    m_deferredWork->post(QStringLiteral("read every row"), [this] { m_updater->refreshRows(); });
-    m_mainWindow->tickTimer().start();
     // Last, the new version check.
     m_versionCheck->check();
     // An activation during start-up asks for the setup once start-up is done.
@@ -262,14 +269,13 @@ void Application::createBackgroundWork()
     connect(w, &MainWindow::clockLabelClicked, this, &Application::resynchroniseClock);
     connect(&w->tickTimer(), &QTimer::timeout, this, &Application::onTick);
 
-    const auto resynchroniseSoon = [this] {
-        m_deferredWork->post(QStringLiteral("resynchronise clock"), [this] {
-            resynchroniseClock();
-            m_bidding->bidRun().browserFreed();
-        });
-    };
-    m_bidding = std::make_unique<BiddingController>(*w, *m_model, m_state, *m_clock, m_tray.get(), resynchroniseSoon,
-        [this] { return m_transfers->timePageTransfer().busy(); });
+    // A measurement only starts here; a run waiting for it starts when it ends.
+    m_bidding = std::make_unique<BiddingController>(*w, *m_model, m_state, *m_clock, m_tray.get(),
+        [this] { resynchroniseClock(); }, [this] { return m_clock->measuring(); });
+    connect(m_clock.get(), &SiteClock::synchronised, this, [this, w] {
+        w->siteClockLabel()->setStyleSheet(QStringLiteral("color: #000000;"));
+        m_bidding->bidRun().browserFreed();
+    });
     m_bidding->setBrowser(browserForBidding(*m_browserWindow));
     openBidDialog = [this](QWidget* owner, int) { m_bidding->openBidDialog(owner); };
     snipeCheck = [this] { m_bidding->checkSnipes(); };
@@ -279,10 +285,10 @@ void Application::resynchroniseClock()
 {
     if (!m_clock)
         return;
-    QLabel* label = m_mainWindow->siteClockLabel();
-    label->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    // Red while a measurement runs; its end turns the label black again.
     m_clock->synchronise();
-    label->setStyleSheet(QStringLiteral("color: #000000;"));
+    if (m_clock->measuring())
+        m_mainWindow->siteClockLabel()->setStyleSheet(QStringLiteral("color: #ff0000;"));
 }
 
 // The two-second tick never waits: the clock line and the snipe check are
