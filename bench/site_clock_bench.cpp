@@ -40,6 +40,7 @@ double median(std::vector<double> values)
 void measure(benchmark::State& state, const QString& base, qint64 trueOffsetMs)
 {
     std::vector<double> errors;
+    std::vector<double> signedErrors;
     std::vector<double> durations;
     int downloads = 0;
     for (auto _ : state) {
@@ -68,9 +69,11 @@ void measure(benchmark::State& state, const QString& base, qint64 trueOffsetMs)
             }
             durations.push_back(static_cast<double>(took.elapsed()));
             errors.push_back(static_cast<double>(std::llabs(clock.offsetMs() - trueOffsetMs)));
+            signedErrors.push_back(static_cast<double>(clock.offsetMs() - trueOffsetMs));
         }
     }
     state.counters["median_error_ms"] = median(errors);
+    state.counters["median_signed_error_ms"] = median(signedErrors);
     state.counters["worst_error_ms"] = *std::max_element(errors.begin(), errors.end());
     state.counters["median_duration_ms"] = median(durations);
     state.counters["worst_duration_ms"] = *std::max_element(durations.begin(), durations.end());
