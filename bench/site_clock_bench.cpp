@@ -48,9 +48,8 @@ void measure(benchmark::State& state, const QString& base, qint64 trueOffsetMs)
             NetworkSession session;
             HttpTransfer transfer(session);
             SiteClock clock(transfer);
-            QObject::connect(&transfer, &HttpTransfer::stateChanged, [&downloads](int s) {
-                downloads += s == HttpTransfer::ResolvingHost ? 1 : 0;
-            });
+            QObject::connect(&transfer, &HttpTransfer::stateChanged,
+                [&downloads](int s) { downloads += s == HttpTransfer::ResolvingHost ? 1 : 0; });
             clock.setTimeBase(base);
             QEventLoop loop;
             bool measured = false;
@@ -103,8 +102,7 @@ void BM_SiteClockOffset_LoopbackPage(benchmark::State& state)
         const QDateTime local = QDateTime::currentDateTime();
         const QDateTime site = QDateTime(local.date(), local.time(), Qt::UTC).addMSecs(kPageOffsetMs);
         const QString text = QLocale::c().toString(site, QStringLiteral("dddd, MMMM d, yyyy HH:mm:ss"));
-        return test::HttpResponse::page(
-            "<p>The official eBay Time is now:</p><b>" + text.toLatin1() + " PST</b>");
+        return test::HttpResponse::page("<p>The official eBay Time is now:</p><b>" + text.toLatin1() + " PST</b>");
     });
     measure(state, server.url(QString()), kPageOffsetMs);
 }

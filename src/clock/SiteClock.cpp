@@ -206,8 +206,8 @@ void SiteClock::takeRefinementRead(const HttpTransfer::Result& download)
         return;
     }
     const qint64 spent = received - m_readSentMs;
-    QTimer::singleShot(std::max<qint64>(0, OffsetRefinement::kReadSpacingMs - spent), this,
-        &SiteClock::readForRefinement);
+    QTimer::singleShot(
+        std::max<qint64>(0, OffsetRefinement::kReadSpacingMs - spent), this, &SiteClock::readForRefinement);
 }
 
 qint64 SiteClock::wholeSecondsMs() const

@@ -135,7 +135,8 @@ void HttpTransfer::finish(const std::shared_ptr<Transfer>& transfer, End reason,
 // reply's own signals (aborting a reply there is not safe).
 void HttpTransfer::completeSoon(const std::shared_ptr<Transfer>& transfer)
 {
-    QMetaObject::invokeMethod(this, [this, transfer] { complete(transfer, true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, transfer] { complete(transfer, true); }, Qt::QueuedConnection);
 }
 
 void HttpTransfer::advanceTo(Transfer& transfer, int state)
@@ -161,8 +162,8 @@ void HttpTransfer::send(const std::shared_ptr<Transfer>& transfer, const QUrl& u
     transfer->reply = reply;
     transfer->body.clear();
 
-    connect(reply, &QNetworkReply::socketStartedConnecting, this,
-        [this, transfer] { advanceTo(*transfer, Connecting); });
+    connect(
+        reply, &QNetworkReply::socketStartedConnecting, this, [this, transfer] { advanceTo(*transfer, Connecting); });
     connect(reply, &QNetworkReply::requestSent, this, [this, transfer] { advanceTo(*transfer, RequestSent); });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, transfer, reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);

@@ -270,8 +270,9 @@ void Application::createBackgroundWork()
     connect(&w->tickTimer(), &QTimer::timeout, this, &Application::onTick);
 
     // A measurement only starts here; a run waiting for it starts when it ends.
-    m_bidding = std::make_unique<BiddingController>(*w, *m_model, m_state, *m_clock, m_tray.get(),
-        [this] { resynchroniseClock(); }, [this] { return m_clock->measuring(); });
+    m_bidding = std::make_unique<BiddingController>(
+        *w, *m_model, m_state, *m_clock, m_tray.get(), [this] { resynchroniseClock(); },
+        [this] { return m_clock->measuring(); });
     connect(m_clock.get(), &SiteClock::synchronised, this, [this, w] {
         w->siteClockLabel()->setStyleSheet(QStringLiteral("color: #000000;"));
         m_bidding->bidRun().browserFreed();

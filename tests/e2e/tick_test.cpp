@@ -166,8 +166,7 @@ TEST_F(Tick, ARivalsLastMinuteBidTurnsTheRowRedNeverGreen)
 {
     // The end on a whole second, as the page shows it: the final read is
     // timed from the page's end time.
-    const QString endsAt
-        = QDateTime::currentDateTime().addSecs(18).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString endsAt = QDateTime::currentDateTime().addSecs(18).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     startSite(QStringLiteral(R"({ "accounts": [ { "user": "anna77", "password": "pw-anna" } ],
                    "auctions": [ { "item": 2201, "title": "Close Call", "start_price": "4.00", "ends_at": "%1",
                                    "bids": [ { "user": "anna77", "max": "10.00" } ] } ] })")

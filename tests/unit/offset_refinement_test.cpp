@@ -44,7 +44,8 @@ qint64 refine(OffsetRefinement& refinement, const Site& site, FakeClock& clock)
         const qint64 made = sent + static_cast<qint64>(site.pageAt * site.roundTripMs);
         clock.advanceMs(site.roundTripMs);
         refinement.addRead(floorSecond(made + truth), sent, wallMs(clock));
-        clock.advanceMs(std::max(0, site.spacingMs - site.roundTripMs)); // the next read starts no earlier than this one ends
+        // The next read starts no earlier than this one ends.
+        clock.advanceMs(std::max(0, site.spacingMs - site.roundTripMs));
     }
     return truth;
 }

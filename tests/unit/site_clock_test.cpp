@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace quillet;
+using quillet::test::FakeClock;
 using quillet::test::HttpRequest;
 using quillet::test::HttpResponse;
-using quillet::test::FakeClock;
 using quillet::test::LoopbackHttpServer;
 using quillet::test::waitUntil;
 
