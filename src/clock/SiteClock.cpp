@@ -182,6 +182,10 @@ void SiteClock::startRefinement()
 // One read of the refinement; each starts kReadSpacingMs after the one before it.
 void SiteClock::readForRefinement()
 {
+    if (!m_timePage) {
+        finish(true, refinedOffsetMs());
+        return;
+    }
     m_readSentMs = m_clock.monotonicMs();
     QPointer<SiteClock> self(this);
     m_timePage->start(timeAddress(), [self](const HttpTransfer::Result& download) {

@@ -79,6 +79,15 @@ protected:
 
     int downloads() const { return server.hits(kPath); }
 
+    void pointAtAPortThatRefuses()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 closed = probe.serverPort();
+        probe.close();
+        clock.setTimeBase(QStringLiteral("http://127.0.0.1:%1").arg(closed));
+    }
+
     LoopbackHttpServer server;
     NetworkSession session;
     HttpTransfer timePageTransfer { session };
@@ -246,11 +255,7 @@ TEST_F(SiteClockTest, FailuresKeepTheOldOffsetAndShowTheErrorTexts)
     }
 
     // A refused connection.
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 closed = probe.serverPort();
-    probe.close();
-    clock.setTimeBase(QStringLiteral("http://127.0.0.1:%1").arg(closed));
+    pointAtAPortThatRefuses();
     statuses.clear();
     ASSERT_TRUE(synchronise());
     EXPECT_EQ(clock.offsetSeconds(), -10795);
@@ -401,11 +406,7 @@ TEST_F(SiteClockRefinementTest, AFailedMeasurementShowsTheErrorTexts)
     ASSERT_TRUE(synchronise());
     const qint64 measured = clock.offsetMs();
 
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 closed = probe.serverPort();
-    probe.close();
-    clock.setTimeBase(QStringLiteral("http://127.0.0.1:%1").arg(closed));
+    pointAtAPortThatRefuses();
     statuses.clear();
     ASSERT_TRUE(synchronise());
     EXPECT_EQ(ends.last(), false);
