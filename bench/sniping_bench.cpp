@@ -38,7 +38,7 @@ using namespace quillet::test;
 namespace {
 
 constexpr int kOffset = 3 * 3600 + 5;
-constexpr int kSnipers = 5;
+constexpr int kSnipers = 10;
 constexpr int kIdleRows = 50;
 
 QString siteTimeIn(int seconds)
@@ -310,8 +310,64 @@ void BM_SnipeTiming(benchmark::State& state)
     }
 }
 
+// Two armed rows in one program, ending `gap` seconds apart.
+void BM_PairTiming(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int gap = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const QStringList items { QStringLiteral("7001"), QStringLiteral("7002") };
+        const QByteArray seed = QStringLiteral(R"({ "offset_seconds": %1,
+            "accounts": [ { "user": "anna77", "password": "pw-anna" } ],
+            "auctions": [ { "item": 7001, "title": "First", "start_price": "10.00", "ends_at": "%2" },
+                          { "item": 7002, "title": "Second", "start_price": "10.00", "ends_at": "%3" } ] })")
+                                    .arg(kOffset)
+                                    .arg(siteTimeIn(140), siteTimeIn(140 + gap))
+                                    .toUtf8();
+        Program program(seed, [&](SettingsStore& store) {
+            writeLeadTime(store, QStringLiteral("0"), QStringLiteral("10"));
+            for (const QString& item : items)
+                store.writeText(Keys::item(item), QStringLiteral("Mybid"), QStringLiteral("S: 30.00"));
+        });
+        if (!program.running) {
+            state.SkipWithError("the program or simulator did not start");
+            return;
+        }
+        QElapsedTimer limit;
+        limit.start();
+        while (limit.elapsed() < 240'000) {
+            int ended = 0;
+            for (const QJsonValue& row : program.run->report()[QStringLiteral("rows")].toArray())
+                ended += row[QStringLiteral("My Max Bid")].toString().startsWith(QLatin1String("E: "));
+            if (ended == 2)
+                break;
+            QThread::msleep(1000);
+        }
+        std::vector<double> errors;
+        for (const QJsonValue& bid : program.sim->get(QStringLiteral("bids")).array()) {
+            if (bid[QStringLiteral("source")].toString() != QLatin1String("web"))
+                continue;
+            const QString item = bid[QStringLiteral("item")].toVariant().toString();
+            const QJsonObject auction = program.sim->get(QStringLiteral("auctions/") + item).object();
+            const double early = auction[QStringLiteral("end_ms")].toDouble() - bid[QStringLiteral("at_ms")].toDouble();
+            errors.push_back(12000 - early);
+            std::fprintf(stderr, "pair %d s: item %s error %+.0f ms\n", gap, qPrintable(item), 12000 - early);
+        }
+        if (errors.size() != 2) {
+            state.SkipWithError("not both snipes reached the site");
+            return;
+        }
+        state.counters["first_error_ms"] = errors[0];
+        state.counters["second_error_ms"] = errors[1];
+        state.counters["worst_error_ms"] = std::max(std::abs(errors[0]), std::abs(errors[1]));
+        program.run->terminate();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_PairTiming)->Arg(0)->Arg(10)->Arg(30)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_SnipeTiming)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int main(int argc, char** argv)

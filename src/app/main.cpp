@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
     quillet::Application program(std::move(store));
     // start() may already have ended the program (a second copy, or a signal
-    // that arrived while start-up waited for the site clock).
+    // served while start-up waited).
     if (!program.start(commandLine) || quillet::Lifecycle::ending())
         return 0;
     QTimer::singleShot(0, [] {

@@ -7,8 +7,10 @@
 #include "retrieval/HttpTransfer.h"
 #include "store/SiteAddresses.h"
 
-#include <QPointer>
+#include <QTimer>
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace quillet {
 
@@ -21,19 +23,81 @@ QDateTime asWallClock(const QDateTime& when)
     return QDateTime(when.date(), when.time(), Qt::UTC);
 }
 
+qint64 wallClockMs(const QDateTime& when)
+{
+    return asWallClock(when).toMSecsSinceEpoch();
+}
+
+bool fitsWholeSeconds(qint64 offsetMs)
+{
+    const qint64 seconds = offsetMs / 1000;
+    return seconds >= std::numeric_limits<qint32>::min() && seconds <= std::numeric_limits<qint32>::max();
+}
+
+struct PageTime {
+    enum class Kind { Failed, NoMarker, Read };
+    Kind kind = Kind::Failed;
+    QDateTime site;
+};
+
+// The site time stated on the official time page.
+PageTime readTimePage(const QString& page)
+{
+    const QString lower = lowerKeepingPositions(page);
+    static const QString marker = lowerKeepingPositions(QStringLiteral("The official eBay Time is now:"));
+    const qsizetype at = lower.indexOf(marker);
+    if (at < 0)
+        return { PageTime::Kind::NoMarker, {} };
+    const qsizetype bold = lower.indexOf(QLatin1String("<b>"), at + marker.size());
+    if (bold < 0)
+        return { PageTime::Kind::NoMarker, {} };
+
+    // The time runs from after "<b>" to the blank before the zone word, whose
+    // last letter is the "t" of "t</b>" (PST, PDT).
+    const qsizetype start = bold + 3;
+    const qsizetype zoneEnd = lower.indexOf(QLatin1String("t</b>"), start);
+    const qsizetype length = zoneEnd - start - 3;
+    if (zoneEnd < 0 || length < 0)
+        return {};
+
+    QString text = collapseBlanks(page.mid(start, length));
+    text.remove(QLatin1Char(','));
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        text = text.mid(blank + 1); // the weekday word
+    const std::optional<QDateTime> site = readSiteDate(text);
+    if (!site)
+        return {};
+    return { PageTime::Kind::Read, *site };
+}
+
 } // namespace
 
 SiteClock::SiteClock(HttpTransfer& timePageTransfer, const Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_timePage(timePageTransfer)
+    , m_timePage(&timePageTransfer)
     , m_clock(clock)
 {
-    connect(&m_timePage, &HttpTransfer::stateChanged, this, &SiteClock::setTimePageState);
+    connect(&timePageTransfer, &HttpTransfer::stateChanged, this, &SiteClock::setTimePageState);
+}
+
+SiteClock::~SiteClock()
+{
+    if (m_measuring && m_timePage)
+        m_timePage->cancel();
 }
 
 QString SiteClock::timeAddress() const
 {
     return officialTimeAddress(m_timeBase);
+}
+
+qint32 SiteClock::offsetSeconds() const
+{
+    // To the nearest second, halves away from zero.
+    const qint64 seconds = m_offsetMs >= 0 ? (m_offsetMs + 500) / 1000 : -((-m_offsetMs + 500) / 1000);
+    return static_cast<qint32>(
+        std::clamp<qint64>(seconds, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 bool SiteClock::downloadBusy() const
@@ -46,82 +110,162 @@ bool SiteClock::downloadBusy() const
 void SiteClock::synchronise()
 {
     emit statusChanged(QString::fromLatin1(kSyncStarted));
-    if (downloadBusy())
+    if (m_measuring || downloadBusy() || !m_timePage)
         return;
-
-    QPointer<SiteClock> self(this);
-    for (int count = 0; count < kMaxMeasurements; ++count) {
-        const qint32 before = m_offsetSeconds;
-        const Measurement measurement = measure();
-        if (!self)
-            return;
-        if (measurement == Measurement::Failed) {
-            emit clockLabelError(QString::fromLatin1(kErrorConnecting));
-            emit statusChanged(QString::fromLatin1(kSyncError));
-            emit synchronised(false);
-            return;
-        }
-        if (m_offsetSeconds == before)
-            break;
-    }
-    emit synchronised(true);
+    m_measuring = true;
+    m_measurements = 0;
+    m_measuredWholeSeconds = false;
+    m_wholeSeconds = offsetSeconds();
+    measureWholeSeconds();
 }
 
-SiteClock::Measurement SiteClock::measure()
+// One whole-second measurement, as the site's clock line has always been read:
+// the local clock cut to the second, read after the download.
+void SiteClock::measureWholeSeconds()
 {
-    const HttpTransfer::Result download = m_timePage.fetch(timeAddress());
-    if (!download.ok)
-        return Measurement::Failed;
-    const QString page = download.text();
-    const QString lower = lowerKeepingPositions(page);
+    ++m_measurements;
+    QPointer<SiteClock> self(this);
+    m_timePage->start(timeAddress(), [self](const HttpTransfer::Result& download) {
+        if (!self)
+            return;
+        if (!download.ok) {
+            self->fail();
+            return;
+        }
+        const PageTime page = readTimePage(download.text());
+        if (page.kind == PageTime::Kind::Failed) {
+            self->fail();
+            return;
+        }
+        if (page.kind == PageTime::Kind::NoMarker) {
+            // The repetition ends with the offset as the measurements before left it.
+            if (!self->m_measuredWholeSeconds)
+                self->finish(false, self->m_offsetMs);
+            else
+                self->startRefinement();
+            return;
+        }
+        QDateTime now = self->m_clock.localNow();
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        const qint64 offset = asWallClock(now).secsTo(asWallClock(page.site));
+        if (offset < std::numeric_limits<qint32>::min() || offset > std::numeric_limits<qint32>::max()) {
+            self->fail();
+            return;
+        }
+        const qint32 before = self->m_wholeSeconds;
+        self->m_wholeSeconds = static_cast<qint32>(offset);
+        self->m_measuredWholeSeconds = true;
+        emit self->statusChanged(QString::fromLatin1(kInSync));
+        if (!self)
+            return;
+        if (self->m_wholeSeconds == before || self->m_measurements >= kMaxMeasurements)
+            self->startRefinement();
+        else
+            self->measureWholeSeconds();
+    });
+}
 
-    static const QString marker = lowerKeepingPositions(QStringLiteral("The official eBay Time is now:"));
-    const qsizetype at = lower.indexOf(marker);
-    if (at < 0)
-        return Measurement::Unchanged;
-    const qsizetype bold = lower.indexOf(QLatin1String("<b>"), at + marker.size());
-    if (bold < 0)
-        return Measurement::Unchanged;
+void SiteClock::startRefinement()
+{
+    if (m_refinementReads <= 0) {
+        finish(true, wholeSecondsMs());
+        return;
+    }
+    m_refinement = OffsetRefinement(std::min(m_refinementReads, OffsetRefinement::kMaxReads));
+    // Reads are stamped on the monotonic clock and placed on the local wall
+    // clock through this one pair of readings.
+    m_wallAtStartMs = wallClockMs(m_clock.localNow());
+    m_monotonicAtStartMs = m_clock.monotonicMs();
+    readForRefinement();
+}
 
-    // The time runs from after "<b>" to the blank before the zone word, whose
-    // last letter is the "t" of "t</b>" (PST, PDT).
-    const qsizetype start = bold + 3;
-    const qsizetype zoneEnd = lower.indexOf(QLatin1String("t</b>"), start);
-    const qsizetype length = zoneEnd - start - 3;
-    if (zoneEnd < 0 || length < 0)
-        return Measurement::Failed;
+// One read of the refinement; each starts kReadSpacingMs after the one before it.
+void SiteClock::readForRefinement()
+{
+    if (!m_timePage) {
+        finish(true, refinedOffsetMs());
+        return;
+    }
+    m_readSentMs = m_clock.monotonicMs();
+    QPointer<SiteClock> self(this);
+    m_timePage->start(timeAddress(), [self](const HttpTransfer::Result& download) {
+        if (self)
+            self->takeRefinementRead(download);
+    });
+}
 
-    QString text = collapseBlanks(page.mid(start, length));
-    text.remove(QLatin1Char(','));
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    if (blank >= 0)
-        text = text.mid(blank + 1); // the weekday word
-    const std::optional<QDateTime> site = readSiteDate(text);
-    if (!site)
-        return Measurement::Failed;
+void SiteClock::takeRefinementRead(const HttpTransfer::Result& download)
+{
+    const qint64 received = m_clock.monotonicMs();
+    const PageTime page = download.ok ? readTimePage(download.text()) : PageTime {};
+    // A read that fails ends the refinement with what it has.
+    if (page.kind != PageTime::Kind::Read) {
+        finish(true, refinedOffsetMs());
+        return;
+    }
+    const auto wall = [this](qint64 monotonic) { return m_wallAtStartMs + (monotonic - m_monotonicAtStartMs); };
+    m_refinement.addRead(wallClockMs(page.site), wall(m_readSentMs), wall(received));
+    if (m_refinement.done()) {
+        finish(true, refinedOffsetMs());
+        return;
+    }
+    const qint64 spent = received - m_readSentMs;
+    QTimer::singleShot(
+        std::max<qint64>(0, OffsetRefinement::kReadSpacingMs - spent), this, &SiteClock::readForRefinement);
+}
 
-    // Whole seconds, as the local clock shows them, read after the download.
-    QDateTime now = m_clock.localNow();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    const qint64 offset = asWallClock(now).secsTo(asWallClock(*site));
-    if (offset < std::numeric_limits<qint32>::min() || offset > std::numeric_limits<qint32>::max())
-        return Measurement::Failed;
+qint64 SiteClock::wholeSecondsMs() const
+{
+    return qint64 { m_wholeSeconds } * 1000;
+}
 
-    m_offsetSeconds = static_cast<qint32>(offset);
-    emit offsetChanged(m_offsetSeconds);
-    emit statusChanged(QString::fromLatin1(kInSync));
-    return Measurement::Measured;
+qint64 SiteClock::refinedOffsetMs() const
+{
+    if (!m_refinement.hasReads() || !fitsWholeSeconds(m_refinement.offsetMs()))
+        return wholeSecondsMs();
+    return m_refinement.offsetMs();
+}
+
+void SiteClock::fail()
+{
+    // Whole-second measurements made before the failure still count.
+    const qint64 kept = m_measuredWholeSeconds ? wholeSecondsMs() : m_offsetMs;
+    m_measuring = false;
+    if (kept != m_offsetMs) {
+        m_offsetMs = kept;
+        emit offsetChanged(m_offsetMs);
+    }
+    QPointer<SiteClock> self(this);
+    emit clockLabelError(QString::fromLatin1(kErrorConnecting));
+    if (self)
+        emit statusChanged(QString::fromLatin1(kSyncError));
+    if (self)
+        emit synchronised(false);
+}
+
+void SiteClock::finish(bool ok, qint64 offsetMs)
+{
+    m_measuring = false;
+    QPointer<SiteClock> self(this);
+    if (ok) {
+        m_offsetMs = offsetMs;
+        emit offsetChanged(m_offsetMs);
+    }
+    if (self)
+        emit synchronised(ok);
 }
 
 QDateTime SiteClock::siteNow(const QDateTime& localNow) const
 {
-    const QDateTime shifted = asWallClock(localNow).addSecs(m_offsetSeconds);
+    const QDateTime shifted = asWallClock(localNow).addMSecs(m_offsetMs);
     return QDateTime(shifted.date(), shifted.time());
 }
 
 QString SiteClock::clockText(const QDateTime& localNow) const
 {
-    return QStringLiteral("Ebay Time: ") + DateText::toCellText(siteNow(localNow));
+    QDateTime site = siteNow(localNow);
+    site.setTime(QTime(site.time().hour(), site.time().minute(), site.time().second()));
+    return QStringLiteral("Ebay Time: ") + DateText::toCellText(site);
 }
 
 } // namespace quillet

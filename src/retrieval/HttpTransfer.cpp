@@ -14,12 +14,9 @@
 
 namespace quillet {
 
-// What one fetch waits on. Shared with the reply's handlers so that a
-// handler running after the wait (or after this HttpTransfer is gone) touches only it.
-struct HttpTransfer::Wait {
-    enum class End { Running, Finished, Failed, Cancelled, TimedOut, TooLarge };
-
-    QEventLoop* loop = nullptr;
+// One transfer's state. Shared with the reply's handlers so that a handler
+// running after the end (or after this HttpTransfer is gone) touches only it.
+struct HttpTransfer::Transfer {
     QPointer<QNetworkReply> reply; // the current hop
     QUrl url; // its address
     QByteArray body;
@@ -28,28 +25,16 @@ struct HttpTransfer::Wait {
     int lastState = HttpTransfer::None;
     End end = End::Running;
     QString failure; // why, for End::Failed
+    bool completed = false; // done has been called
+    HttpTransfer::Done done;
 
-    // Ends the wait. The reply is aborted from the event loop (or by fetch on
-    // its way out), never from inside one of the reply's own signals.
-    void stop(End reason, const QString& why = QString())
-    {
-        if (end != End::Running)
-            return;
-        end = reason;
-        failure = why;
-        if (reply)
-            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-        if (loop)
-            loop->exit();
-    }
-
-    void take(QNetworkReply& from)
+    // False once the body has grown past its limit.
+    bool take(QNetworkReply& from)
     {
         if (end != End::Running && end != End::Finished)
-            return;
+            return true;
         body += from.readAll();
-        if (body.size() > maxBodyBytes)
-            stop(End::TooLarge);
+        return body.size() <= maxBodyBytes;
     }
 };
 
@@ -113,86 +98,117 @@ HttpTransfer::HttpTransfer(NetworkSession& session, QObject* parent)
     : QObject(parent)
     , m_session(session)
 {
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        if (m_transfer)
+            finish(m_transfer, End::TimedOut);
+    });
 }
 
 HttpTransfer::~HttpTransfer()
 {
-    // A wait still running further up the stack sees the stop and returns cancelled.
-    if (m_wait)
-        m_wait->stop(Wait::End::Cancelled);
+    // A waiting fetch further up the stack, or a caller of start, learns the
+    // transfer was cancelled; the instance announces no more states.
+    if (const std::shared_ptr<Transfer> transfer = m_transfer) {
+        if (transfer->end == End::Running)
+            transfer->end = End::Cancelled;
+        complete(transfer, false);
+    }
 }
 
 void HttpTransfer::cancel()
 {
-    if (m_wait)
-        m_wait->stop(Wait::End::Cancelled);
+    if (m_transfer)
+        finish(m_transfer, End::Cancelled);
 }
 
-void HttpTransfer::advanceTo(Wait& wait, int state)
+void HttpTransfer::finish(const std::shared_ptr<Transfer>& transfer, End reason, const QString& why)
+{
+    if (transfer->end != End::Running)
+        return;
+    transfer->end = reason;
+    transfer->failure = why;
+    completeSoon(transfer);
+}
+
+// The end is handled from the event loop, never from inside one of the
+// reply's own signals (aborting a reply there is not safe).
+void HttpTransfer::completeSoon(const std::shared_ptr<Transfer>& transfer)
+{
+    QMetaObject::invokeMethod(
+        this, [this, transfer] { complete(transfer, true); }, Qt::QueuedConnection);
+}
+
+void HttpTransfer::advanceTo(Transfer& transfer, int state)
 {
     // Every step once and in order, even when Qt reports several at a time.
     QPointer<HttpTransfer> self(this);
-    while (self && wait.end == Wait::End::Running && wait.lastState < state) {
-        ++wait.lastState;
-        emit stateChanged(wait.lastState);
+    while (self && transfer.end == End::Running && transfer.lastState < state) {
+        ++transfer.lastState;
+        emit stateChanged(transfer.lastState);
     }
 }
 
 // Redirects are followed here rather than by Qt: Qt 6.4 sometimes sends a
 // request of a redirect chain twice, and this keeps the rules in one place.
-void HttpTransfer::send(const std::shared_ptr<Wait>& wait, const QUrl& url)
+void HttpTransfer::send(const std::shared_ptr<Transfer>& transfer, const QUrl& url)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
     QNetworkReply* reply = m_session.manager().get(request);
-    wait->url = url;
-    wait->reply = reply;
-    wait->body.clear();
+    transfer->url = url;
+    transfer->reply = reply;
+    transfer->body.clear();
 
-    connect(reply, &QNetworkReply::socketStartedConnecting, this, [this, wait] { advanceTo(*wait, Connecting); });
-    connect(reply, &QNetworkReply::requestSent, this, [this, wait] { advanceTo(*wait, RequestSent); });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, wait, reply] {
+    connect(
+        reply, &QNetworkReply::socketStartedConnecting, this, [this, transfer] { advanceTo(*transfer, Connecting); });
+    connect(reply, &QNetworkReply::requestSent, this, [this, transfer] { advanceTo(*transfer, RequestSent); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, transfer, reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > wait->maxBodyBytes) {
-            wait->stop(Wait::End::TooLarge);
+        if (length.isValid() && length.toLongLong() > transfer->maxBodyBytes) {
+            finish(transfer, End::TooLarge);
             return;
         }
-        advanceTo(*wait, ReceivingResponse);
+        advanceTo(*transfer, ReceivingResponse);
     });
-    connect(reply, &QNetworkReply::readyRead, this, [this, wait, reply] {
-        wait->take(*reply);
-        advanceTo(*wait, ReceivingResponse);
+    connect(reply, &QNetworkReply::readyRead, this, [this, transfer, reply] {
+        if (!transfer->take(*reply)) {
+            finish(transfer, End::TooLarge);
+            return;
+        }
+        advanceTo(*transfer, ReceivingResponse);
     });
-    connect(reply, &QNetworkReply::finished, this, [this, wait, reply] {
-        if (wait->end != Wait::End::Running)
+    connect(reply, &QNetworkReply::finished, this, [this, transfer, reply] {
+        if (transfer->end != End::Running)
             return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray location = reply->rawHeader("Location");
         if (!isRedirect(status) || location.isEmpty()) {
-            wait->end = Wait::End::Finished;
-            if (wait->loop)
-                wait->loop->exit();
+            transfer->end = End::Finished;
+            completeSoon(transfer);
             return;
         }
-        const QUrl target = wait->url.resolved(QUrl::fromEncoded(location.trimmed()));
-        if (wait->redirectsLeft-- <= 0) {
-            wait->stop(Wait::End::Failed, QStringLiteral("Too many redirects"));
+        const QUrl target = transfer->url.resolved(QUrl::fromEncoded(location.trimmed()));
+        if (Lifecycle::ending()) {
+            finish(transfer, End::Cancelled);
+        } else if (transfer->redirectsLeft-- <= 0) {
+            finish(transfer, End::Failed, QStringLiteral("Too many redirects"));
         } else if (!isAbsoluteWebAddress(target)) {
-            wait->stop(Wait::End::Failed, QStringLiteral("Redirect to an unusable address"));
-        } else if (wait->url.scheme().toLower() == QLatin1String("https")
+            finish(transfer, End::Failed, QStringLiteral("Redirect to an unusable address"));
+        } else if (transfer->url.scheme().toLower() == QLatin1String("https")
             && target.scheme().toLower() != QLatin1String("https")) {
-            wait->stop(Wait::End::Failed, QStringLiteral("Redirect from https to http refused"));
+            finish(transfer, End::Failed, QStringLiteral("Redirect from https to http refused"));
         } else {
             reply->disconnect(this);
             reply->deleteLater();
-            send(wait, target);
+            send(transfer, target);
         }
     });
 }
 
-HttpTransfer::Result HttpTransfer::fetch(const QString& url)
+std::optional<HttpTransfer::Result> HttpTransfer::refusal(const QString& url) const
 {
     if (Lifecycle::ending())
         return failure(QStringLiteral("The program is ending"), true);
@@ -201,91 +217,129 @@ HttpTransfer::Result HttpTransfer::fetch(const QString& url)
     const QUrl address(url, QUrl::StrictMode);
     if (!isAbsoluteWebAddress(address))
         return failure(QStringLiteral("Not an absolute http or https address: %1").arg(url));
+    return std::nullopt;
+}
 
-    auto wait = std::make_shared<Wait>();
-    wait->maxBodyBytes = m_maxBodyBytes;
-    wait->redirectsLeft = m_maxRedirects;
+void HttpTransfer::start(const QString& url, Done done)
+{
+    if (std::optional<Result> refused = refusal(url)) {
+        // Without a context object: the answer comes even if this instance is gone by then.
+        QTimer::singleShot(0, [done = std::move(done), result = *std::move(refused)] {
+            if (done)
+                done(result);
+        });
+        return;
+    }
+    auto transfer = std::make_shared<Transfer>();
+    transfer->maxBodyBytes = m_maxBodyBytes;
+    transfer->redirectsLeft = m_maxRedirects;
+    transfer->done = std::move(done);
+    m_transfer = transfer;
+    send(transfer, QUrl(url, QUrl::StrictMode));
+    m_deadline.start(m_timeoutMs);
+    advanceTo(*transfer, ResolvingHost);
+}
+
+HttpTransfer::Result HttpTransfer::fetch(const QString& url)
+{
+    if (std::optional<Result> refused = refusal(url))
+        return *refused;
+
+    auto outcome = std::make_shared<std::optional<Result>>();
     QEventLoop loop;
-    wait->loop = &loop;
-    m_wait = wait;
-    send(wait, address);
-
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, &deadline, [wait] { wait->stop(Wait::End::TimedOut); });
-    deadline.start(m_timeoutMs);
-
-    QPointer<HttpTransfer> self(this);
-    advanceTo(*wait, ResolvingHost);
-    if (wait->end == Wait::End::Running)
+    start(url, [outcome, loop = QPointer<QEventLoop>(&loop)](const Result& result) {
+        *outcome = result;
+        if (loop)
+            loop->exit();
+    });
+    if (!*outcome)
         loop.exec();
-    wait->loop = nullptr;
-    deadline.stop();
+    // Nothing yet means the loop was told to quit from outside: the program
+    // is ending, so the transfer is abandoned. (Had this instance been
+    // destroyed meanwhile, its destructor would have given the outcome.)
+    if (!*outcome && m_transfer) {
+        const std::shared_ptr<Transfer> transfer = m_transfer;
+        if (transfer->end == End::Running)
+            transfer->end = End::Cancelled;
+        complete(transfer, true);
+    }
+    if (!*outcome)
+        return failure(QStringLiteral("The transfer was cancelled"), true);
+    return **outcome;
+}
 
-    // Still running here means the loop was told to quit from outside: the
-    // program is ending, so the transfer is abandoned.
-    if (wait->end == Wait::End::Running)
-        wait->stop(Wait::End::Cancelled);
-    if (wait->reply && !wait->reply->isFinished())
-        wait->reply->abort();
+void HttpTransfer::complete(const std::shared_ptr<Transfer>& transfer, bool announce)
+{
+    if (transfer->completed)
+        return;
+    transfer->completed = true;
+    if (m_transfer == transfer) {
+        m_transfer.reset();
+        m_deadline.stop();
+    }
+
+    QNetworkReply* const done = transfer->reply; // null if the session went away meanwhile
+    if (done) {
+        done->disconnect(this);
+        if (!done->isFinished())
+            done->abort();
+    }
+    if (!done && transfer->end == End::Finished)
+        transfer->end = End::Cancelled;
 
     Result result;
-    QNetworkReply* const done = wait->reply; // null if the session went away meanwhile
-    if (!done && wait->end == Wait::End::Finished)
-        wait->end = Wait::End::Cancelled;
-    switch (wait->end) {
-    case Wait::End::Running:
-    case Wait::End::Finished: {
+    switch (transfer->end) {
+    case End::Running:
+    case End::Finished: {
         result.httpStatus = done->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QNetworkReply::NetworkError error = done->error();
         if (error != QNetworkReply::NoError && !(result.httpStatus > 0 && isServerAnswer(error))) {
             result.error = done->errorString();
             break;
         }
-        wait->take(*done);
-        if (wait->end == Wait::End::TooLarge) {
-            result.error = tooLarge(wait->maxBodyBytes);
+        if (!transfer->take(*done)) {
+            result.error = tooLarge(transfer->maxBodyBytes);
             break;
         }
-        if (isCutShort(*done, wait->body.size())) {
+        if (isCutShort(*done, transfer->body.size())) {
             result.error = QStringLiteral("The connection closed before the whole response arrived");
             break;
         }
         result.ok = true;
-        result.body = std::move(wait->body);
+        result.body = std::move(transfer->body);
         break;
     }
-    case Wait::End::Failed:
-        result.error = wait->failure;
+    case End::Failed:
+        result.error = transfer->failure;
         break;
-    case Wait::End::Cancelled:
+    case End::Cancelled:
         result.cancelled = true;
         result.error = QStringLiteral("The transfer was cancelled");
         break;
-    case Wait::End::TimedOut:
+    case End::TimedOut:
         result.error = QStringLiteral("The transfer timed out");
         break;
-    case Wait::End::TooLarge:
-        result.error = tooLarge(wait->maxBodyBytes);
+    case End::TooLarge:
+        result.error = tooLarge(transfer->maxBodyBytes);
         break;
     }
-    if (done) {
-        done->disconnect(this);
+    if (done)
         done->deleteLater();
-    }
 
-    if (!self)
-        return result;
-    m_wait.reset();
-    if (result.ok) {
-        for (int state = wait->lastState + 1; self && state <= ResponseReceived; ++state)
-            emit stateChanged(state);
-        if (self)
-            emit stateChanged(ResponseCompleted);
-    } else {
-        emit stateChanged(Error);
+    if (announce) {
+        QPointer<HttpTransfer> self(this);
+        if (result.ok) {
+            for (int state = transfer->lastState + 1; self && state <= ResponseReceived; ++state)
+                emit stateChanged(state);
+            if (self)
+                emit stateChanged(ResponseCompleted);
+        } else {
+            emit stateChanged(Error);
+        }
     }
-    return result;
+    const Done report = std::move(transfer->done);
+    if (report)
+        report(result);
 }
 
 } // namespace quillet

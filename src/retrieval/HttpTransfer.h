@@ -1,13 +1,17 @@
 #pragma once
-// One HTTP transfer instance in the manner of a classic transfer control:
-// fetch fetches a page "synchronously" by running a nested event loop, so
-// timers, clicks and this instance's stateChanged keep being delivered while
-// it waits. All instances share one NetworkSession (manager and cookies).
+// One HTTP transfer instance in the manner of a classic transfer control.
+// start runs a transfer in the background and reports its end to a callback;
+// fetch waits for one "synchronously" in a nested event loop, so timers,
+// clicks and this instance's stateChanged keep being delivered meanwhile.
+// All instances share one NetworkSession (manager and cookies).
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace quillet {
 
@@ -53,13 +57,19 @@ public:
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
-    // One GET of an absolute http/https address. Fails at once when this
-    // instance is busy, when the address is not absolute http(s), or when the
-    // program is ending.
+    using Done = std::function<void(const Result&)>;
+
+    // Starts one GET of an absolute http/https address and returns at once.
+    // done runs exactly once, from the event loop and never inside start, after
+    // the closing stateChanged (ResponseCompleted or Error). A busy instance, an
+    // address that is not absolute http(s) or a program that is ending fail
+    // without sending anything and without state events.
+    void start(const QString& url, Done done);
+    // The same GET, waited for in a nested event loop; refusals return at once.
     Result fetch(const QString& url);
-    // Stops a transfer in progress (its fetch returns cancelled); harmless when idle.
+    // Stops a transfer in progress (it ends cancelled); harmless when idle.
     void cancel();
-    bool busy() const { return m_wait != nullptr; }
+    bool busy() const { return m_transfer != nullptr; }
 
     // The whole transfer, redirects included, must end within this time.
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
@@ -71,13 +81,20 @@ signals:
     void stateChanged(int state);
 
 private:
-    struct Wait;
+    enum class End { Running, Finished, Failed, Cancelled, TimedOut, TooLarge };
+    struct Transfer;
 
-    void advanceTo(Wait& wait, int state);
-    void send(const std::shared_ptr<Wait>& wait, const QUrl& url);
+    std::optional<Result> refusal(const QString& url) const;
+    void advanceTo(Transfer& transfer, int state);
+    void send(const std::shared_ptr<Transfer>& transfer, const QUrl& url);
+    void finish(const std::shared_ptr<Transfer>& transfer, End reason, const QString& why = QString());
+    void completeSoon(const std::shared_ptr<Transfer>& transfer);
+    // announce: emit the closing state (not while this instance is being destroyed).
+    void complete(const std::shared_ptr<Transfer>& transfer, bool announce);
 
     NetworkSession& m_session;
-    std::shared_ptr<Wait> m_wait; // set while a transfer runs
+    std::shared_ptr<Transfer> m_transfer; // set while a transfer runs
+    QTimer m_deadline;
     int m_timeoutMs = kDefaultTimeoutMs;
     int m_maxRedirects = kDefaultMaxRedirects;
     qint64 m_maxBodyBytes = kDefaultMaxBodyBytes;

@@ -177,12 +177,19 @@ bool Application::start(const QString& commandLine)
         m_mainWindow->showMainWindow();
     m_transfers->autoUpdateTimer().start();
     // Rows are painted from their Color cells by the list itself: nothing to prepare.
-    // End times are compared with the site's clock, so it is measured before
-    // the clock line starts; then every row is read at once, as "Update All"
-    // does, right after start-up has returned.
+    // End times are compared with the site's clock, so the clock line starts
+    // and every row is read, as "Update All" does, once its first measurement
+    // has ended (measured or not).
+    connect(
+        m_clock.get(), &SiteClock::synchronised, this,
+        [this] {
+            if (m_ended)
+                return;
+            m_deferredWork->post(QStringLiteral("read every row"), [this] { m_updater->refreshRows(); });
+            m_mainWindow->tickTimer().start();
+        },
+        Qt::SingleShotConnection);
     resynchroniseClock();
-    m_deferredWork->post(QStringLiteral("read every row"), [this] { m_updater->refreshRows(); });
-    m_mainWindow->tickTimer().start();
     // Last, the new version check.
     m_versionCheck->check();
     // An activation during start-up asks for the setup once start-up is done.
@@ -262,10 +269,11 @@ void Application::createBackgroundWork()
     connect(w, &MainWindow::clockLabelClicked, this, &Application::resynchroniseClock);
     connect(&w->tickTimer(), &QTimer::timeout, this, &Application::onTick);
 
-    const auto resynchroniseSoon
-        = [this] { m_deferredWork->post(QStringLiteral("resynchronise clock"), [this] { resynchroniseClock(); }); };
-    m_bidding = std::make_unique<BiddingController>(biddingSurface(*w, m_tray.get()), *m_model, m_state, *m_clock,
-        resynchroniseSoon);
+    // A measurement only starts here; runs follow its new offset when it ends.
+    m_bidding = std::make_unique<BiddingController>(
+        biddingSurface(*w, m_tray.get()), *m_model, m_state, *m_clock, [this] { resynchroniseClock(); });
+    connect(m_clock.get(), &SiteClock::synchronised, this,
+        [w] { w->siteClockLabel()->setStyleSheet(QStringLiteral("color: #000000;")); });
     BidRunContext runs;
     runs.profile = [this]() -> QWebEngineProfile& { return *m_browserProfile; };
     runs.session = &m_transfers->session();
@@ -287,10 +295,10 @@ void Application::resynchroniseClock()
 {
     if (!m_clock)
         return;
-    QLabel* label = m_mainWindow->siteClockLabel();
-    label->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    // Red while a measurement runs; its end turns the label black again.
     m_clock->synchronise();
-    label->setStyleSheet(QStringLiteral("color: #000000;"));
+    if (m_clock->measuring())
+        m_mainWindow->siteClockLabel()->setStyleSheet(QStringLiteral("color: #ff0000;"));
 }
 
 // The two-second tick never waits: the clock line and the snipe check are

@@ -31,6 +31,7 @@ QByteArray stateReport(
     report[QStringLiteral("interval")] = window.intervalBox()->currentText();
     report[QStringLiteral("autoUpdate")] = window.autoUpdateBox()->isChecked();
     report[QStringLiteral("timeoffset")] = clock ? clock->offsetSeconds() : 0;
+    report[QStringLiteral("timeoffsetms")] = clock ? clock->offsetMs() : 0;
     QJsonArray rows;
     for (int i = 1; i <= model.rowCount(); ++i) {
         QJsonObject row;

@@ -29,6 +29,11 @@ std::optional<QDateTime> readEndtime(const QString& text, const QLocale& locale)
     return when;
 }
 
+bool surelyAfter(const QDateTime& when, const QDateTime& end)
+{
+    return when > end.addMSecs(kEndMarginMs);
+}
+
 } // namespace
 
 QString rowColour(const QString& endtimeCell, const QString& highBidder, const QString& userName,
@@ -38,7 +43,7 @@ QString rowColour(const QString& endtimeCell, const QString& highBidder, const Q
     const bool ended = end && siteNow > *end;
     // Without a user name nobody is "the user": an empty high bidder must not read as a win.
     const bool mine = !userName.isEmpty() && highBidder == userName;
-    const bool readAfterEnd = end && lastRead && *lastRead > *end;
+    const bool readAfterEnd = end && lastRead && surelyAfter(*lastRead, *end);
     quint32 colour = RowColor::kWhite;
     if (mine)
         colour = ended && readAfterEnd ? RowColor::kGreen : RowColor::kCyan;
@@ -62,7 +67,7 @@ bool finalReadMissing(const QString& endtimeCell, const QDateTime& siteNow, cons
     const QLocale& locale)
 {
     const auto end = readEndtime(endtimeCell, locale);
-    return end && siteNow > *end && !(lastRead && *lastRead > *end);
+    return end && surelyAfter(siteNow, *end) && !(lastRead && surelyAfter(*lastRead, *end));
 }
 
 } // namespace quillet

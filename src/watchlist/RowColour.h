@@ -11,10 +11,15 @@ namespace quillet {
 class ReadTimes;
 class WatchListModel;
 
+// The site clock is known to about a tenth of a second: a page asked for
+// within this much after the end may still show the auction running.
+constexpr qint64 kEndMarginMs = 200;
+
 // White while running, red once ended (site now later than the end time); cyan
 // while the user is the high bidder, green once such an auction has ended and
 // its page was read after the end (lastRead: site time the last successful
 // read was asked for): a rival may have outbid the user after an earlier read.
+// "After the end" leaves kEndMarginMs for the site clock's uncertainty.
 // The high bidder must equal userName exactly; an empty userName never
 // matches. An EndTime that is not a date ("?", "(Info not found)", empty)
 // counts as not ended. Gives the colour number as text.
@@ -26,8 +31,8 @@ QString rowColour(const QString& endtimeCell, const QString& highBidder, const Q
 void colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow, const ReadTimes& reads,
     const QLocale& locale = QLocale());
 
-// The row's EndTime has passed in site time and no read was asked for after
-// it: its final page is still to be read.
+// The row's EndTime has passed in site time (by kEndMarginMs) and no read was
+// asked for after it: its final page is still to be read.
 bool finalReadMissing(const QString& endtimeCell, const QDateTime& siteNow, const std::optional<QDateTime>& lastRead,
     const QLocale& locale = QLocale());
 

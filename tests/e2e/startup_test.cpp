@@ -6,7 +6,6 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -181,12 +180,10 @@ TEST_F(Startup, StateRequestDuringStartUpIsAnsweredLater)
     ::kill(static_cast<pid_t>(program.pid()), SIGUSR1);
 
     ASSERT_TRUE(program.waitUntilRunning()) << "ended by the early request: " << qPrintable(program.errorOutput());
-    QDeadlineTimer answer(std::chrono::seconds(10));
-    while (!program.errorOutput().contains(QLatin1String("quillet-state: ")) && !answer.hasExpired())
-        QThread::msleep(50);
+    ASSERT_TRUE(program.waitForOutput(QStringLiteral("quillet-state: "), std::chrono::seconds(10)))
+        << "the early request was never answered";
     const QString output = program.errorOutput();
     const qsizetype at = output.indexOf(QLatin1String("quillet-state: "));
-    ASSERT_GE(at, 0) << "the early request was never answered";
     const QJsonObject report
         = QJsonDocument::fromJson(output.mid(at + 15, output.indexOf(QLatin1Char('\n'), at) - at - 15).toUtf8())
               .object();

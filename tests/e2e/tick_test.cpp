@@ -164,9 +164,14 @@ TEST_F(Tick, AFailingRowDoesNotStopTheOthersAndItsRetriesThinOut)
 // seconds. At the end the row must turn red from the final page, never green.
 TEST_F(Tick, ARivalsLastMinuteBidTurnsTheRowRedNeverGreen)
 {
-    startSite(R"({ "accounts": [ { "user": "anna77", "password": "pw-anna" } ],
-                   "auctions": [ { "item": 2201, "title": "Close Call", "start_price": "4.00", "ends_in_seconds": 18,
-                                   "bids": [ { "user": "anna77", "max": "10.00" } ] } ] })",
+    // The end on a whole second, as the page shows it: the final read is
+    // timed from the page's end time.
+    const QString endsAt = QDateTime::currentDateTime().addSecs(18).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    startSite(QStringLiteral(R"({ "accounts": [ { "user": "anna77", "password": "pw-anna" } ],
+                   "auctions": [ { "item": 2201, "title": "Close Call", "start_price": "4.00", "ends_at": "%1",
+                                   "bids": [ { "user": "anna77", "max": "10.00" } ] } ] })")
+                  .arg(endsAt)
+                  .toUtf8(),
         { QStringLiteral("2201") });
 
     ProgramRun program({ QStringLiteral("/show") });

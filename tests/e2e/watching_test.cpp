@@ -108,8 +108,9 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
     EXPECT_EQ(firstReads, QStringList({QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"),
                               QStringLiteral("1004"), QStringLiteral("1005")}));
 
-    // The site clock: +3 h 5 s measured within a second, and the clock line shows site time.
-    EXPECT_NEAR(report[QStringLiteral("timeoffset")].toInt(), kOffset, 1);
+    // The site clock: +3 h 5 s measured to a tenth of a second, and the clock line shows site time.
+    EXPECT_EQ(report[QStringLiteral("timeoffset")].toInt(), kOffset);
+    EXPECT_NEAR(report[QStringLiteral("timeoffsetms")].toDouble(), kOffset * 1000.0, 150);
     const QString clock = report[QStringLiteral("clock")].toString();
     ASSERT_TRUE(clock.startsWith(QLatin1String("Ebay Time: "))) << qPrintable(clock);
     const auto shown = DateText::fromCellText(clock.mid(11));

@@ -1,4 +1,5 @@
 // The main window and its commands, driven as a user would, offscreen.
+#include "clock/SiteClock.h"
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
@@ -9,6 +10,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/EventWait.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
@@ -140,7 +142,8 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
     EXPECT_EQ(tray.join(QLatin1Char('|')), QStringLiteral("Watch Auction|Update Items|-|Ebay Search|-|Exit"));
 
     EXPECT_EQ(w().tickTimer().interval(), 2000);
-    EXPECT_TRUE(w().tickTimer().isActive());
+    // The clock line starts once start-up's clock measurement has ended.
+    EXPECT_TRUE(quillet::test::waitUntil([this] { return w().tickTimer().isActive(); }, 10));
     EXPECT_EQ(w().colourTimer().interval(), 1233);
     EXPECT_TRUE(w().colourTimer().isActive());
     EXPECT_EQ(w().delayedExitTimer().interval(), 1000);
@@ -529,13 +532,32 @@ TEST_F(MainWindowTest, DelayedExitEndsTheProgramAndKeepsTheList)
 TEST_F(MainWindowTest, EverySixHundredthColouringTickResynchronisesTheClock)
 {
     start();
+    ASSERT_TRUE(quillet::test::waitUntil([this] { return !app->siteClock()->measuring(); }, 10));
     w().colourTimer().stop();
     w().clockStatusLabel()->clear();
     for (int tick = 1; tick < 600; ++tick)
         QMetaObject::invokeMethod(&w().colourTimer(), "timeout");
     EXPECT_TRUE(w().clockStatusLabel()->text().isEmpty());
     QMetaObject::invokeMethod(&w().colourTimer(), "timeout");
-    EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Error in Time Sync "));
+    EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Ebay Time Sync Started ... "));
     EXPECT_EQ(app->state().resyncTickCount, 0.0f);
+    EXPECT_TRUE(quillet::test::waitUntil(
+        [this] { return w().clockStatusLabel()->text() == QStringLiteral(" Error in Time Sync "); }, 10));
+}
+
+TEST_F(MainWindowTest, TheClockLabelIsRedWhileAMeasurementRuns)
+{
+    start();
+    ASSERT_TRUE(quillet::test::waitUntil([this] { return !app->siteClock()->measuring(); }, 10));
+    QLabel* label = w().siteClockLabel();
+    EXPECT_FALSE(label->styleSheet().contains(QLatin1String("#ff0000")));
+
+    emit w().clockLabelClicked();
+    EXPECT_TRUE(app->siteClock()->measuring());
+    EXPECT_TRUE(label->styleSheet().contains(QLatin1String("#ff0000"))) << qPrintable(label->styleSheet());
+    // The time server here refuses: the measurement ends in an error, the label turns black.
+    ASSERT_TRUE(quillet::test::waitUntil([&] { return label->styleSheet().contains(QLatin1String("#000000")); }, 10));
+    EXPECT_FALSE(app->siteClock()->measuring());
+    EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Error in Time Sync "));
 }
 #include "main_window_test.moc"

@@ -149,6 +149,8 @@ TEST(RowColour, WonOnlyFromAReadAfterTheEnd)
         { "never read", me, std::nullopt, RowColor::kCyan, true },
         { "read before the end", me, kEnd.addSecs(-2), RowColor::kCyan, true },
         { "read at the end second", me, kEnd, RowColor::kCyan, true },
+        { "read within the site clock's uncertainty after the end", me, kEnd.addMSecs(kEndMarginMs), RowColor::kCyan,
+            true },
         { "read after the end", me, kEnd.addSecs(1), RowColor::kGreen, false },
         { "another bidder, never read", QStringLiteral("x"), std::nullopt, RowColor::kRed, true },
         { "another bidder, read after", QStringLiteral("x"), kEnd.addSecs(1), RowColor::kRed, false },
@@ -159,5 +161,8 @@ TEST(RowColour, WonOnlyFromAReadAfterTheEnd)
     }
     // Before the end nothing is missing; a row without a date has no end to wait for.
     EXPECT_FALSE(finalReadMissing(endText(), kEnd.addSecs(-1), std::nullopt, kLocale));
+    // Nor while the end may not yet have come on the site's own clock.
+    EXPECT_FALSE(finalReadMissing(endText(), kEnd.addMSecs(kEndMarginMs), std::nullopt, kLocale));
+    EXPECT_TRUE(finalReadMissing(endText(), kEnd.addMSecs(kEndMarginMs + 1), std::nullopt, kLocale));
     EXPECT_FALSE(finalReadMissing(QStringLiteral("?"), after, std::nullopt, kLocale));
 }

@@ -40,8 +40,8 @@ public:
         std::function<void()> purgeCache;
     };
 
-    // resynchronise: asks for a measurement of the site clock after the tick
-    // has returned (the scheduler's two-minute measurement).
+    // resynchronise: starts a measurement of the site clock (the scheduler's
+    // two-minute measurement); it returns at once.
     BiddingController(BiddingSurface surface, WatchListModel& model, ProgramState& state, SiteClock& clock,
         std::function<void()> resynchronise, QObject* parent = nullptr);
     ~BiddingController() override;

@@ -1,0 +1,32 @@
+#pragma once
+// What became of a bid run, as the journal, the tray message and the status
+// line tell it, and how the site's answer page is read into it. The texts the
+// site answers with are kept in one table.
+#include <QString>
+#include <optional>
+
+namespace quillet {
+
+enum class BidResult {
+    HighBidder, // the site answered: the user is the high bidder
+    Outbid, // answered: another bidder's maximum is higher
+    TooLow, // the maximum is below what the site accepts
+    Ended, // the auction is over
+    SignInRefused, // the site refused the user name or password
+    NoAnswer, // the confirmation went, no answer came in time
+    Unreachable, // the site could not be reached
+    Cancelled, // the user took the bid back before the confirmation
+    Missed, // the moment passed before the confirmation could go
+    Failed, // anything else (its reason goes with it)
+};
+
+// "high-bidder", "outbid", … as the journal writes them.
+QString resultCode(BidResult result);
+// The outcome in words, for the user.
+QString resultWords(BidResult result);
+
+// Reads the site's page (title and body text): the result it tells, or none
+// when the page is none of the known answers.
+std::optional<BidResult> readSiteAnswer(const QString& title, const QString& bodyText);
+
+} // namespace quillet
