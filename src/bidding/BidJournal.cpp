@@ -67,9 +67,10 @@ QString formatLine(const BidRecord& record)
            << QStringLiteral("form=") + (record.confirmationFound ? QStringLiteral("found") : QStringLiteral("missing"))
            << QStringLiteral("submitted=")
             + (record.confirmationSubmitted ? QStringLiteral("yes") : QStringLiteral("no"))
-           << QStringLiteral("answer=") + value(record.answerTitle);
+           << QStringLiteral("answer=") + value(record.answerTitle)
+           << QStringLiteral("outcome=") + resultCode(record.result);
     if (!record.failure.isEmpty())
-        fields << QStringLiteral("failure=") + value(record.failure);
+        fields << QStringLiteral("reason=") + value(record.failure);
     if (!record.note.isEmpty())
         fields << QStringLiteral("note=") + value(record.note);
     return fields.join(QLatin1Char(' '));
@@ -108,21 +109,13 @@ QString summary(const BidRecord& record)
     const QString what
         = QStringLiteral("%1 of %2 on item %3")
               .arg(record.sniping ? QStringLiteral("Snipe") : QStringLiteral("Bid"), record.amount, record.item);
-    if (record.confirmationSubmitted) {
-        return QStringLiteral("%1 sent to the site at %2 (site time). The site answered: %3")
-            .arg(what, record.siteTime.toString(QStringLiteral("HH:mm:ss")),
-                record.answerTitle.isEmpty() ? QStringLiteral("(no page title)") : record.answerTitle);
-    }
-    QString why;
-    if (!record.failure.isEmpty())
-        why = record.failure;
-    else if (!record.confirmationFound)
-        why = QStringLiteral("the site showed no bid confirmation form");
+    QString text = QStringLiteral("%1: %2.").arg(what, resultWords(record.result));
+    if (record.confirmationSubmitted)
+        text += QStringLiteral(" Sent at %1 (site time); the site answered: %2")
+                    .arg(record.siteTime.toString(QStringLiteral("HH:mm:ss")),
+                        record.answerTitle.isEmpty() ? QStringLiteral("(no page title)") : record.answerTitle);
     else
-        why = QStringLiteral("the confirmation form was not submitted");
-    QString text = QStringLiteral("%1 was NOT sent: %2.").arg(what, why);
-    if (!record.answerTitle.isEmpty())
-        text += QStringLiteral(" Page shown: %1").arg(record.answerTitle);
+        text += QStringLiteral(" No bid reached the site") + (record.failure.isEmpty() ? QString() : QStringLiteral(": ") + record.failure) + QLatin1Char('.');
     return text;
 }
 

@@ -12,8 +12,8 @@ QString defaultPath();
 
 // One line, no line end: key=value pairs, values with blanks or quotes quoted.
 //   local=2026-12-17T01:23:45.120 site=2026-12-17T04:23:50.120 item=1001 amount=10.50
-//   mode=snipe lateness=0 form=found submitted=yes answer="eBay - Bid Confirmation"
-// and failure="..." when the placement stopped early.
+//   mode=snipe lateness=0 form=found submitted=yes answer="eBay - Bid Confirmation" outcome=high-bidder
+// and reason="..." when nothing reached the site or the answer was not understood.
 QString formatLine(const BidRecord& record);
 
 // Appends the record's line; creates the file with mode 0600 (and its folder

@@ -1,8 +1,11 @@
 #pragma once
 // What a bid run asks the placement to do, and what the placement saw: the
 // facts that tell a user whether a bid really reached the site.
+#include "bidding/BidResult.h"
+
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace quillet {
 
@@ -33,6 +36,10 @@ struct PlacementOutcome {
     QString note;
     // The bid status line at the end, when not the usual one.
     QString status;
+    // What became of the bid; none: failed for the reason in `failure`.
+    std::optional<BidResult> result;
+    // The maximum the run ended with (the user may change it during the run); empty: as asked.
+    QString amount;
 };
 
 // One line of the bid journal.
@@ -48,6 +55,7 @@ struct BidRecord {
     QString answerTitle;
     QString failure;
     QString note;
+    BidResult result = BidResult::Failed;
 };
 
 } // namespace quillet

@@ -76,14 +76,18 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
             m_hooks.hideBrowser();
     }
     m_hooks.setBidStatus(outcome.status.isEmpty() ? QString::fromLatin1(kEndedStatus) : outcome.status);
-    if (row)
-        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kEnded) + request.amount);
+    const QString amount = outcome.amount.isEmpty() ? request.amount : outcome.amount;
+    // A bid the user took back keeps the mode the user chose.
+    const bool takenBack = outcome.result == BidResult::Cancelled
+        && !m_model.cell(row, Column::MyMaxBid).startsWith(QLatin1String(BidPrefix::kBid));
+    if (row && !takenBack)
+        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kEnded) + amount);
 
     BidRecord record;
     record.localTime = outcome.submittedAt.isValid() ? outcome.submittedAt : m_clock.localNow();
     record.siteTime = m_hooks.siteTimeOf(record.localTime);
     record.item = request.item;
-    record.amount = request.amount;
+    record.amount = amount;
     record.sniping = request.sniping;
     record.lateSeconds = request.lateSeconds;
     record.confirmationFound = outcome.confirmationFound;
@@ -91,6 +95,7 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
     record.answerTitle = outcome.answerTitle;
     record.failure = outcome.failure;
     record.note = outcome.note;
+    record.result = outcome.result.value_or(BidResult::Failed);
     m_hooks.record(record);
 }
 

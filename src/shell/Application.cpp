@@ -225,7 +225,13 @@ void Application::saveListLayout()
 
 void Application::tellStoreProblems()
 {
-    for (const QString& notice : storeNotices(*m_store)) {
+    QStringList notices = storeNotices(*m_store);
+    const QString sites = SiteAddresses(*m_store).refusedNotice();
+    if (!sites.isEmpty()) {
+        notices << sites;
+        std::fprintf(stderr, "%s\n", qPrintable(sites));
+    }
+    for (const QString& notice : notices) {
         auto* box = new QMessageBox(QMessageBox::Warning, kTitle, notice, QMessageBox::Ok, m_mainWindow.get());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSystemTrayIcon>
 
 namespace quillet {
@@ -22,11 +23,19 @@ BiddingSurface biddingSurface(MainWindow& window, TrayIcon* tray)
     surface.setBusy = [&window](bool on) { window.setBusy(on); };
     surface.selectedRow = [&window] { return window.listView()->selectedRow(); };
     surface.selectRow = [&window](int row) { window.listView()->selectRow(row); };
-    surface.tellOutcome = [tray](const QString& text, bool warning) {
-        if (!tray || !tray->icon() || !tray->icon()->isVisible())
+    surface.tellOutcome = [tray, &window](const QString& text, bool warning) {
+        if (tray && tray->icon() && tray->icon()->isVisible()) {
+            tray->icon()->showMessage(QStringLiteral("Quillet Sniper"), text,
+                warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information);
             return;
-        tray->icon()->showMessage(QStringLiteral("Quillet Sniper"), text,
-            warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information);
+        }
+        // No notification area: a notice in the window that does not wait for an answer.
+        auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
+            QStringLiteral("Quillet Sniper"), text, QMessageBox::Ok, &window);
+        box->setObjectName(QStringLiteral("bidOutcomeNotice"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
     };
     return surface;
 }

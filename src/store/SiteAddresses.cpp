@@ -1,5 +1,6 @@
 #include "store/SiteAddresses.h"
 
+#include "common/WebScheme.h"
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
 
@@ -29,34 +30,51 @@ QString normalized(QString base, const char* fallback)
     return base.isEmpty() ? QString::fromLatin1(fallback) : base;
 }
 
-QString read(const SettingsStore* store, const Site& site)
+// Only http and https bases are taken: anything else (file:, a bare host
+// name, javascript:) would let a setting change what is opened. Refused, the
+// role has no address at all, so nothing is loaded from it.
+QString read(const SettingsStore* store, const Site& site, QStringList& refused)
 {
-    return normalized(
+    const QString base = normalized(
         store ? store->readText(Keys::kSites, QString::fromLatin1(site.name)) : QString(), site.fallback);
+    const QUrl url(base);
+    if (base.isEmpty() || (isWebScheme(url) && !url.host().isEmpty()))
+        return base;
+    refused << QString::fromLatin1(site.name);
+    return {};
 }
 
 } // namespace
 
 SiteAddresses::SiteAddresses()
-    : m_item(read(nullptr, kItem))
-    , m_time(read(nullptr, kTime))
-    , m_bid(read(nullptr, kBid))
-    , m_signIn(read(nullptr, kSignIn))
-    , m_search(read(nullptr, kSearch))
-    , m_vendor(read(nullptr, kVendor))
-    , m_support(read(nullptr, kSupport))
+    : m_item(read(nullptr, kItem, m_refused))
+    , m_time(read(nullptr, kTime, m_refused))
+    , m_bid(read(nullptr, kBid, m_refused))
+    , m_signIn(read(nullptr, kSignIn, m_refused))
+    , m_search(read(nullptr, kSearch, m_refused))
+    , m_vendor(read(nullptr, kVendor, m_refused))
+    , m_support(read(nullptr, kSupport, m_refused))
 {
 }
 
 SiteAddresses::SiteAddresses(const SettingsStore& store)
-    : m_item(read(&store, kItem))
-    , m_time(read(&store, kTime))
-    , m_bid(read(&store, kBid))
-    , m_signIn(read(&store, kSignIn))
-    , m_search(read(&store, kSearch))
-    , m_vendor(read(&store, kVendor))
-    , m_support(read(&store, kSupport))
+    : m_item(read(&store, kItem, m_refused))
+    , m_time(read(&store, kTime, m_refused))
+    , m_bid(read(&store, kBid, m_refused))
+    , m_signIn(read(&store, kSignIn, m_refused))
+    , m_search(read(&store, kSearch, m_refused))
+    , m_vendor(read(&store, kVendor, m_refused))
+    , m_support(read(&store, kSupport, m_refused))
 {
+}
+
+QString SiteAddresses::refusedNotice() const
+{
+    if (m_refused.isEmpty())
+        return {};
+    return QStringLiteral("These site addresses are not http or https addresses and are not used: %1. "
+                          "Set them under Software\\Oltrane\\Oltrane\\Sites.")
+        .arg(m_refused.join(QStringLiteral(", ")));
 }
 
 QString SiteAddresses::itemPageUrl(const QString& itemNumber) const

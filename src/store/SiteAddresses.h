@@ -2,6 +2,7 @@
 // The site's base addresses (scheme://host[:port], no trailing slash), kept
 // under the Sites key, and the building of full addresses from them.
 #include <QString>
+#include <QStringList>
 
 namespace quillet {
 
@@ -27,7 +28,13 @@ public:
     // "<Time>/ws/eBayISAPI.dll?EbayTime"
     QString officialTimeUrl() const;
 
+    // Roles whose stored address is not an http(s) address with a host: they
+    // have no address. A sentence for the user; empty when none was refused.
+    QStringList refused() const { return m_refused; }
+    QString refusedNotice() const;
+
 private:
+    QStringList m_refused; // first: the reads below fill it
     QString m_item;
     QString m_time;
     QString m_bid;

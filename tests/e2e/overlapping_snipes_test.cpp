@@ -6,6 +6,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
 #include "support/ScreenDriver.h"
 #include "support/SimRun.h"
@@ -61,9 +62,12 @@ std::optional<QJsonObject> webBid(SimRun& sim, const QString& item)
     return std::nullopt;
 }
 
+// The message box is opened with the pointer: a display of the test's own.
+class OverlappingSnipes : public OnPrivateDisplay { };
+
 } // namespace
 
-TEST(OverlappingSnipes, EachConfirmsAtItsOwnMomentWhileAMessageBoxIsOpen)
+TEST_F(OverlappingSnipes, EachConfirmsAtItsOwnMomentWhileAMessageBoxIsOpen)
 {
     TempEnvironment env;
     // The first two end 135 s from now on the site clock: their runs start at once.

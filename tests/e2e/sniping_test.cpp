@@ -190,9 +190,10 @@ TEST(Sniping, ConfirmsLeadPlusTwoSecondsBeforeTheEndOnTheSiteClock)
 
     // The journal tells what reached the site.
     const QString line = report[QStringLiteral("lastBid")].toString();
-    for (const char* part : { "item=3001", "amount=30.00", "mode=snipe", "form=found", "submitted=yes" })
+    for (const char* part :
+        { "item=3001", "amount=30.00", "mode=snipe", "form=found", "submitted=yes", "outcome=high-bidder" })
         EXPECT_TRUE(line.contains(QLatin1String(part))) << qPrintable(line);
-    EXPECT_FALSE(line.contains(QLatin1String("failure=")));
+    EXPECT_FALSE(line.contains(QLatin1String("reason=")));
     EXPECT_EQ(modeOf(sniper.journal()), 0600);
     EXPECT_EQ(unanswered, 0);
     EXPECT_TRUE(program.terminate());

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -161,18 +163,28 @@ TEST_F(BidDialogTest, OptionsSetTheNote)
     EXPECT_EQ(dialog.noteLabel()->text(), kBidNowNote);
 }
 
-TEST_F(BidDialogTest, MaximumThatIsNoNumberBecomesZeroWhenLeft)
+TEST_F(BidDialogTest, MaximumThatIsNoAmountAboveThePriceKeepsTheDialogOpen)
 {
-    open(1);
-    const struct {
-        const char* typed;
-        const char* kept;
-    } cases[] = { { "abc", "0" }, { "12.75", "12.75" }, { "", "0" }, { "7 dollars", "0" } };
-    for (const auto& c : cases) {
-        dialog.maximumBox()->setText(QString::fromLatin1(c.typed));
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(dialog.maximumBox(), &out);
-        EXPECT_EQ(dialog.maximumBox()->text(), QString::fromLatin1(c.kept)) << c.typed;
+    model.setCell(1, Column::Bids, QStringLiteral("3"));
+    const char* refused[] = { "", "   ", "abc", "0", "0.00", "-5", "+5", "1e3", "12.5.0", "7 dollars",
+        "1234567890123456789012345678901234567890", "9.50" /* not above the price of a row with bids */ };
+    for (const char* typed : refused) {
+        SCOPED_TRACE(typed);
+        open(1);
+        dialog.snipeOption()->click();
+        dialog.maximumBox()->setText(QString::fromLatin1(typed));
+        QString told;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->accept();
+            }
+        });
+        QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
+        EXPECT_FALSE(told.isEmpty());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("W: 0"));
+        dialog.reject();
     }
 }
 
@@ -186,11 +198,13 @@ TEST_F(BidDialogTest, SubmitWritesTheModeToTheSelectedRow)
         const char* updateState;
         bool runs;
     } cases[] = {
-        { "snipe", 1, "30", "S: 30", "R", false },
-        { "snipe abc", 1, "abc", "S: 0", "R", false },
+        { "snipe", 1, "30", "S: 30.00", "R", false },
+        { "snipe with blanks and a comma", 1, " 12,5 ", "S: 12.50", "R", false },
         { "bid now", 2, "31.50", "B: 31.50", "R", true },
-        { "bid now abc", 2, "abc", "B: 0", "R", true },
-        { "watch", 3, "12", "W: 12", "P", false },
+        { "bid now grouped", 2, "1,234.5", "B: 1234.50", "R", true },
+        { "bid now at the starting price", 2, "9.50", "B: 9.50", "R", true },
+        { "watch", 3, "12", "W: 12.00", "P", false },
+        { "watch without an amount", 3, "abc", "W: abc", "P", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +245,7 @@ TEST_F(BidDialogTest, SubmitGoesToTheRowSelectedAtThatMoment)
     dialog.maximumBox()->setText(QStringLiteral("44"));
     selected = 2;
     QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
-    EXPECT_EQ(model.cell(2, Column::MyMaxBid), QStringLiteral("S: 44"));
+    EXPECT_EQ(model.cell(2, Column::MyMaxBid), QStringLiteral("S: 44.00"));
     EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("W: 0"));
 }
 

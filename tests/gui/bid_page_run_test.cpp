@@ -222,8 +222,9 @@ TEST_F(BidPageRunTest, OverlappingSnipesEachConfirmAtTheirOwnMomentWhileADialogI
         SCOPED_TRACE(qPrintable(item));
         const PlacementOutcome outcome = outcomes.value(item);
         EXPECT_TRUE(outcome.confirmationSubmitted) << qPrintable(outcome.failure);
+        EXPECT_EQ(outcome.result, BidResult::HighBidder) << qPrintable(outcome.answerTitle);
         const qint64 received = bidReceivedMs(item);
-        ASSERT_GT(received, 0);
+        ASSERT_GT(received, 0) << qPrintable(QJsonDocument(sim->get(QStringLiteral("bids")).array()).toJson());
         // The moment is the end less lead + 2 s; the bid must reach the site
         // after it and before the end.
         const qint64 endMs = ends.value(item).toMSecsSinceEpoch();

@@ -98,7 +98,7 @@ TEST_F(BiddingControllerTest, DueSnipeRunsAfterTheTickAndIsRecorded)
     const QString line = BidJournal::lastLine(env.dataHome() + QStringLiteral("/Oltrane/bids.log"));
     EXPECT_TRUE(line.contains(QLatin1String("item=1001 amount=30 mode=snipe lateness=30 form=missing submitted=no")))
         << qPrintable(line);
-    EXPECT_TRUE(line.contains(QLatin1String("failure=\"no browser to bid with\""))) << qPrintable(line);
+    EXPECT_TRUE(line.contains(QLatin1String("outcome=failed reason=\"no browser to bid with\""))) << qPrintable(line);
     QJsonObject report;
     controller->addToStateReport(report);
     EXPECT_EQ(report[QStringLiteral("bidrunning")].toBool(), false);

@@ -25,6 +25,7 @@ BidRecord snipeRecord()
     r.confirmationFound = true;
     r.confirmationSubmitted = true;
     r.answerTitle = QStringLiteral("eBay - Bid Confirmation");
+    r.result = BidResult::HighBidder;
     return r;
 }
 
@@ -40,7 +41,8 @@ TEST(BidJournal, LineHoldsEveryFactOfTheRun)
 {
     EXPECT_EQ(BidJournal::formatLine(snipeRecord()),
         QStringLiteral("local=2026-12-17T01:23:45.120 site=2026-12-17T04:23:50.120 item=110100000001 amount=10.50 "
-                       "mode=snipe lateness=1.5 form=found submitted=yes answer=\"eBay - Bid Confirmation\""));
+                       "mode=snipe lateness=1.5 form=found submitted=yes answer=\"eBay - Bid Confirmation\" "
+                       "outcome=high-bidder"));
 
     BidRecord failed;
     failed.item = QStringLiteral("7");
@@ -48,7 +50,7 @@ TEST(BidJournal, LineHoldsEveryFactOfTheRun)
     failed.failure = QStringLiteral("the bid page did not load");
     EXPECT_EQ(BidJournal::formatLine(failed),
         QStringLiteral("local=- site=- item=7 amount=\"abc def\" mode=now lateness=0 form=missing submitted=no "
-                       "answer=\"\" failure=\"the bid page did not load\""));
+                       "answer=\"\" outcome=failed reason=\"the bid page did not load\""));
 }
 
 TEST(BidJournal, EveryValueStaysOnOneLine)
@@ -71,7 +73,7 @@ TEST(BidJournal, EveryValueStaysOnOneLine)
         BidRecord r = snipeRecord();
         r.answerTitle = c.title;
         const QString line = BidJournal::formatLine(r);
-        EXPECT_TRUE(line.endsWith(c.written)) << qPrintable(line);
+        EXPECT_TRUE(line.endsWith(c.written + QStringLiteral(" outcome=high-bidder"))) << qPrintable(line);
         EXPECT_FALSE(
             line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')) || line.contains(QChar(0x2028)));
     }
@@ -142,53 +144,90 @@ TEST(BidJournal, UnwritablePlaceIsReported)
     EXPECT_FALSE(BidJournal::append(blocker + QStringLiteral("/bids.log"), snipeRecord()));
 }
 
-TEST(BidJournal, SummarySaysWhetherTheBidWasSent)
+TEST(BidJournal, SummarySaysTheOutcomeInWords)
 {
     const BidRecord sent = snipeRecord();
     EXPECT_EQ(BidJournal::summary(sent),
-        QStringLiteral("Snipe of 10.50 on item 110100000001 sent to the site at 04:23:50 (site time). The site "
-                       "answered: eBay - Bid Confirmation"));
+        QStringLiteral("Snipe of 10.50 on item 110100000001: You are the high bidder. Sent at 04:23:50 (site time); "
+                       "the site answered: eBay - Bid Confirmation"));
 
-    BidRecord noForm = snipeRecord();
-    noForm.sniping = false;
-    noForm.confirmationFound = false;
-    noForm.confirmationSubmitted = false;
-    noForm.answerTitle = QStringLiteral("eBay - Bid Too Low");
-    EXPECT_EQ(BidJournal::summary(noForm),
-        QStringLiteral("Bid of 10.50 on item 110100000001 was NOT sent: the site showed no bid confirmation form. "
-                       "Page shown: eBay - Bid Too Low"));
-
-    BidRecord failed = noForm;
-    failed.answerTitle.clear();
-    failed.failure = QStringLiteral("the bid page did not load");
-    EXPECT_EQ(BidJournal::summary(failed),
-        QStringLiteral("Bid of 10.50 on item 110100000001 was NOT sent: the bid page did not load."));
+    BidRecord tooLow = snipeRecord();
+    tooLow.sniping = false;
+    tooLow.confirmationSubmitted = false;
+    tooLow.result = BidResult::TooLow;
+    tooLow.failure = QStringLiteral("the bid page says: eBay - Bid Too Low");
+    EXPECT_EQ(BidJournal::summary(tooLow),
+        QStringLiteral("Bid of 10.50 on item 110100000001: Your maximum is too low. No bid reached the site: the bid "
+                       "page says: eBay - Bid Too Low."));
 }
 
-TEST(MaximumBid, TextThatIsNoNumberBecomesZero)
+TEST(BidResult, TheSitesAnswersAreRead)
 {
-    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        const char* title;
+        const char* text;
+        std::optional<BidResult> result;
+    } cases[] = {
+        { "eBay - Bid Confirmation", "You are the current high bidder. Current price: US $12.00.", BidResult::HighBidder },
+        { "eBay - Bid Confirmation", "You have been outbid by another bidder's maximum.", BidResult::Outbid },
+        { "eBay - Bid Too Low", "Your maximum must be at least US $15.50.", BidResult::TooLow },
+        { "eBay - Your bid is too low", "Your bid of 1.00 is too low.", BidResult::TooLow },
+        { "eBay - Bidding Has Ended", "Bidding has ended on this item.", BidResult::Ended },
+        { "eBay - Sign In", "The User ID or password you entered is incorrect.", BidResult::SignInRefused },
+        { "eBay - Invalid Bid", "Invalid bid amount", BidResult::Failed },
+        { "Place bid", "You're the highest bidder on this item", BidResult::HighBidder },
+        { "Place bid", "You've been outbid. Someone else's max bid is higher.", BidResult::Outbid },
+        { "eBay - Review and Confirm Bid", "By clicking Confirm Bid you commit to buy", std::nullopt },
+        { "", "", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(readSiteAnswer(QString::fromUtf8(c.title), QString::fromUtf8(c.text)), c.result);
+    }
+    EXPECT_EQ(resultCode(BidResult::SignInRefused), QStringLiteral("signin-refused"));
+    EXPECT_EQ(resultCode(BidResult::NoAnswer), QStringLiteral("no-answer"));
+}
+
+TEST(MaximumBid, APositiveAmountInOneFormAboveThePrice)
+{
     const struct {
         const char* typed;
-        const char* kept;
+        const char* price;
+        const char* bids;
+        const char* amount; // nullptr: refused
     } cases[] = {
-        { "25", "25" },
-        { "10.50", "10.50" },
-        { " 7 ", " 7 " },
-        { "1e3", "1e3" },
-        { "-5", "-5" },
-        { "12,50", "12,50" }, // the user's own locale
-        { "abc", "0" },
-        { "", "0" },
-        { "  ", "0" },
-        { "10.50 EUR", "0" },
-        { "$10", "0" },
-        { "inf", "0" },
-        { "nan", "0" },
-        { "1.2.3", "0" },
+        { "25", "US $10.00", "2", "25.00" },
+        { " 7 ", "?", "?", "7.00" },
+        { "7.5", "?", "?", "7.50" },
+        { "12,50", "?", "?", "12.50" },
+        { "1,234.50", "?", "?", "1234.50" },
+        { "10.00", "US $10.00", "0", "10.00" }, // no bids: the price is the least bid
+        { "10.00", "US $10.00", "1", nullptr }, // with bids it must be above
+        { "9.99", "US $10.00", "0", nullptr },
+        { "", "?", "?", nullptr },
+        { "abc", "?", "?", nullptr },
+        { "0", "?", "?", nullptr },
+        { "-5", "?", "?", nullptr },
+        { "+5", "?", "?", nullptr },
+        { "1e3", "?", "?", nullptr },
+        { "inf", "?", "?", nullptr },
+        { "10.505", "?", "?", nullptr },
+        { "1.2.3", "?", "?", nullptr },
+        { "$10", "?", "?", nullptr },
+        { "1234567890", "?", "?", nullptr },
+        { "1234567890123456789012345678901234567890", "?", "?", nullptr },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(validatedMaximum(QString::fromUtf8(c.typed), german), QString::fromUtf8(c.kept)) << c.typed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const MaximumCheck check = checkMaximum(
+            QString::fromUtf8(c.typed), QString::fromUtf8(c.price), QString::fromUtf8(c.bids));
+        if (c.amount) {
+            EXPECT_EQ(check.amount, QString::fromUtf8(c.amount));
+        } else {
+            EXPECT_FALSE(check.amount.has_value());
+            EXPECT_FALSE(check.problem.isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -54,3 +54,26 @@ TEST(SiteAddresses, UserValuesCannotChangeTheAddressAndReadBackTheSame)
     EXPECT_EQ(encodeQueryValue(QStringLiteral("10.50")), QStringLiteral("10.50"));
     EXPECT_EQ(encodeQueryValue(QStringLiteral("two words")), QStringLiteral("two%20words"));
 }
+
+TEST(SiteAddresses, OnlyHttpAndHttpsAddressesAreTaken)
+{
+    test::TempEnvironment env;
+    SettingsStore store(env.storePath());
+    store.writeText(Keys::kSites, QStringLiteral("Bid"), QStringLiteral("file:///etc"));
+    store.writeText(Keys::kSites, QStringLiteral("SignIn"), QStringLiteral("javascript:alert(1)"));
+    store.writeText(Keys::kSites, QStringLiteral("Item"), QStringLiteral("cgi.ebay.com"));
+    store.writeText(Keys::kSites, QStringLiteral("Time"), QStringLiteral("HTTPS://time.example:8443"));
+    store.writeText(Keys::kSites, QStringLiteral("Search"), QStringLiteral("http://"));
+
+    const SiteAddresses sites(store);
+    EXPECT_EQ(sites.bid(), QString());
+    EXPECT_EQ(sites.signIn(), QString());
+    EXPECT_EQ(sites.item(), QString());
+    EXPECT_EQ(sites.search(), QString());
+    EXPECT_EQ(sites.time(), QStringLiteral("HTTPS://time.example:8443"));
+    EXPECT_EQ(sites.refused(),
+        (QStringList { QStringLiteral("Item"), QStringLiteral("Bid"), QStringLiteral("SignIn"),
+            QStringLiteral("Search") }));
+    EXPECT_TRUE(sites.refusedNotice().contains(QLatin1String("Bid, SignIn")));
+    EXPECT_TRUE(SiteAddresses().refusedNotice().isEmpty());
+}

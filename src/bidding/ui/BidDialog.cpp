@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,7 +73,6 @@ void BidDialog::buildControls()
     m_maximum = box(this, "Text4", 3105, 2310, 1335, false);
     for (QLabel* l : { current, yours })
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_maximum->installEventFilter(this);
 
     m_frame = new QGroupBox(QStringLiteral("Bid Selection"), this);
     m_frame->setObjectName(QStringLiteral("Frame1"));
@@ -153,38 +153,37 @@ void BidDialog::fillFromSelectedRow()
     m_maximum->setText(mybid.mid(3));
 }
 
-bool BidDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_maximum && event->type() == QEvent::FocusOut)
-        validateMaximum();
-    return QDialog::eventFilter(watched, event);
-}
-
-void BidDialog::validateMaximum()
-{
-    const QString checked = validatedMaximum(m_maximum->text(), locale());
-    if (checked != m_maximum->text())
-        m_maximum->setText(checked);
-}
-
 void BidDialog::submit()
 {
-    // A click takes the focus from the maximum, which validates it; Enter on
-    // the default button does not, so validate here as well.
-    validateMaximum();
-    const QString maximum = m_maximum->text();
     const int row = m_selectedRow();
-    if (row >= 1 && row <= m_model.rowCount()) {
-        if (m_bidNow->isChecked()) {
-            m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kBid) + maximum);
-            if (bidNow)
-                bidNow({ m_item->text(), maximum, false, 0 });
-        } else if (m_snipe->isChecked()) {
-            m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kSnipe) + maximum);
-        } else if (m_watch->isChecked()) {
-            m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kWatch) + maximum);
-            m_model.setCell(row, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
-        }
+    if (row < 1 || row > m_model.rowCount()) {
+        accept();
+        return;
+    }
+    QString maximum = m_maximum->text();
+    // A bid or a snipe needs an amount the site can take; watching needs none.
+    const MaximumCheck check
+        = checkMaximum(maximum, m_model.cell(row, Column::Price), m_model.cell(row, Column::Bids));
+    if (check.amount) {
+        maximum = *check.amount;
+        m_maximum->setText(maximum);
+    } else if (!m_watch->isChecked()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillet Sniper"), check.problem, QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("maximumRefused"));
+        box.exec();
+        m_maximum->setFocus(Qt::OtherFocusReason);
+        m_maximum->selectAll();
+        return;
+    }
+    if (m_bidNow->isChecked()) {
+        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kBid) + maximum);
+        if (bidNow)
+            bidNow({ m_item->text(), maximum, false, 0 });
+    } else if (m_snipe->isChecked()) {
+        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kSnipe) + maximum);
+    } else if (m_watch->isChecked()) {
+        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kWatch) + maximum);
+        m_model.setCell(row, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
     }
     accept();
 }

@@ -41,14 +41,11 @@ public:
 
     // Fills the fields from the selected row (done each time the dialog opens).
     void fillFromSelectedRow();
-    // Replaces a maximum that is not a number by "0".
-    void validateMaximum();
     // Applies the chosen mode to the row selected now, then closes.
     void submit();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();

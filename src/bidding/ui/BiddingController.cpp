@@ -99,6 +99,12 @@ void BiddingController::setBrowser(Browser browser, BidRunContext context)
     context.leadMs = [this] { return static_cast<qint64>(leadSecondsOf(m_state) * 1000); };
     context.thresholdSeconds = [this] { return leadSecondsOf(m_state) + SnipeScheduler::kRunPreparationSeconds; };
     context.rowEnd = [this](const QString& item) { return rowEnd(item); };
+    context.rowMaxBid = [this](const QString& item) -> std::optional<QString> {
+        const int row = m_model.findRowOfItem(item);
+        if (row == 0)
+            return std::nullopt;
+        return m_model.cell(row, Column::MyMaxBid);
+    };
     context.measureClock = [this](std::function<void()> measured) {
         auto connection = std::make_shared<QMetaObject::Connection>();
         *connection = connect(&m_clock, &SiteClock::synchronised, this, [connection, measured](bool) {
@@ -173,7 +179,7 @@ void BiddingController::record(const BidRecord& r)
     }
     if (Lifecycle::ending() || !m_surface.tellOutcome)
         return;
-    m_surface.tellOutcome(BidJournal::summary(r), !r.confirmationSubmitted);
+    m_surface.tellOutcome(BidJournal::summary(r), r.result != BidResult::HighBidder);
 }
 
 void BiddingController::addToStateReport(QJsonObject& report) const

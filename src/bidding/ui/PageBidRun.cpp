@@ -1,6 +1,7 @@
 #include "bidding/ui/PageBidRun.h"
 
 #include "bidding/BidAddresses.h"
+#include "bidding/BidResult.h"
 #include "bidding/SignInGate.h"
 #include "bidding/ui/SignInForm.h"
 #include "common/Lifecycle.h"
@@ -45,7 +46,10 @@ PageBidRun::PageBidRun(BidRunContext& context, const BidRequest& request, BidRun
         timer->setTimerType(Qt::PreciseTimer);
     }
     m_textTimer.setInterval(int(BidMoment::kTextIntervalMs));
-    connect(&m_textTimer, &QTimer::timeout, this, [this] { emit countdownText(m_moment.statusText()); });
+    connect(&m_textTimer, &QTimer::timeout, this, [this] {
+        if (followTheRow())
+            emit countdownText(m_moment.statusText());
+    });
     connect(&m_momentTimer, &QTimer::timeout, this, [this] {
         // A timer may fire a hair early: sleep again for what is left.
         if (m_moment.msUntilMoment() > 0)
@@ -193,7 +197,7 @@ void PageBidRun::judgeItemPage(const RunStartFacts& readFacts, bool clockMeasure
     }
     switch (verdict.kind) {
     case Kind::Ended:
-        missed(QStringLiteral("the auction has ended"));
+        missed(QStringLiteral("the auction has ended"), BidResult::Ended);
         return;
     case Kind::NotYetDue: {
         PlacementOutcome outcome;
@@ -217,7 +221,7 @@ void PageBidRun::judgeItemPage(const RunStartFacts& readFacts, bool clockMeasure
         break;
     }
     if (m_moment.ended()) {
-        missed(QStringLiteral("the auction has ended"));
+        missed(QStringLiteral("the auction has ended"), BidResult::Ended);
         return;
     }
     loadBidPage();
@@ -236,6 +240,11 @@ void PageBidRun::loadBidPage()
         m_page->setSilent(true);
         m_page->setNavigationGuard(m_context.guard);
         connect(m_page, &BrowserPage::documentComplete, this, [this](const QUrl&, bool ok) { pageLoaded(ok); });
+        // Only a load that starts after the confirmation went can be its answer.
+        connect(m_page, &BrowserPage::downloadBegin, this, [this] {
+            if (m_step == Step::Confirming)
+                m_answerLoading = true;
+        });
         connect(
             m_page, &BrowserPage::engineFailed, this, [this] { fail(QStringLiteral("the browser engine failed")); });
         emit momentChanged(); // the page can be shown now
@@ -268,16 +277,24 @@ void PageBidRun::loadTimedOut()
         inspectBidPage(); // goes on with whatever page is there
 }
 
-void PageBidRun::pageLoaded(bool)
+void PageBidRun::pageLoaded(bool ok)
 {
     if (m_step == Step::LoadingBidPage) {
-        setStep(Step::Ready);
         emit statusText(kPreparingBid);
+        if (!ok) {
+            // Nothing answered (refused, reset): the next attempt, or the site is unreachable.
+            if (m_attempt < kLoadAttempts && !m_moment.ended())
+                loadBidPage();
+            else
+                fail(QStringLiteral("the bid page could not be loaded"), BidResult::Unreachable);
+            return;
+        }
+        setStep(Step::Ready);
         inspectBidPage();
     } else if (m_step == Step::SigningIn) {
         signInAnswered();
     } else if (m_step == Step::Confirming) {
-        answerCame();
+        answerCame(ok);
     }
 }
 
@@ -293,16 +310,32 @@ void PageBidRun::evaluate(const QString& script, BrowserPage::Answer answer)
 void PageBidRun::inspectBidPage()
 {
     setStep(Step::Ready);
-    evaluate(BrowserPage::bodyMarkupScript(), [this](const std::optional<QVariant>& markup) {
-        if (!markup) {
+    evaluate(BrowserPage::pageTextsScript(), [this](const std::optional<QVariant>& texts) {
+        if (!texts) {
             fail(Lifecycle::ending() ? QStringLiteral("the program is ending")
                                      : QStringLiteral("the bid page did not answer"));
             return;
         }
-        if (markup->toString().contains(kSignInForm) && !m_signInSent)
+        const QStringList page = texts->toStringList();
+        const QString markup = page.value(0);
+        if (markup.contains(kSignInForm) && !m_signInSent) {
             signIn();
-        else
-            ready();
+            return;
+        }
+        // A page without the confirmation form that tells why (too low, ended,
+        // invalid) ends the run now, long before its moment.
+        if (!markup.contains(kPlaceBid)) {
+            if (const std::optional<BidResult> told = readSiteAnswer(m_page->title(), page.value(1))) {
+                PlacementOutcome outcome;
+                outcome.completed = true;
+                outcome.result = *told;
+                outcome.failure = QStringLiteral("the bid page says: ") + m_page->title();
+                outcome.answerTitle = m_page->title();
+                finish(outcome);
+                return;
+            }
+        }
+        ready();
     });
 }
 
@@ -349,7 +382,7 @@ void PageBidRun::signInAnswered()
             return;
         }
         if (markup->toString().contains(kSignInForm)) {
-            fail(QStringLiteral("the site refused the sign-in"));
+            missed(QStringLiteral("the site refused the sign-in"), BidResult::SignInRefused);
             return;
         }
         ready();
@@ -388,9 +421,12 @@ void PageBidRun::confirm()
         return;
     }
     if (m_request.sniping && m_context.snipeAllowed && !m_context.snipeAllowed()) {
-        missed(QStringLiteral("a watched auction has been won: sniping is stopped"));
+        missed(QStringLiteral("a watched auction has been won: sniping is stopped"), BidResult::Cancelled);
         return;
     }
+    // The user may have taken the bid back or changed it up to this instant.
+    if (!followTheRow())
+        return;
     setStep(Step::Confirming);
     emit statusText(kBidding);
     m_outcome.submittedAt = m_context.clock->localNow();
@@ -401,8 +437,10 @@ void PageBidRun::confirm()
         });
     // The answer is waited for a bounded time, whatever the script said.
     connect(&m_stepBound, &QTimer::timeout, this, [this] {
-        if (m_outcome.confirmationSubmitted)
+        if (m_confirmationGone) {
             m_outcome.failure = QStringLiteral("the site did not answer the confirmation in time");
+            m_outcome.result = BidResult::NoAnswer;
+        }
         m_outcome.completed = true;
         m_outcome.answerTitle = m_page->title();
         finish(m_outcome);
@@ -412,6 +450,9 @@ void PageBidRun::confirm()
 
 void PageBidRun::confirmationSent(const std::optional<QVariant>& answer)
 {
+    // The site's answer came first: it tells.
+    if (m_step == Step::Answered)
+        return;
     if (!answer) {
         m_outcome.submittedAt = QDateTime();
         fail(Lifecycle::ending() ? QStringLiteral("the program is ending")
@@ -420,14 +461,16 @@ void PageBidRun::confirmationSent(const std::optional<QVariant>& answer)
     }
     switch (answer->toInt()) {
     case 1:
+        // Sent; it counts as submitted once the site has answered it.
         m_outcome.confirmationFound = true;
-        m_outcome.confirmationSubmitted = true;
+        m_confirmationGone = true;
         break;
     case 0: // no confirmation form: nothing was sent, the run still ends as usual
         m_outcome.submittedAt = QDateTime();
         m_stepBound.stop();
         m_outcome.completed = true;
         m_outcome.answerTitle = m_page->title();
+        m_outcome.failure = QStringLiteral("the site showed no bid confirmation form");
         finish(m_outcome);
         break;
     default:
@@ -438,19 +481,75 @@ void PageBidRun::confirmationSent(const std::optional<QVariant>& answer)
     }
 }
 
-// The site's answer is on the page; it stays in view a moment before the run ends.
-void PageBidRun::answerCame()
+// The site's answer is on the page: what it says is the outcome. It stays in
+// view a moment before the run ends.
+void PageBidRun::answerCame(bool ok)
 {
-    if (!m_outcome.confirmationSubmitted)
+    if (!m_answerLoading)
         return;
+    // The script's own answer may come after the page's.
+    m_confirmationGone = true;
+    m_outcome.confirmationFound = true;
     setStep(Step::Answered);
     m_outcome.completed = true;
     m_outcome.answerTitle = m_page->title();
-    connect(&m_stepBound, &QTimer::timeout, this, [this] {
-        m_outcome.answerTitle = m_page->title();
+    if (!ok) {
+        m_outcome.result = BidResult::Unreachable;
+        m_outcome.failure = QStringLiteral("the site could not be reached with the confirmation");
         finish(m_outcome);
+        return;
+    }
+    m_outcome.confirmationSubmitted = true;
+    evaluate(BrowserPage::pageTextsScript(), [this](const std::optional<QVariant>& texts) {
+        const QString text = texts ? texts->toStringList().value(1) : QString();
+        m_outcome.answerTitle = m_page->title();
+        m_outcome.result = readSiteAnswer(m_outcome.answerTitle, text);
+        if (!m_outcome.result) {
+            m_outcome.result = BidResult::Failed;
+            m_outcome.failure = QStringLiteral("the site's answer was not understood");
+        }
+        connect(&m_stepBound, &QTimer::timeout, this, [this] { finish(m_outcome); });
+        m_stepBound.start(int(kAnswerShownMs));
     });
-    m_stepBound.start(int(kAnswerShownMs));
+}
+
+// The row says what the user wants now: removed or set to another mode, the
+// run is cancelled; a new maximum loads the bid page again with it when the
+// moment leaves time for that, else the run is cancelled. False once the run
+// no longer goes on as it was.
+bool PageBidRun::followTheRow()
+{
+    if (!m_context.rowMaxBid)
+        return true;
+    const std::optional<QString> mybid = m_context.rowMaxBid(m_request.item);
+    if (!mybid || !mybid->startsWith(QLatin1String("B: "))) {
+        cancel(mybid ? QStringLiteral("the row was set to another mode") : QStringLiteral("the row was removed"));
+        return false;
+    }
+    const QString amount = mybid->mid(3);
+    if (amount == m_request.amount)
+        return true;
+    if (m_request.sniping && m_moment.anchored() && m_moment.msUntilMoment() < kReloadReserveMs) {
+        cancel(QStringLiteral("the maximum was changed too close to the bid moment to load the bid page again"));
+        return false;
+    }
+    m_request.amount = amount;
+    m_textTimer.stop();
+    m_momentTimer.stop();
+    m_attempt = 0;
+    emit statusText(kPreparingBid);
+    loadBidPage();
+    return false;
+}
+
+void PageBidRun::cancel(const QString& why)
+{
+    PlacementOutcome outcome;
+    outcome.completed = true;
+    outcome.result = BidResult::Cancelled;
+    outcome.failure = why;
+    outcome.status = QStringLiteral(" Bid cancelled ");
+    finish(outcome);
 }
 
 void PageBidRun::auctionEnded()
@@ -460,22 +559,24 @@ void PageBidRun::auctionEnded()
     missed(QStringLiteral("the auction ended before the bid could be confirmed"));
 }
 
-void PageBidRun::missed(const QString& why)
+void PageBidRun::missed(const QString& why, BidResult result)
 {
     PlacementOutcome outcome;
     outcome.completed = true;
     outcome.failure = why;
+    outcome.result = result;
     outcome.status = QStringLiteral(" Bid not sent: ") + why + QLatin1Char(' ');
     finish(outcome);
 }
 
-void PageBidRun::fail(const QString& why)
+void PageBidRun::fail(const QString& why, BidResult result)
 {
     if (m_finished)
         return;
     PlacementOutcome outcome = m_outcome;
     outcome.completed = false;
     outcome.failure = why;
+    outcome.result = result;
     if (m_page)
         outcome.answerTitle = m_page->title();
     finish(outcome);
@@ -484,6 +585,12 @@ void PageBidRun::fail(const QString& why)
 void PageBidRun::abandon()
 {
     fail(QStringLiteral("the program is ending"));
+}
+
+void PageBidRun::abort()
+{
+    if (m_step < Step::Confirming)
+        cancel(QStringLiteral("the user aborted it"));
 }
 
 void PageBidRun::finish(PlacementOutcome outcome)
@@ -504,10 +611,12 @@ void PageBidRun::finish(PlacementOutcome outcome)
         reply->abort();
         reply->deleteLater();
     }
-    if (m_page)
+    // A page still loading stops; the site's answer, once there, stays as it is.
+    if (m_page && m_page->busy())
         m_page->stopLoading();
     if (!m_note.isEmpty())
         outcome.note = m_note;
+    outcome.amount = m_request.amount;
     BidRuns::Done done = std::move(m_done);
     m_done = nullptr;
     if (done)

@@ -5,6 +5,7 @@
 // step is driven by the page's signals and by timers, never by a nested
 // event loop, and every wait is bounded by the auction's end.
 #include "bidding/BidMoment.h"
+#include "bidding/BidResult.h"
 #include "bidding/BidRuns.h"
 #include "bidding/RunStartCheck.h"
 #include "browser/ui/BrowserPage.h"
@@ -39,6 +40,8 @@ struct BidRunContext {
     std::function<std::optional<QDateTime>(const QString& item)> rowEnd;
     // Measures the site clock again; measured() comes when it has ended.
     std::function<void(std::function<void()> measured)> measureClock;
+    // The row's "My Max Bid" cell now; none once the row is removed.
+    std::function<std::optional<QString>(const QString& item)> rowMaxBid;
     // False once a won auction stops sniping ("Don't Snipe after first Win.").
     std::function<bool()> snipeAllowed;
     BrowserPage::NavigationGuard guard;
@@ -55,6 +58,8 @@ public:
     static constexpr qint64 kItemReadReserveMs = 15'000;
     static constexpr qint64 kAnswerBoundMs = 15'000;
     static constexpr qint64 kAnswerShownMs = 5'000;
+    // A new maximum reloads the bid page only with this much time to its moment.
+    static constexpr qint64 kReloadReserveMs = 10'000;
 
     static const QString kPreparingBid;
     static const QString kLogin;
@@ -73,6 +78,8 @@ public:
     void siteClockChanged();
     // The program is ending: the run ends where it is, sending nothing more.
     void abandon();
+    // The user cancels the run (the mini browser's "Abort"); too late once confirming.
+    void abort();
 
 signals:
     void statusText(const QString& text);
@@ -106,12 +113,14 @@ private:
     void countDown();
     void confirm();
     void confirmationSent(const std::optional<QVariant>& answer);
-    void answerCame();
+    void answerCame(bool ok);
     void anchorTo(const QDateTime& siteEnd);
     void armEndWatch();
+    bool followTheRow();
+    void cancel(const QString& why);
     void auctionEnded();
-    void missed(const QString& why);
-    void fail(const QString& why);
+    void missed(const QString& why, BidResult result = BidResult::Missed);
+    void fail(const QString& why, BidResult result = BidResult::Failed);
     void finish(PlacementOutcome outcome);
     void evaluate(const QString& script, BrowserPage::Answer answer);
     void setStep(Step step);
@@ -126,6 +135,8 @@ private:
     Step m_step = Step::Idle;
     int m_attempt = 0;
     bool m_signInSent = false;
+    bool m_confirmationGone = false; // the form was submitted; its answer decides
+    bool m_answerLoading = false; // a load began after the submission
     bool m_finished = false;
     QString m_note;
     PlacementOutcome m_outcome;

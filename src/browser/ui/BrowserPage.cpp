@@ -152,6 +152,11 @@ QString BrowserPage::bodyMarkupScript()
     return QStringLiteral("document.body ? document.body.innerHTML : ''");
 }
 
+QString BrowserPage::pageTextsScript()
+{
+    return QStringLiteral("document.body ? [document.body.innerHTML, document.body.innerText] : ['', '']");
+}
+
 QString BrowserPage::setValueScript(const QString& nameOrId, const QString& value)
 {
     return withFinder(QStringLiteral("var e = quilletFind(%1); if (!e) return false; e.value = %2; return true;")

@@ -46,6 +46,8 @@ public:
     // Scripts for the document, each answering as its comment says.
     // The body's markup (text).
     static QString bodyMarkupScript();
+    // The body's markup and its text as the user reads it (a list of two).
+    static QString pageTextsScript();
     // Elements by name, then id: true when set, false when there is no such element.
     static QString setValueScript(const QString& nameOrId, const QString& value);
     static QString setCheckedScript(const QString& nameOrId, bool checked);
