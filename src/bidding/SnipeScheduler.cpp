@@ -57,6 +57,19 @@ bool SnipeScheduler::wonItemPresent() const
     return false;
 }
 
+int SnipeScheduler::armedWithin(double seconds) const
+{
+    const double threshold = m_hooks.leadSeconds() + kRunPreparationSeconds;
+    int count = 0;
+    for (int i = 1; i <= m_model.rowCount(); ++i) {
+        if (!armed(i))
+            continue;
+        const std::optional<qint64> left = secondsLeft(m_model.cell(i, Column::EndTime), m_hooks.siteNow(), m_locale);
+        count += left && double(*left) <= threshold + seconds;
+    }
+    return count;
+}
+
 bool SnipeScheduler::armed(int row) const
 {
     // A lower-case "s" is not the snipe mode.

@@ -60,6 +60,8 @@ public:
     void checkSnipes();
     // True when any row's Color is green (won); false for an empty list.
     bool wonItemPresent() const;
+    // Armed rows whose run would start within the next `seconds` (or is overdue).
+    int armedWithin(double seconds) const;
 
     // Whole seconds from siteNow to the end time in the cell, counted as the
     // number of second boundaries between them (negative once the end has

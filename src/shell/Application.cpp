@@ -289,6 +289,10 @@ void Application::createBackgroundWork()
     runs.password = [this] { return m_state.password; };
     runs.guard = makeNavigationGuard(readBrowserSettings(*m_store), messageBoxAsker(m_browserWindow.get()));
     m_bidding->setBrowser(browserForBidding(*m_browserWindow), std::move(runs));
+    connect(m_browserWindow.get(), &MiniBrowserWindow::abortRequested, this, [this] {
+        if (PageBidRun* shown = m_bidding->runner()->shownRun())
+            shown->abort();
+    });
     // A run's sign-in and a renewal never go at the same time.
     m_signInRenewalContext.gate = &m_bidding->runner()->signInGate();
     m_signInRenewal = std::make_unique<SignInRenewal>(m_signInRenewalContext);
@@ -365,7 +369,10 @@ void Application::wireCommands()
 {
     MainWindow* w = m_mainWindow.get();
     connect(w, &MainWindow::endRequested, this, &Application::endProgram);
-    connect(w, &MainWindow::exitRequested, this, &Application::exitProgram);
+    connect(w, &MainWindow::exitRequested, this, [this] {
+        if (exitConfirmed())
+            exitProgram();
+    });
     connect(w, &MainWindow::activated, this, &Application::askForSetupIfNeeded);
     connect(&w->colourTimer(), &QTimer::timeout, this, &Application::onColourTick);
     connect(&w->delayedExitTimer(), &QTimer::timeout, this, &Application::delayedExit);
@@ -471,7 +478,10 @@ void Application::wireTray()
     });
     connect(r, &TrayIcon::updateItemsRequested, this, [this] { m_updater->refreshRows(); });
     // The tray's "Exit" leaves the same way as the menu's.
-    connect(r, &TrayIcon::exitRequested, this, &Application::exitProgram);
+    connect(r, &TrayIcon::exitRequested, this, [this] {
+        if (exitConfirmed())
+            exitProgram();
+    });
 }
 
 void Application::showSearch()
@@ -566,6 +576,21 @@ QString Application::itemPageUrl(const QString& item) const
     return SiteAddresses(*m_store).itemPageUrl(item);
 }
 
+// Exit while a bid is under way, or a snipe due within a minute, asks first:
+// ending now means no bid.
+bool Application::exitConfirmed()
+{
+    if (!m_bidding || m_bidding->bidsUnderWayOrDue() == 0)
+        return true;
+    QMessageBox box(QMessageBox::Question, kTitle,
+        QStringLiteral("A bid is under way or a snipe is due within a minute. If Quillet Sniper ends now, it will not "
+                       "bid. Exit anyway?"),
+        QMessageBox::Yes | QMessageBox::No, m_mainWindow.get());
+    box.setObjectName(QStringLiteral("exitDuringBids"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void Application::exitProgram()
 {
     Lifecycle::beginEnding();
@@ -598,6 +623,9 @@ void Application::endProgram()
     if (m_ended)
         return;
     m_ended = true;
+    // Runs end first: a snipe cut short is saved armed again.
+    if (m_bidding)
+        m_bidding->abandonRuns();
     ItemListStore::saveWatchList(*m_model, *m_store);
     saveListLayout();
     Lifecycle::beginEnding();
@@ -608,9 +636,6 @@ void Application::endProgram()
     }
     if (m_tray)
         m_tray->removeIcon();
-    // After the save: an interrupted run leaves its row as it was.
-    if (m_bidding)
-        m_bidding->abandonRuns();
     closeBrowserWindow();
     m_mainWindow->tickTimer().stop();
     m_mainWindow->colourTimer().stop();

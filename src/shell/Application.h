@@ -98,6 +98,7 @@ private:
     void onTick();
     void readNextPendingRow();
     void onColourTick();
+    bool exitConfirmed();
     void exitProgram();
     void delayedExit();
     void endProgram();

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -126,14 +127,22 @@ TEST(SnipeHold, WonRowHoldsSnipesUntilUncheckedAndEndingMidCountdownSendsNothing
     EXPECT_EQ(cell("4100", Column::MyMaxBid), QStringLiteral("S: 15"));
 
     // Unchecked: the next pass lets the snipe start (the run's statuses
-    // replace the held one). Once it counts down, the program is told to end.
+    // replace the held one). Once it counts down, the user chooses Exit: the
+    // program asks first, and the user says yes.
     bool countedDown = false;
     QString modeDuringRun;
+    QString asked;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!countedDown && status->text().startsWith(QLatin1String(" Counting Down: "))) {
             countedDown = true;
             modeDuringRun = cell("4100", Column::MyMaxBid);
+            QTimer::singleShot(100, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    asked = box->text();
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
             emit app->tray().exitRequested();
         }
     });
@@ -143,17 +152,15 @@ TEST(SnipeHold, WonRowHoldsSnipesUntilUncheckedAndEndingMidCountdownSendsNothing
     EXPECT_TRUE(waitUntil([&] { return countedDown && !app->state().bidRunning; }, 60)) << qPrintable(status->text());
     watch.stop();
     EXPECT_EQ(modeDuringRun, QStringLiteral("B: 15"));
-    EXPECT_EQ(status->text(), QStringLiteral(" Bid process Ended "));
+    EXPECT_TRUE(asked.contains(QLatin1String("Exit anyway?"))) << qPrintable(asked);
 
-    // Nothing reached the site, and the list was saved as it stood.
+    // Nothing reached the site, and the snipe was saved armed again for the next start.
     EXPECT_EQ(webBids(sim), 0);
     app.reset();
     SettingsStore store(env.storePath());
-    EXPECT_EQ(store.readText(Keys::item(QStringLiteral("4100")), QStringLiteral("Mybid")), QStringLiteral("B: 15"));
+    EXPECT_EQ(store.readText(Keys::item(QStringLiteral("4100")), QStringLiteral("Mybid")), QStringLiteral("S: 15"));
     QFile journal(env.dataHome() + QStringLiteral("/Oltrane/bids.log"));
-    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
-    const QString line = QString::fromUtf8(journal.readAll()).trimmed();
-    EXPECT_TRUE(line.contains(QLatin1String("item=4100"))) << qPrintable(line);
-    EXPECT_TRUE(line.contains(QLatin1String("submitted=no"))) << qPrintable(line);
+    EXPECT_FALSE(journal.exists() && journal.open(QIODevice::ReadOnly)
+        && QString::fromUtf8(journal.readAll()).contains(QLatin1String("item=4100")));
     Lifecycle::resetForTests();
 }

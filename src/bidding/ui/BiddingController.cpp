@@ -154,6 +154,11 @@ void BiddingController::abandonRuns()
         m_runner->abandonAll();
 }
 
+int BiddingController::bidsUnderWayOrDue() const
+{
+    return m_runs->count() + m_scheduler->armedWithin(60);
+}
+
 void BiddingController::openBidDialog(QWidget* owner)
 {
     if (!m_dialog) {

@@ -57,8 +57,11 @@ public:
     void openBidDialog(QWidget* owner);
     // Closes the bid dialog when it is open (a run starting, the program ending).
     void closeBidDialog();
-    // The program is ending: every run ends now and sends nothing more.
+    // The program is ending: every run ends now and sends nothing more; a
+    // snipe's row is armed again for the next start.
     void abandonRuns();
+    // Runs in progress plus armed rows whose run would start within the next minute.
+    int bidsUnderWayOrDue() const;
 
     SnipeScheduler& scheduler() { return *m_scheduler; }
     BidRuns& runs() { return *m_runs; }

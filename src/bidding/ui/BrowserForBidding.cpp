@@ -15,7 +15,7 @@ BiddingController::Browser browserForBidding(MiniBrowserWindow& window)
     };
     browser.hide = [&window] { window.hide(); };
     browser.visible = [&window] { return window.isVisible(); };
-    browser.showPage = [&window](BrowserPage* page) { window.browser().showPage(page); };
+    browser.showPage = [&window](BrowserPage* page) { window.showRunPage(page); };
     browser.showRunStatus = [&window](const QString& text) { window.showRunStatus(text); };
     browser.keepOnTop = [&window] { window.keepOnTop(); };
     browser.purgeCache = [] { purgeBrowserCache(); };

@@ -582,8 +582,18 @@ void PageBidRun::fail(const QString& why, BidResult result)
     finish(outcome);
 }
 
+// A snipe cut short by the program's end is armed again for the next start;
+// a bid now ends as failed.
 void PageBidRun::abandon()
 {
+    if (m_finished)
+        return;
+    if (m_request.sniping && m_step < Step::Confirming) {
+        PlacementOutcome outcome;
+        outcome.backToArmed = true;
+        finish(outcome);
+        return;
+    }
     fail(QStringLiteral("the program is ending"));
 }
 

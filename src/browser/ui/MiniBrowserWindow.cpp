@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -81,6 +82,12 @@ void MiniBrowserWindow::buildControls()
     m_eventLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_eventLog->setFixedHeight(64);
 
+    m_abort = new QPushButton(QStringLiteral("Abort"), this);
+    m_abort->setObjectName(QStringLiteral("cmdAbort"));
+    m_abort->setToolTip(QStringLiteral("Cancel the bid shown here; nothing more is sent for it"));
+    m_abort->hide();
+    connect(m_abort, &QPushButton::clicked, this, &MiniBrowserWindow::abortRequested);
+
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
     m_statusBar->setSizeGripEnabled(false);
@@ -101,6 +108,7 @@ void MiniBrowserWindow::buildControls()
     layout->addWidget(m_progress);
     layout->addWidget(m_complete);
     layout->addWidget(m_eventLog);
+    layout->addWidget(m_abort, 0, Qt::AlignRight);
     layout->addWidget(m_statusBar);
     setFixedSize(kWidth, kHeight);
 }
@@ -197,6 +205,14 @@ void MiniBrowserWindow::keepOnTop()
 {
     if (!windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         keepWindowOnTop(this);
+}
+
+void MiniBrowserWindow::showRunPage(BrowserPage* page)
+{
+    m_browser->showPage(page);
+    // A stray click or key must not act on a page a run drives.
+    m_browser->setEnabled(page == nullptr);
+    m_abort->setVisible(page != nullptr);
 }
 
 void MiniBrowserWindow::showRunStatus(const QString& text)

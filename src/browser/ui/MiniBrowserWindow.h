@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 class QStatusBar;
 class QWebEngineProfile;
 
@@ -47,10 +48,18 @@ public:
 
     // Keeps the window above all others from now on.
     void keepOnTop();
+    // Shows a bid run's page (null: the window's own). While a run's page is
+    // shown it takes no pointer or key input, and "Abort" cancels that run.
+    void showRunPage(class BrowserPage* page);
+    QPushButton* abortButton() const { return m_abort; }
     // Shows a run's status in panel 2 (the countdown of the run shown).
     void showRunStatus(const QString& text);
     // Shutdown: the browser stops, and the window may really close.
     void closeForShutdown();
+
+signals:
+    // "Abort" was clicked while a run's page is shown.
+    void abortRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +83,7 @@ private:
     QLabel* m_panels[3] = {};
     QProgressBar* m_progress = nullptr;
     QCheckBox* m_complete = nullptr;
+    QPushButton* m_abort = nullptr;
     QPlainTextEdit* m_eventLog = nullptr;
     QTimer m_busyTimer;
     QTimer m_pointerTimer;
