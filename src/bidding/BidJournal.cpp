@@ -115,7 +115,8 @@ QString summary(const BidRecord& record)
                     .arg(record.siteTime.toString(QStringLiteral("HH:mm:ss")),
                         record.answerTitle.isEmpty() ? QStringLiteral("(no page title)") : record.answerTitle);
     else
-        text += QStringLiteral(" No bid reached the site") + (record.failure.isEmpty() ? QString() : QStringLiteral(": ") + record.failure) + QLatin1Char('.');
+        text += QStringLiteral(" No bid reached the site")
+            + (record.failure.isEmpty() ? QString() : QStringLiteral(": ") + record.failure) + QLatin1Char('.');
     return text;
 }
 

@@ -57,7 +57,8 @@ MaximumCheck checkMaximum(const QString& typed, const QString& priceCell, const 
         if (hasBids ? *cents <= priceCents : *cents < priceCents) {
             check.problem = hasBids
                 ? QStringLiteral("Your maximum bid must be above the current price of %1.").arg(priceCell.trimmed())
-                : QStringLiteral("Your maximum bid must be at least the starting price of %1.").arg(priceCell.trimmed());
+                : QStringLiteral("Your maximum bid must be at least the starting price of %1.")
+                      .arg(priceCell.trimmed());
             return check;
         }
     }

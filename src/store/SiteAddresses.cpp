@@ -35,8 +35,8 @@ QString normalized(QString base, const char* fallback)
 // role has no address at all, so nothing is loaded from it.
 QString read(const SettingsStore* store, const Site& site, QStringList& refused)
 {
-    const QString base = normalized(
-        store ? store->readText(Keys::kSites, QString::fromLatin1(site.name)) : QString(), site.fallback);
+    const QString base
+        = normalized(store ? store->readText(Keys::kSites, QString::fromLatin1(site.name)) : QString(), site.fallback);
     const QUrl url(base);
     if (base.isEmpty() || (isWebScheme(url) && !url.host().isEmpty()))
         return base;

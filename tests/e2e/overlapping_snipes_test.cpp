@@ -75,11 +75,14 @@ TEST_F(OverlappingSnipes, EachConfirmsAtItsOwnMomentWhileAMessageBoxIsOpen)
     QJsonArray auctions;
     for (const Armed& a : kArmed)
         auctions.append(QJsonObject { { QStringLiteral("item"), a.item.toInt() },
-            { QStringLiteral("title"), QStringLiteral("Lamp ") + a.item }, { QStringLiteral("start_price"), QStringLiteral("10.00") },
-            { QStringLiteral("ends_at"), firstEnd.addSecs(a.endsIn).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) } });
+            { QStringLiteral("title"), QStringLiteral("Lamp ") + a.item },
+            { QStringLiteral("start_price"), QStringLiteral("10.00") },
+            { QStringLiteral("ends_at"),
+                firstEnd.addSecs(a.endsIn).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) } });
     const QJsonObject seed { { QStringLiteral("offset_seconds"), kOffset },
         { QStringLiteral("accounts"),
-            QJsonArray { QJsonObject { { QStringLiteral("user"), kUser }, { QStringLiteral("password"), kPassword } } } },
+            QJsonArray {
+                QJsonObject { { QStringLiteral("user"), kUser }, { QStringLiteral("password"), kPassword } } } },
         { QStringLiteral("auctions"), auctions } };
     const QString seedFile = writeFile(env.root() + QStringLiteral("/seed.json"), QJsonDocument(seed).toJson());
     SimRun sim({ QStringLiteral("--seed"), seedFile });
@@ -105,9 +108,8 @@ TEST_F(OverlappingSnipes, EachConfirmsAtItsOwnMomentWhileAMessageBoxIsOpen)
 
     // A modal message box (the duplicate item's) opens before the first two
     // moments and stays open past the third.
-    const auto untilSite = [](const QDateTime& siteTime) {
-        return QDateTime::currentDateTime().addSecs(kOffset).msecsTo(siteTime);
-    };
+    const auto untilSite
+        = [](const QDateTime& siteTime) { return QDateTime::currentDateTime().addSecs(kOffset).msecsTo(siteTime); };
     while (untilSite(firstEnd) > kLeadMs + 2000 + 6000)
         QThread::msleep(200);
     const auto main = screen::window(report, QStringLiteral("frmWatch"));

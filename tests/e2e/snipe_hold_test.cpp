@@ -26,11 +26,11 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <QMessageBox>
 #include <gtest/gtest.h>
 
 using namespace quillet;

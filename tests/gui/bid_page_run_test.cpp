@@ -5,11 +5,12 @@
 // dialog that cannot hold a confirmation, and runs that end without sending:
 // an auction over at the start, a bid page that hangs past the end, a run
 // abandoned as the program ends.
+#include "bidding/BidResult.h"
 #include "bidding/SignInGate.h"
 #include "bidding/ui/BidRunner.h"
+#include "bidding/ui/SignInRenewal.h"
 #include "browser/ui/BrowserCookieMirror.h"
 #include "browser/ui/BrowserProfile.h"
-#include "bidding/ui/SignInRenewal.h"
 #include "common/Lifecycle.h"
 #include "retrieval/NetworkSession.h"
 #include "support/EventWait.h"
@@ -72,7 +73,7 @@ protected:
         };
         context.bidBase = [base] { return base; };
         context.userName = [] { return kUser; };
-        context.password = [] { return kPassword; };
+        context.password = [this] { return password; };
         // The simulator runs on the local clock.
         context.siteNow = [] { return QDateTime::currentDateTime(); };
         context.leadMs = [this] { return leadMs; };
@@ -87,9 +88,15 @@ protected:
             measured();
         };
         context.snipeAllowed = [this] { return snipeAllowed; };
+        context.rowMaxBid = [this](const QString& item) -> std::optional<QString> {
+            if (!rows.contains(item))
+                return std::nullopt;
+            return rows.value(item);
+        };
         context.clock = &Clock::system();
         runner = std::make_unique<BidRunner>(std::move(context));
         QObject::connect(runner.get(), &BidRunner::statusText, [this](const QString& text) { statuses << text; });
+        QObject::connect(runner.get(), &BidRunner::countdownText, [this](const QString& text) { statuses << text; });
     }
 
     void TearDown() override
@@ -101,12 +108,14 @@ protected:
     }
 
     // A new auction ending that many milliseconds from now; its end as the site prints it.
-    QString auction(qint64 endsInMs)
+    QString auction(qint64 endsInMs, const QJsonObject& extra = {})
     {
         const QDateTime end = QDateTime::currentDateTime().addMSecs(endsInMs);
         const QString endText = end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QJsonObject body { { QStringLiteral("title"), QStringLiteral("Run test item") },
             { QStringLiteral("start_price"), QStringLiteral("5.00") }, { QStringLiteral("ends_at"), endText } };
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            body.insert(it.key(), it.value());
         const QJsonObject made = sim->post(QStringLiteral("auctions"), QJsonDocument(body)).object();
         const QString item = itemOf(made);
         ends[item] = QDateTime::fromString(endText, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -115,6 +124,7 @@ protected:
 
     void place(const QString& item, const QString& amount, bool sniping)
     {
+        rows[item] = QStringLiteral("B: ") + amount;
         runner->place(
             { item, amount, sniping, 0 }, [this, item](const PlacementOutcome& outcome) { outcomes[item] = outcome; });
     }
@@ -156,6 +166,8 @@ protected:
     std::unique_ptr<BidRunner> runner;
     qint64 leadMs = 0;
     bool snipeAllowed = true;
+    QString password = kPassword;
+    QHash<QString, QString> rows; // the rows' "My Max Bid" as the runs see them
     int measurements = 0;
     QHash<QString, QDateTime> ends;
     QHash<QString, PlacementOutcome> outcomes;
@@ -306,4 +318,112 @@ TEST_F(BidPageRunTest, SignInRenewalSignsOutAndInOnItsOwnPage)
     EXPECT_EQ(said, (QStringList { SignInRenewal::kLoginRequired, SignInRenewal::kSignedInAgain }));
     EXPECT_EQ(signInPosts(requestTargets()), 1);
     EXPECT_FALSE(runner->signInGate().held());
+}
+
+TEST_F(BidPageRunTest, TheOutcomeIsReadFromTheSitesAnswer)
+{
+    const QJsonObject rival { { QStringLiteral("bids"),
+        QJsonArray { QJsonObject { { QStringLiteral("user"), QStringLiteral("rival_ruth") },
+            { QStringLiteral("max"), QStringLiteral("50.00") }, { QStringLiteral("seconds_ago"), 60 } } } } };
+    sim->post(QStringLiteral("accounts"),
+        QJsonDocument(QJsonObject { { QStringLiteral("user"), QStringLiteral("rival_ruth") },
+            { QStringLiteral("password"), QStringLiteral("pw-ruth") } }));
+    const struct {
+        const char* name;
+        qint64 endsInMs;
+        QJsonObject extra;
+        const char* amount;
+        BidResult result;
+        bool sent;
+    } cases[] = {
+        { "high bidder", 3'600'000, {}, "25.00", BidResult::HighBidder, true },
+        { "outbid by a proxy bid", 3'600'000, rival, "30.00", BidResult::Outbid, true },
+        { "too low, seen on the bid page", 3'600'000, {}, "1.00", BidResult::TooLow, false },
+        { "over before the run", -5'000, {}, "25.00", BidResult::Ended, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = auction(c.endsInMs, c.extra);
+        place(item, QString::fromLatin1(c.amount), false);
+        ASSERT_TRUE(waitUntil([&] { return outcomes.contains(item); }, 60));
+        const PlacementOutcome outcome = outcomes.value(item);
+        EXPECT_EQ(outcome.result, c.result)
+            << qPrintable(outcome.failure + QStringLiteral(" / ") + outcome.answerTitle);
+        EXPECT_EQ(outcome.confirmationSubmitted, c.sent);
+        EXPECT_EQ(bidReceivedMs(item) > 0, c.sent);
+    }
+}
+
+TEST_F(BidPageRunTest, RefusedSignInEndsTheRunAtOnce)
+{
+    password = QStringLiteral("wrong");
+    leadMs = 0;
+    const QString item = auction(90'000);
+    place(item, QStringLiteral("40.00"), true);
+    // Long before the moment (88 s away): the run ends as soon as the site refuses.
+    ASSERT_TRUE(waitUntil([&] { return outcomes.contains(item); }, 30));
+    EXPECT_EQ(outcomes.value(item).result, BidResult::SignInRefused);
+    EXPECT_FALSE(outcomes.value(item).confirmationSubmitted);
+    EXPECT_FALSE(runner->signInGate().held());
+    EXPECT_TRUE(webBids().isEmpty());
+}
+
+TEST_F(BidPageRunTest, AConfirmationWithoutAnswerOrSiteIsNotCountedAsSent)
+{
+    leadMs = 0;
+    // The confirmation is held by the site: no answer within the bound.
+    const QString held = auction(16'000);
+    place(held, QStringLiteral("40.00"), true);
+    ASSERT_TRUE(waitUntil(
+        [&] { return statuses.contains(QStringLiteral(" Counting Down: 5")) || outcomes.contains(held); }, 30));
+    ASSERT_FALSE(outcomes.contains(held));
+    sim->post(QStringLiteral("faults"),
+        QJsonDocument(QJsonObject { { QStringLiteral("match"), QStringLiteral("/ws/eBayISAPI.dll") },
+            { QStringLiteral("mode"), QStringLiteral("hang") }, { QStringLiteral("count"), 1 },
+            { QStringLiteral("ms"), 40'000 } }));
+    ASSERT_TRUE(waitUntil([&] { return outcomes.contains(held); }, 60));
+    EXPECT_EQ(outcomes.value(held).result, BidResult::NoAnswer) << qPrintable(outcomes.value(held).failure);
+    EXPECT_FALSE(outcomes.value(held).confirmationSubmitted);
+
+    // The site is gone by the moment: unreachable.
+    const QString gone = auction(14'000);
+    place(gone, QStringLiteral("40.00"), true);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return runner->count() == 1 && !statuses.isEmpty()
+                && statuses.last().startsWith(QLatin1String(" Counting Down: "));
+        },
+        30));
+    sim->stop();
+    ASSERT_TRUE(waitUntil([&] { return outcomes.contains(gone); }, 60));
+    EXPECT_EQ(outcomes.value(gone).result, BidResult::Unreachable) << qPrintable(outcomes.value(gone).failure);
+    EXPECT_FALSE(outcomes.value(gone).confirmationSubmitted);
+}
+
+TEST_F(BidPageRunTest, TheRunFollowsItsRowUntilTheConfirmation)
+{
+    leadMs = 0;
+    // A new maximum well before the moment: the bid page is loaded again with it.
+    const QString changed = auction(30'000);
+    place(changed, QStringLiteral("40.00"), true);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return runner->count() == 1 && !statuses.isEmpty()
+                && statuses.last().startsWith(QLatin1String(" Counting Down: "));
+        },
+        30));
+    rows[changed] = QStringLiteral("B: 45.00");
+    // Set to watch during the countdown: cancelled, nothing sent.
+    const QString watched = auction(26'000);
+    place(watched, QStringLiteral("40.00"), true);
+    ASSERT_TRUE(waitUntil([&] { return runner->count() == 2; }, 10));
+    QTimer::singleShot(15'000, [&] { rows[watched] = QStringLiteral("W: 40.00"); });
+    ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 2; }, 60));
+
+    EXPECT_EQ(outcomes.value(watched).result, BidResult::Cancelled);
+    EXPECT_LT(bidReceivedMs(watched), 0);
+    EXPECT_EQ(outcomes.value(changed).result, BidResult::HighBidder) << qPrintable(outcomes.value(changed).failure);
+    EXPECT_EQ(outcomes.value(changed).amount, QStringLiteral("45.00"));
+    for (const QJsonValue& bid : webBids())
+        EXPECT_EQ(bid[QStringLiteral("amount")].toString(), QStringLiteral("45.00"));
 }

@@ -168,7 +168,8 @@ TEST(BidResult, TheSitesAnswersAreRead)
         const char* text;
         std::optional<BidResult> result;
     } cases[] = {
-        { "eBay - Bid Confirmation", "You are the current high bidder. Current price: US $12.00.", BidResult::HighBidder },
+        { "eBay - Bid Confirmation", "You are the current high bidder. Current price: US $12.00.",
+            BidResult::HighBidder },
         { "eBay - Bid Confirmation", "You have been outbid by another bidder's maximum.", BidResult::Outbid },
         { "eBay - Bid Too Low", "Your maximum must be at least US $15.50.", BidResult::TooLow },
         { "eBay - Your bid is too low", "Your bid of 1.00 is too low.", BidResult::TooLow },
@@ -219,8 +220,8 @@ TEST(MaximumBid, APositiveAmountInOneFormAboveThePrice)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        const MaximumCheck check = checkMaximum(
-            QString::fromUtf8(c.typed), QString::fromUtf8(c.price), QString::fromUtf8(c.bids));
+        const MaximumCheck check
+            = checkMaximum(QString::fromUtf8(c.typed), QString::fromUtf8(c.price), QString::fromUtf8(c.bids));
         if (c.amount) {
             EXPECT_EQ(check.amount, QString::fromUtf8(c.amount));
         } else {

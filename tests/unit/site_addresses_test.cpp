@@ -72,8 +72,8 @@ TEST(SiteAddresses, OnlyHttpAndHttpsAddressesAreTaken)
     EXPECT_EQ(sites.search(), QString());
     EXPECT_EQ(sites.time(), QStringLiteral("HTTPS://time.example:8443"));
     EXPECT_EQ(sites.refused(),
-        (QStringList { QStringLiteral("Item"), QStringLiteral("Bid"), QStringLiteral("SignIn"),
-            QStringLiteral("Search") }));
+        (QStringList {
+            QStringLiteral("Item"), QStringLiteral("Bid"), QStringLiteral("SignIn"), QStringLiteral("Search") }));
     EXPECT_TRUE(sites.refusedNotice().contains(QLatin1String("Bid, SignIn")));
     EXPECT_TRUE(SiteAddresses().refusedNotice().isEmpty());
 }

@@ -1,14 +1,14 @@
 #include "bidding/ui/BidDialog.h"
 
 #include "bidding/MaximumBid.h"
-#include "widgets/AppIcons.h"
 #include "watchlist/WatchListModel.h"
+#include "widgets/AppIcons.h"
 
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -162,8 +162,7 @@ void BidDialog::submit()
     }
     QString maximum = m_maximum->text();
     // A bid or a snipe needs an amount the site can take; watching needs none.
-    const MaximumCheck check
-        = checkMaximum(maximum, m_model.cell(row, Column::Price), m_model.cell(row, Column::Bids));
+    const MaximumCheck check = checkMaximum(maximum, m_model.cell(row, Column::Price), m_model.cell(row, Column::Bids));
     if (check.amount) {
         maximum = *check.amount;
         m_maximum->setText(maximum);

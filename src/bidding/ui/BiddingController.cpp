@@ -113,15 +113,15 @@ void BiddingController::setBrowser(Browser browser, BidRunContext context)
         });
         m_clock.synchronise();
     };
-    context.snipeAllowed
-        = [this] { return !(m_surface.stopAfterWin() && m_scheduler->wonItemPresent()); };
+    context.snipeAllowed = [this] { return !(m_surface.stopAfterWin() && m_scheduler->wonItemPresent()); };
     context.clock = &Clock::system();
     m_runner = std::make_unique<BidRunner>(std::move(context));
     m_runner->showPage = [this](BrowserPage* page) {
         if (m_browser.showPage)
             m_browser.showPage(page);
     };
-    connect(m_runner.get(), &BidRunner::statusText, this, [this](const QString& text) { m_surface.setBidStatus(text); });
+    connect(
+        m_runner.get(), &BidRunner::statusText, this, [this](const QString& text) { m_surface.setBidStatus(text); });
     connect(m_runner.get(), &BidRunner::countdownText, this, [this](const QString& text) {
         m_surface.setBidStatus(text);
         if (m_browser.showRunStatus)

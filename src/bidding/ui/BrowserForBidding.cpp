@@ -1,8 +1,8 @@
 #include "bidding/ui/BrowserForBidding.h"
 
-#include "browser/ui/WebBrowser.h"
 #include "browser/CachePurge.h"
 #include "browser/ui/MiniBrowserWindow.h"
+#include "browser/ui/WebBrowser.h"
 
 namespace quillet {
 

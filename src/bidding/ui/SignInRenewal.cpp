@@ -2,8 +2,8 @@
 
 #include "bidding/BidAddresses.h"
 #include "bidding/SignInGate.h"
-#include "browser/ui/BrowserPage.h"
 #include "bidding/ui/SignInForm.h"
+#include "browser/ui/BrowserPage.h"
 #include "common/Lifecycle.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "browser/ui/BrowserProfile.h"
 
-#include "common/AppPaths.h"
 #include "browser/CachePurge.h"
+#include "common/AppPaths.h"
 
 #include <QWebEngineProfile>
 
