@@ -64,6 +64,8 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
         if (m_items.isEmpty())
             m_hooks.hideBrowser();
         m_hooks.setBidStatus(outcome.status);
+        if (m_hooks.saveList)
+            m_hooks.saveList();
         return;
     }
 
@@ -97,6 +99,8 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
     record.note = outcome.note;
     record.result = outcome.result.value_or(BidResult::Failed);
     m_hooks.record(record);
+    if (m_hooks.saveList)
+        m_hooks.saveList();
 }
 
 } // namespace quillet

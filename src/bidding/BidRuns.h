@@ -42,6 +42,8 @@ public:
         std::function<void(std::function<void()>)> post;
         // The program has begun to end: nothing more starts.
         std::function<bool()> ending;
+        // The list changed (a run's end): keep it on disk now. May be empty.
+        std::function<void()> saveList;
     };
 
     // bidRunning: the program-wide flag, set while at least one run is in progress.

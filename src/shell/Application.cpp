@@ -85,6 +85,8 @@ Application::Application(std::unique_ptr<SettingsStore> store)
 {
     showSearchWindow = [this] { showSearch(); };
     openSetupDialog = [this](QWidget* owner) { showSetupDialog(owner); };
+    m_saveRetry.setInterval(30'000);
+    connect(&m_saveRetry, &QTimer::timeout, this, &Application::saveListNow);
 }
 
 // Runs and the renewal hold pages of the browser profile: they go before it.
@@ -223,6 +225,34 @@ void Application::saveListLayout()
     writeListLayout(*m_store, layout);
 }
 
+// Saves the list now. A save that fails is told once, with the reason, and
+// tried again until it goes; the list in the window is kept meanwhile.
+void Application::saveListNow()
+{
+    // A store that cannot be written was told at start-up.
+    if (m_ended || !m_store->canSaveChanges())
+        return;
+    if (ItemListStore::saveWatchList(*m_model, *m_store)) {
+        m_saveFailureTold = false;
+        m_saveRetry.stop();
+        return;
+    }
+    if (!m_saveRetry.isActive())
+        m_saveRetry.start();
+    if (m_saveFailureTold)
+        return;
+    m_saveFailureTold = true;
+    auto* box = new QMessageBox(QMessageBox::Warning, kTitle,
+        QStringLiteral("The watch list could not be saved to %1 (the file or its folder cannot be written, or the "
+                       "disk is full). It is kept in the window and saved again every half minute until that works.")
+            .arg(m_store->path()),
+        QMessageBox::Ok, m_mainWindow.get());
+    box->setObjectName(QStringLiteral("saveFailed"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 void Application::tellStoreProblems()
 {
     QStringList notices = storeNotices(*m_store);
@@ -298,6 +328,8 @@ void Application::createBackgroundWork()
     m_signInRenewal = std::make_unique<SignInRenewal>(m_signInRenewalContext);
     connect(m_signInRenewal.get(), &SignInRenewal::statusText, w->bidStatusLabel(), &QLabel::setText);
     openBidDialog = [this](QWidget* owner, int) { m_bidding->openBidDialog(owner); };
+    // A snipe set in the dialog, or a run's end, is on disk at once.
+    connect(m_bidding.get(), &BiddingController::listChanged, this, &Application::saveListNow);
     snipeCheck = [this] { m_bidding->checkSnipes(); };
 }
 

@@ -6,6 +6,7 @@
 #include "store/Preferences.h"
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -99,6 +100,7 @@ private:
     void readNextPendingRow();
     void onColourTick();
     bool exitConfirmed();
+    void saveListNow();
     void exitProgram();
     void delayedExit();
     void endProgram();
@@ -131,6 +133,8 @@ private:
     std::unique_ptr<BrowserSettingsWarning> m_browserSettingsWarning;
     std::unique_ptr<VersionCheck> m_versionCheck;
     SignInRenewal::Context m_signInRenewalContext;
+    QTimer m_saveRetry;
+    bool m_saveFailureTold = false;
     QByteArray m_keptGeometry;
     bool m_askingSetup = false;
     bool m_startupDone = false;

@@ -68,6 +68,7 @@ BiddingController::BiddingController(BiddingSurface surface, WatchListModel& mod
     run.record = [this](const BidRecord& r) { record(r); };
     run.post = [this](std::function<void()> work) { post(std::move(work)); };
     run.ending = [] { return Lifecycle::ending(); };
+    run.saveList = [this] { emit listChanged(); };
     m_runs = std::make_unique<BidRuns>(m_model, m_state.bidRunning, Clock::system(), std::move(run));
 
     SnipeScheduler::Hooks snipe;
@@ -166,7 +167,8 @@ void BiddingController::openBidDialog(QWidget* owner)
             m_model, [this] { return m_surface.selectedRow(); }, owner);
         m_dialog->bidNow = [this](const BidRequest& request) { m_runs->request(request); };
     }
-    m_dialog->exec();
+    if (m_dialog->exec() == QDialog::Accepted)
+        emit listChanged();
 }
 
 void BiddingController::closeBidDialog()

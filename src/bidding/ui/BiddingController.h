@@ -71,6 +71,10 @@ public:
     // bidrunning, the browser window's visibility and the last journal line.
     void addToStateReport(QJsonObject& report) const;
 
+signals:
+    // The list changed (the bid dialog's Submit, a run's end): it is to be saved now.
+    void listChanged();
+
 private:
     void post(std::function<void()> work);
     void record(const BidRecord& record);
