@@ -285,7 +285,8 @@ TEST_F(BidPageRunTest, AbandonedRunSendsNothingMore)
     Lifecycle::beginEnding();
     runner->abandonAll();
     ASSERT_TRUE(outcomes.contains(item));
-    EXPECT_EQ(outcomes.value(item).failure, QStringLiteral("the program is ending"));
+    // A snipe cut short is armed again for the next start; nothing was sent.
+    EXPECT_TRUE(outcomes.value(item).backToArmed);
     EXPECT_FALSE(outcomes.value(item).confirmationSubmitted);
     EXPECT_TRUE(webBids().isEmpty());
 }

@@ -165,3 +165,36 @@ TEST(SearchCodes, EveryListEntryExceptTheDefaultsHasACode)
         EXPECT_EQ(changes([&](SearchForm& f) { f.resultsView = text; }), text != QLatin1String("All items"))
             << text.toStdString();
 }
+
+TEST(SearchCodes, EveryCategoryReachesTheSiteWithItsPublishedCode)
+{
+    const struct {
+        const char* shown;
+        std::optional<int> code;
+    } categories[] = {
+        { "All Categories", std::nullopt },
+        { "Antiques and Art", 353 },
+        { "Automotive", 2190 },
+        { "Books, Films, Music", 266 },
+        { "Coins and Stamps", 866 },
+        { "Collectables", 1 },
+        { "Computers and Games", 160 },
+        { "Dolls, Doll Houses", 237 },
+        { "Jewellery, Gemstones", 281 },
+        { "Photo and Electronics", 1047 },
+        { "Pottery and Glass", 870 },
+        { "Sports", 888 },
+        { "Tickets and Travel", 11730 },
+        { "Toys, Bean Bag Plush", 220 },
+        { "Everything Else", 99 },
+    };
+    QStringList shown;
+    for (const auto& c : categories) {
+        SearchForm form;
+        form.category = QString::fromUtf8(c.shown);
+        EXPECT_EQ(searchCodesFor(form).category, c.code) << c.shown;
+        shown << form.category;
+    }
+    // The list offers exactly these, in this order.
+    EXPECT_EQ(SearchChoices::categories(), shown);
+}
