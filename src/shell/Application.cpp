@@ -345,6 +345,7 @@ void Application::wireCommands()
     connect(w, &MainWindow::endRequested, this, &Application::endProgram);
     connect(w, &MainWindow::exitRequested, this, &Application::exitProgram);
     connect(w, &MainWindow::activated, this, &Application::askForSetupIfNeeded);
+    connect(w, &MainWindow::shown, this, [this] { m_setupAskedThisShowing = false; });
     connect(&w->colourTimer(), &QTimer::timeout, this, &Application::onColourTick);
     connect(&w->delayedExitTimer(), &QTimer::timeout, this, &Application::delayedExit);
     connect(w, &MainWindow::stopAfterWinClicked, this, [this](bool checked) { writeStopAfterWin(*m_store, checked); });
@@ -475,7 +476,7 @@ void Application::runSearchAgent(const QString& url)
 
 void Application::askForSetupIfNeeded()
 {
-    if (m_askingSetup || m_ended)
+    if (m_setupAskedThisShowing || m_ended)
         return;
     if (!m_startupDone) {
         m_setupAskPending = true;
@@ -483,13 +484,13 @@ void Application::askForSetupIfNeeded()
     }
     if (!m_state.userName.isEmpty() && !m_state.password.isEmpty())
         return;
-    m_askingSetup = true;
+    // Set before the box opens: the activations that follow the box and the
+    // dialog (a Cancel too) do not ask again until the window shows anew.
+    m_setupAskedThisShowing = true;
     message(
         m_mainWindow.get(), QStringLiteral("Please Setup your Ebay User and Password"), kTitle, QMessageBox::NoIcon);
     if (openSetupDialog)
         openSetupDialog(m_mainWindow.get());
-    // The activation that follows the box closing must not ask again at once.
-    QTimer::singleShot(0, this, [this] { m_askingSetup = false; });
 }
 
 void Application::removeSelected(bool fromKey)

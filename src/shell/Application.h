@@ -128,7 +128,8 @@ private:
     std::unique_ptr<BrowserSettingsWarning> m_browserSettingsWarning;
     std::unique_ptr<VersionCheck> m_versionCheck;
     QByteArray m_keptGeometry;
-    bool m_askingSetup = false;
+    // The setup request comes once per showing of the main window.
+    bool m_setupAskedThisShowing = false;
     bool m_startupDone = false;
     bool m_setupAskPending = false;
     bool m_ended = false;

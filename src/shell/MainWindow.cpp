@@ -199,6 +199,7 @@ void MainWindow::buildControls()
     connect(searchButton, &QPushButton::clicked, this, &MainWindow::searchRequested);
     connect(bidButton, &QPushButton::clicked, this, [this] { emit bidSnipeRequested(m_list->selectedRow()); });
     connect(addItemButton, &QPushButton::clicked, this, [this] { emit addByNumberRequested(m_addItemBox->text()); });
+    connect(m_addItemBox, &QLineEdit::returnPressed, this, [this] { emit addByNumberRequested(m_addItemBox->text()); });
     connect(m_keepOnTop, &QCheckBox::clicked, this, [this](bool checked) {
         if (checked)
             keepWindowOnTop(this);
@@ -260,6 +261,9 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     m_wasShown = true;
     QMainWindow::showEvent(event);
+    // The program's own show() calls, not the desktop mapping the window again.
+    if (!event->spontaneous())
+        emit shown();
 }
 
 bool MainWindow::hasSelectedRow() const

@@ -81,6 +81,8 @@ signals:
     void helpRequested(const QString& which);
     void exitRequested();
     void activated();
+    // The program showed the window (at start, from the tray, for a second launch).
+    void shown();
     void stopAfterWinClicked(bool checked);
     void autoUpdateClicked(bool checked);
     void intervalChosen(const QString& text);
