@@ -1,13 +1,13 @@
 #include "shell/Application.h"
 
-#include "clock/PeriodicResync.h"
+#include "bidding/BidRun.h"
 #include "bidding/ui/BidPlacement.h"
+#include "bidding/ui/BiddingController.h"
 #include "bidding/ui/BrowserCookieMirror.h"
+#include "bidding/ui/BrowserForBidding.h"
 #include "bidding/ui/BrowserProfile.h"
 #include "bidding/ui/WebBrowser.h"
-#include "bidding/BidRun.h"
-#include "bidding/ui/BiddingController.h"
-#include "bidding/ui/BrowserForBidding.h"
+#include "clock/PeriodicResync.h"
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
 #include "common/Clock.h"
@@ -33,6 +33,7 @@
 #include "upkeep/SetupValues.h"
 #include "upkeep/VersionCheck.h"
 #include "upkeep/ui/BrowserSettingsWarning.h"
+#include "upkeep/ui/MiniBrowserWindow.h"
 #include "upkeep/ui/NavigationPrompt.h"
 #include "upkeep/ui/SetupDialog.h"
 #include "watchlist/AddItem.h"
@@ -43,7 +44,7 @@
 #include "watchlist/RemoveItem.h"
 #include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
-#include "upkeep/ui/MiniBrowserWindow.h"
+#include "widgets/ReadableText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -279,10 +280,11 @@ void Application::resynchroniseClock()
 {
     if (!m_clock)
         return;
+    // Red while the clock is measured, the usual text colour after.
     QLabel* label = m_mainWindow->siteClockLabel();
-    label->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    showTextIn(label, Qt::red);
     m_clock->synchronise();
-    label->setStyleSheet(QStringLiteral("color: #000000;"));
+    showPaletteText(label);
 }
 
 // The two-second tick never waits: the clock line and the snipe check are

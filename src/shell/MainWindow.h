@@ -92,12 +92,14 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void buildMenus();
+    void followTheme();
     QPushButton* makeToolButton(const char* name, const QString& tooltip, AppIcons::Tool icon);
 
     WatchListModel& m_model;

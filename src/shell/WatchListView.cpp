@@ -1,6 +1,7 @@
 #include "shell/WatchListView.h"
 
 #include "common/DateText.h"
+#include "watchlist/RowShade.h"
 #include "watchlist/WatchListModel.h"
 #include "watchlist/WatchRow.h"
 
@@ -9,6 +10,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace quillet {
 namespace {
@@ -16,12 +18,32 @@ namespace {
 // The title column never shrinks below this when the window gets smaller.
 constexpr int kTitleFloor = 80;
 
+// Paints each row in its state colour as the palette lets it read.
+class RowShadeDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant colour = index.data(Qt::BackgroundRole);
+        if (!colour.canConvert<QColor>())
+            return;
+        const RowShade shade = rowShade(
+            colour.value<QColor>(), option->palette.color(QPalette::Base), option->palette.color(QPalette::Text));
+        option->backgroundBrush = shade.background;
+        option->palette.setColor(QPalette::Text, shade.text);
+    }
+};
+
 } // namespace
 
 WatchListView::WatchListView(QWidget* parent)
     : QTreeView(parent)
 {
     setObjectName(QStringLiteral("lstWatching"));
+    setItemDelegate(new RowShadeDelegate(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
