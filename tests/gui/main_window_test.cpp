@@ -580,6 +580,8 @@ TEST_F(MainWindowTest, EverySixHundredthColouringTickResynchronisesTheClock)
 {
     start();
     w().colourTimer().stop();
+    // A slow start-up may have let the timer tick already.
+    app->state().resyncTickCount = 0;
     w().clockStatusLabel()->clear();
     for (int tick = 1; tick < 600; ++tick)
         QMetaObject::invokeMethod(&w().colourTimer(), "timeout");
