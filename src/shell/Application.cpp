@@ -13,6 +13,7 @@
 #include "common/Clock.h"
 #include "common/DeferredWork.h"
 #include "common/Lifecycle.h"
+#include "common/SingleInstance.h"
 #include "retrieval/ItemUpdater.h"
 #include "retrieval/PendingRows.h"
 #include "search/ResultHarvester.h"
@@ -20,7 +21,6 @@
 #include "shell/BackgroundTransfers.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
-#include "shell/SingleInstance.h"
 #include "shell/StateReport.h"
 #include "shell/TrayIcon.h"
 #include "shell/UnixSignals.h"
@@ -146,12 +146,18 @@ bool Application::start(const QString& commandLine)
     applyInterval(m_mainWindow->intervalBox()->currentText());
     m_state.leadMinutes = leadMinutesFrom(m_prefs.minText);
     m_state.leadSeconds = leadSecondsFrom(m_prefs.secText);
-    // A second copy ends silently, through the close from the program.
+    // A second copy asks the running one for its main window, then ends
+    // without a message, through the close from the program.
     m_instance = std::make_unique<SingleInstance>();
     if (m_instance->anotherCopyRuns()) {
+        SingleInstance::askRunningCopyToShow();
         m_mainWindow->closeFromProgram();
         return false;
     }
+    connect(m_instance.get(), &SingleInstance::showRequested, this, [this] {
+        if (!m_ended)
+            m_mainWindow->showMainWindow();
+    });
     // Signals caught since the start of main() are served from here on.
     m_signals = std::make_unique<UnixSignals>();
     connect(m_signals.get(), &UnixSignals::endRequested, this, [this] { m_mainWindow->closeFromProgram(); });
