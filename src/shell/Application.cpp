@@ -1,13 +1,13 @@
 #include "shell/Application.h"
 
-#include "bidding/BidRun.h"
+#include "clock/PeriodicResync.h"
 #include "bidding/ui/BidPlacement.h"
-#include "bidding/ui/BiddingController.h"
 #include "bidding/ui/BrowserCookieMirror.h"
-#include "bidding/ui/BrowserForBidding.h"
 #include "bidding/ui/BrowserProfile.h"
 #include "bidding/ui/WebBrowser.h"
-#include "clock/PeriodicResync.h"
+#include "bidding/BidRun.h"
+#include "bidding/ui/BiddingController.h"
+#include "bidding/ui/BrowserForBidding.h"
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
 #include "common/Clock.h"
@@ -33,7 +33,6 @@
 #include "upkeep/SetupValues.h"
 #include "upkeep/VersionCheck.h"
 #include "upkeep/ui/BrowserSettingsWarning.h"
-#include "upkeep/ui/MiniBrowserWindow.h"
 #include "upkeep/ui/NavigationPrompt.h"
 #include "upkeep/ui/SetupDialog.h"
 #include "watchlist/AddItem.h"
@@ -44,6 +43,7 @@
 #include "watchlist/RemoveItem.h"
 #include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
+#include "upkeep/ui/MiniBrowserWindow.h"
 #include "widgets/ReadableText.h"
 
 #include <QAction>
