@@ -53,7 +53,8 @@ int harvestCommand(const QStringList& args)
         const SettingsStore store(AppPaths::storeFile());
         itemBase = SiteAddresses(store).item();
     }
-    for (const FoundItem& item : walkResultPage(decodeWindows1252(bytes), *itemBase, items)) {
+    // One line per item the agent would add: a picture link repeats its item.
+    for (const FoundItem& item : firstOfEachItem(walkResultPage(decodeWindows1252(bytes), *itemBase, items))) {
         const QByteArray line = (item.number + QLatin1Char('\t') + item.title).toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
     }

@@ -4,6 +4,7 @@
 #include "common/Lifecycle.h"
 #include "widgets/AppIcons.h"
 #include "shell/Application.h"
+#include "shell/CommandLine.h"
 #include "shell/UnixSignals.h"
 #include "store/SettingsStore.h"
 #include "upkeep/BrowserSettingsCheck.h"
@@ -14,8 +15,36 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace {
+
+// --help and --version answer on stdout before anything starts.
+bool answeredOnTheSpot(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QString text;
+    switch (quillet::commandLineRequest(arguments)) {
+    case quillet::CommandLineRequest::Help:
+        text = quillet::helpText();
+        break;
+    case quillet::CommandLineRequest::Version:
+        text = quillet::versionText() + QLatin1Char('\n');
+        break;
+    case quillet::CommandLineRequest::Run:
+        return false;
+    }
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (answeredOnTheSpot(argc, argv))
+        return 0;
     // A state request or an end request may come as soon as the process exists.
     quillet::UnixSignals::catchEarly();
     // The browser engine reads its flags when the application object is made;
@@ -28,6 +57,8 @@ int main(int argc, char** argv)
     Q_INIT_RESOURCE(resources); // the icons live in a static library
     QApplication::setApplicationName(QStringLiteral("Quillet Sniper"));
     QApplication::setOrganizationName(QStringLiteral("Oltrane"));
+    // The installed desktop entry: the desktop finds the program's name and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLET_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     // Every window and dialog carries the program's icon.
     QApplication::setWindowIcon(quillet::AppIcons::application());

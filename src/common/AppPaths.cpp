@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <unistd.h>
+
 namespace quillet::AppPaths {
 namespace {
 
@@ -40,6 +42,16 @@ QString runtimeDir()
     if (!value.isEmpty() && QDir(value).exists())
         return value;
     return QDir::tempPath();
+}
+
+QString instanceLockFile()
+{
+    return runtimeDir() + QStringLiteral("/quillet-sniper-%1.lock").arg(static_cast<qulonglong>(::getuid()));
+}
+
+QString instanceSocket()
+{
+    return runtimeDir() + QStringLiteral("/quillet-sniper-%1.socket").arg(static_cast<qulonglong>(::getuid()));
 }
 
 } // namespace quillet::AppPaths

@@ -12,5 +12,8 @@ QString dataDir();
 QString cacheDir();
 // $XDG_RUNTIME_DIR, else the temporary folder.
 QString runtimeDir();
+// The single-instance lock and the channel of the running copy, named per user in runtimeDir().
+QString instanceLockFile();
+QString instanceSocket();
 
 } // namespace quillet::AppPaths

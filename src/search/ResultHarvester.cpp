@@ -4,6 +4,8 @@
 #include "common/LowerCase.h"
 #include "retrieval/HttpTransfer.h"
 
+#include <QSet>
+
 namespace quillet {
 namespace {
 
@@ -42,6 +44,19 @@ QList<FoundItem> walkResultPage(const QString& page, const QString& itemBase, fl
         from = categoryMarker;
     }
     return found;
+}
+
+QList<FoundItem> firstOfEachItem(const QList<FoundItem>& found)
+{
+    QList<FoundItem> first;
+    QSet<QString> seen;
+    for (const FoundItem& item : found) {
+        if (!seen.contains(item.number)) {
+            seen.insert(item.number);
+            first.append(item);
+        }
+    }
+    return first;
 }
 
 QList<FoundItem> harvestSearchResults(

@@ -28,6 +28,10 @@ QString itemAnchorMarker(const QString& itemBase);
 // markers after it ends the walk, keeping what was found before it.
 QList<FoundItem> walkResultPage(const QString& page, const QString& itemBase, float agentItemCount);
 
+// The items an add of each found one in turn would put on an empty list: the
+// first of each item number (exact text), in page order.
+QList<FoundItem> firstOfEachItem(const QList<FoundItem>& found);
+
 // Adds one found item to the watch list: number, title, price. Its result is not used.
 using AddFoundItem = std::function<void(const QString& number, const QString& title, const QString& price)>;
 

@@ -16,6 +16,7 @@
 #include "common/Clock.h"
 #include "common/DeferredWork.h"
 #include "common/Lifecycle.h"
+#include "common/SingleInstance.h"
 #include "retrieval/ItemUpdater.h"
 #include "retrieval/PendingRows.h"
 #include "search/ResultHarvester.h"
@@ -23,7 +24,6 @@
 #include "shell/BackgroundTransfers.h"
 #include "shell/BiddingSurfaceOf.h"
 #include "shell/MainWindow.h"
-#include "shell/SingleInstance.h"
 #include "shell/StateReport.h"
 #include "shell/TrayIcon.h"
 #include "shell/UnixSignals.h"
@@ -47,6 +47,7 @@
 #include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
 #include "widgets/WindowHelpers.h"
+#include "widgets/ReadableText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,12 +147,18 @@ bool Application::start(const QString& commandLine)
     applyInterval(m_mainWindow->intervalBox()->currentText());
     m_state.leadMinutes = leadMinutesFrom(m_prefs.minText);
     m_state.leadSeconds = leadSecondsFrom(m_prefs.secText);
-    // A second copy ends silently, through the close from the program.
+    // A second copy asks the running one for its main window, then ends
+    // without a message, through the close from the program.
     m_instance = std::make_unique<SingleInstance>();
     if (m_instance->anotherCopyRuns()) {
+        SingleInstance::askRunningCopyToShow();
         m_mainWindow->closeFromProgram();
         return false;
     }
+    connect(m_instance.get(), &SingleInstance::showRequested, this, [this] {
+        if (!m_ended)
+            m_mainWindow->showMainWindow();
+    });
     // Signals caught since the start of main() are served from here on.
     m_signals = std::make_unique<UnixSignals>();
     connect(m_signals.get(), &UnixSignals::endRequested, this, [this] { m_mainWindow->closeFromProgram(); });
@@ -309,7 +316,7 @@ void Application::createBackgroundWork()
     m_bidding = std::make_unique<BiddingController>(
         biddingSurface(*w, m_tray.get()), *m_model, m_state, *m_clock, [this] { resynchroniseClock(); });
     connect(m_clock.get(), &SiteClock::synchronised, this,
-        [w] { w->siteClockLabel()->setStyleSheet(QStringLiteral("color: #000000;")); });
+        [w] { showPaletteText(w->siteClockLabel()); });
     BidRunContext runs;
     runs.profile = [this]() -> QWebEngineProfile& { return *m_browserProfile; };
     runs.session = &m_transfers->session();
@@ -337,10 +344,10 @@ void Application::resynchroniseClock()
 {
     if (!m_clock)
         return;
-    // Red while a measurement runs; its end turns the label black again.
+    // Red while a measurement runs; its end gives the label its usual colour again.
     m_clock->synchronise();
     if (m_clock->measuring())
-        m_mainWindow->siteClockLabel()->setStyleSheet(QStringLiteral("color: #ff0000;"));
+        showTextIn(m_mainWindow->siteClockLabel(), Qt::red);
 }
 
 // The two-second tick never waits: the clock line and the snipe check are
@@ -406,6 +413,7 @@ void Application::wireCommands()
             exitProgram();
     });
     connect(w, &MainWindow::activated, this, &Application::askForSetupIfNeeded);
+    connect(w, &MainWindow::shown, this, [this] { m_setupAskedThisShowing = false; });
     connect(&w->colourTimer(), &QTimer::timeout, this, &Application::onColourTick);
     connect(&w->delayedExitTimer(), &QTimer::timeout, this, &Application::delayedExit);
     connect(w, &MainWindow::stopAfterWinClicked, this, [this](bool checked) { writeStopAfterWin(*m_store, checked); });
@@ -539,7 +547,7 @@ void Application::runSearchAgent(const QString& url)
 
 void Application::askForSetupIfNeeded()
 {
-    if (m_askingSetup || m_ended)
+    if (m_setupAskedThisShowing || m_ended)
         return;
     if (!m_startupDone) {
         m_setupAskPending = true;
@@ -547,13 +555,13 @@ void Application::askForSetupIfNeeded()
     }
     if (!m_state.userName.isEmpty() && !m_state.password.isEmpty())
         return;
-    m_askingSetup = true;
+    // Set before the box opens: the activations that follow the box and the
+    // dialog (a Cancel too) do not ask again until the window shows anew.
+    m_setupAskedThisShowing = true;
     message(
         m_mainWindow.get(), QStringLiteral("Please Setup your Ebay User and Password"), kTitle, QMessageBox::NoIcon);
     if (openSetupDialog)
         openSetupDialog(m_mainWindow.get());
-    // The activation that follows the box closing must not ask again at once.
-    QTimer::singleShot(0, this, [this] { m_askingSetup = false; });
 }
 
 void Application::removeSelected(bool fromKey)

@@ -136,7 +136,8 @@ private:
     QTimer m_saveRetry;
     bool m_saveFailureTold = false;
     QByteArray m_keptGeometry;
-    bool m_askingSetup = false;
+    // The setup request comes once per showing of the main window.
+    bool m_setupAskedThisShowing = false;
     bool m_startupDone = false;
     bool m_setupAskPending = false;
     bool m_ended = false;

@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "common/Contrast.h"
 #include "widgets/AppIcons.h"
 #include "widgets/WindowHelpers.h"
 #include "shell/WatchListView.h"
@@ -30,10 +31,8 @@ QLabel* statusLabel(const char* name)
 {
     auto* label = new QLabel;
     label->setObjectName(QString::fromLatin1(name));
+    // The palette's window colour: grey against the list's background in the classic light theme.
     label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    label->setPalette(palette);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setMinimumHeight(18);
@@ -49,10 +48,6 @@ MainWindow::MainWindow(WatchListModel& model, QWidget* parent)
     setObjectName(QStringLiteral("frmWatch"));
     setWindowTitle(QStringLiteral("Quillet Sniper - Auction Watcher"));
     setWindowIcon(AppIcons::application());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-    setAutoFillBackground(true);
 
     m_tickTimer.setObjectName(QStringLiteral("Timer1"));
     m_tickTimer.setInterval(2000);
@@ -82,6 +77,7 @@ QPushButton* MainWindow::makeToolButton(const char* name, const QString& tooltip
 void MainWindow::buildControls()
 {
     auto* central = new QWidget;
+    central->setAutoFillBackground(true);
     auto* outer = new QVBoxLayout(central);
     outer->setContentsMargins(6, 6, 6, 4);
     outer->setSpacing(4);
@@ -104,7 +100,10 @@ void MainWindow::buildControls()
 
     m_newVersionLabel = new QLabel(QStringLiteral("New Version Available - Click to Download"));
     m_newVersionLabel->setObjectName(QStringLiteral("Label4"));
-    m_newVersionLabel->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    m_newVersionLabel->setForegroundRole(QPalette::Link);
+    QFont underlined = m_newVersionLabel->font();
+    underlined.setUnderline(true);
+    m_newVersionLabel->setFont(underlined);
     m_newVersionLabel->setCursor(Qt::PointingHandCursor);
     m_newVersionLabel->hide();
     m_newVersionLabel->installEventFilter(this);
@@ -191,6 +190,7 @@ void MainWindow::buildControls()
     m_showBrowser->hide();
 
     setCentralWidget(central);
+    followTheme();
 
     connect(setupButton, &QPushButton::clicked, this, &MainWindow::setupRequested);
     connect(updateAllButton, &QPushButton::clicked, this, &MainWindow::updateAllRequested);
@@ -199,6 +199,7 @@ void MainWindow::buildControls()
     connect(searchButton, &QPushButton::clicked, this, &MainWindow::searchRequested);
     connect(bidButton, &QPushButton::clicked, this, [this] { emit bidSnipeRequested(m_list->selectedRow()); });
     connect(addItemButton, &QPushButton::clicked, this, [this] { emit addByNumberRequested(m_addItemBox->text()); });
+    connect(m_addItemBox, &QLineEdit::returnPressed, this, [this] { emit addByNumberRequested(m_addItemBox->text()); });
     connect(m_keepOnTop, &QCheckBox::clicked, this, [this](bool checked) {
         if (checked)
             keepWindowOnTop(this);
@@ -256,10 +257,29 @@ QSize MainWindow::defaultSize() const
     return { qMax(820, m_list->fullWidthHint() + margins.left() + margins.right()), 460 };
 }
 
+void MainWindow::followTheme()
+{
+    // White in a light theme, as the list's background; a dark theme keeps
+    // its own window colour, which its controls are drawn for.
+    const QPalette& p = palette();
+    centralWidget()->setBackgroundRole(
+        isDarkTheme(p.color(QPalette::Base), p.color(QPalette::Text)) ? QPalette::Window : QPalette::Base);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        followTheme();
+}
+
 void MainWindow::showEvent(QShowEvent* event)
 {
     m_wasShown = true;
     QMainWindow::showEvent(event);
+    // The program's own show() calls, not the desktop mapping the window again.
+    if (!event->spontaneous())
+        emit shown();
 }
 
 bool MainWindow::hasSelectedRow() const

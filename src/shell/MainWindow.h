@@ -81,6 +81,8 @@ signals:
     void helpRequested(const QString& which);
     void exitRequested();
     void activated();
+    // The program showed the window (at start, from the tray, for a second launch).
+    void shown();
     void stopAfterWinClicked(bool checked);
     void autoUpdateClicked(bool checked);
     void intervalChosen(const QString& text);
@@ -90,12 +92,14 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void buildMenus();
+    void followTheme();
     QPushButton* makeToolButton(const char* name, const QString& tooltip, AppIcons::Tool icon);
 
     WatchListModel& m_model;

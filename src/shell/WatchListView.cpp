@@ -1,6 +1,7 @@
 #include "shell/WatchListView.h"
 
 #include "common/DateText.h"
+#include "watchlist/RowShade.h"
 #include "watchlist/WatchListModel.h"
 #include "watchlist/WatchRow.h"
 
@@ -9,6 +10,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace quillet {
 namespace {
@@ -16,12 +18,32 @@ namespace {
 // The title column never shrinks below this when the window gets smaller.
 constexpr int kTitleFloor = 80;
 
+// Paints each row in its state colour as the palette lets it read.
+class RowShadeDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant colour = index.data(Qt::BackgroundRole);
+        if (!colour.canConvert<QColor>())
+            return;
+        const RowShade shade = rowShade(
+            colour.value<QColor>(), option->palette.color(QPalette::Base), option->palette.color(QPalette::Text));
+        option->backgroundBrush = shade.background;
+        option->palette.setColor(QPalette::Text, shade.text);
+    }
+};
+
 } // namespace
 
 WatchListView::WatchListView(QWidget* parent)
     : QTreeView(parent)
 {
     setObjectName(QStringLiteral("lstWatching"));
+    setItemDelegate(new RowShadeDelegate(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -42,6 +64,11 @@ WatchListView::WatchListView(QWidget* parent)
     // The model sorts itself; the header only shows which way.
     header()->setSortIndicatorShown(true);
     header()->setSortIndicator(-1, Qt::AscendingOrder);
+    // A column the user widens or narrows takes its room from the title, or gives it back.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int logicalIndex) {
+        if (logicalIndex != columnIndex(Column::Title) && isVisible())
+            fitTitleColumn();
+    });
     connect(header(), &QHeaderView::sectionClicked, this, [this](int logicalIndex) {
         emit headerClicked(logicalIndex + 1);
         // The header turns its arrow on a click by itself, even when the
@@ -136,7 +163,8 @@ void WatchListView::setColumnWidths(const QList<int>& widths)
         if (!hidden)
             header()->resizeSection(c, qMax(widths.at(c), header()->minimumSectionSize()));
     }
-    m_fittedWidth = isVisible() ? width() : 0;
+    if (isVisible())
+        fitTitleColumn();
 }
 
 int WatchListView::fullWidthHint() const
@@ -161,14 +189,16 @@ void WatchListView::showSortIndicator()
 void WatchListView::resizeEvent(QResizeEvent* event)
 {
     QTreeView::resizeEvent(event);
-    // The title column takes the room the window gains or gives up.
+    fitTitleColumn();
+}
+
+void WatchListView::fitTitleColumn()
+{
+    // The title column takes whatever room the other columns leave, so no
+    // column ends up beyond the right edge however the window was resized.
     const int title = columnIndex(Column::Title);
-    if (m_fittedWidth > 0 && event->size().width() != m_fittedWidth) {
-        const int change = event->size().width() - m_fittedWidth;
-        const int current = header()->sectionSize(title);
-        header()->resizeSection(title, qMax(qMin(current, kTitleFloor), current + change));
-    }
-    m_fittedWidth = event->size().width();
+    const int others = fullWidthHint() - header()->sectionSize(title);
+    header()->resizeSection(title, qMax(kTitleFloor, width() - others));
 }
 
 int WatchListView::selectedRow() const

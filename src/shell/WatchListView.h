@@ -40,6 +40,7 @@ signals:
 private:
     void applyColumnWidths();
     void showSortIndicator();
+    void fitTitleColumn();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,9 +49,6 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
-    // The view's width when the columns last fitted it; a change of the
-    // view's width goes to the title column. 0 until the view is laid out.
-    int m_fittedWidth = 0;
     QList<int> m_widthsOverReset;
 };
 

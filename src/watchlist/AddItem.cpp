@@ -1,7 +1,11 @@
 #include "watchlist/AddItem.h"
 
+#include "common/Blanks.h"
+#include "watchlist/DropText.h"
 #include "watchlist/ItemListStore.h"
 #include "watchlist/WatchListModel.h"
+
+#include <QRegularExpression>
 
 namespace quillet {
 
@@ -15,6 +19,20 @@ bool addItem(WatchListModel& model, SettingsStore& store, const QString& itemNum
     model.setKeepSorted(true);
     ItemListStore::saveWatchList(model, store);
     return true;
+}
+
+QString addNumberText(const QString& typed)
+{
+    const QString text = trimBlanks(typed).toString();
+    // A number comes back as it is; a search-result or item-page link gives the number inside.
+    const DropResult link = readDroppedText(text);
+    if (link.kind == DropResult::Kind::AddNumber)
+        return link.number;
+    // The item page address as the program itself opens it ends with the number.
+    static const QRegularExpression itemPage(
+        QStringLiteral("[?&]item=(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = itemPage.match(text);
+    return match.hasMatch() ? match.captured(1) : text;
 }
 
 } // namespace quillet

@@ -1,7 +1,6 @@
 #pragma once
 // Adding an item to the watch list: the one path for the add button, drops and
 // the search agent's harvest.
-#include "common/Blanks.h"
 #include <QString>
 
 namespace quillet {
@@ -21,11 +20,10 @@ inline constexpr auto kDuplicateCaption = "Add Item";
 bool addItem(WatchListModel& model, SettingsStore& store, const QString& itemNumber, const QString& itemTitle = {},
     const QString& itemPrice = {});
 
-// The number typed in the add box, with blanks removed at both ends.
-inline QString addNumberText(const QString& typed)
-{
-    return trimBlanks(typed).toString();
-}
+// The item number of what was typed or pasted in the add box: the text with
+// blanks removed at both ends, or, for a pasted search-result or item-page
+// address, the number inside it as a drop reads it.
+QString addNumberText(const QString& typed);
 
 // True for an item number that names nothing: empty or white space only.
 inline bool isBlankItemNumber(const QString& itemNumber)

@@ -80,14 +80,26 @@ protected:
             return nullptr;
         QTest::mouseClick(app->mainWindow().findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
         SearchWindow* window = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == QLatin1String("frmSearch") && top->isVisible())
-                window = qobject_cast<SearchWindow*>(top);
-        }
-        // Activation reads the stored count.
-        if (!window || !waitUntil([&] { return window->countBox()->text() == QLatin1String("2"); }, 10))
-            return nullptr;
-        return window;
+        const auto shown = [&window] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == QLatin1String("frmSearch") && top->isVisible())
+                    window = qobject_cast<SearchWindow*>(top);
+            }
+            return window != nullptr;
+        };
+        // Activation reads the stored count. The display is shared with the
+        // other tests' windows: one of them may take the focus first, so the
+        // window asks for it again until it has it, within a generous bound.
+        const bool activated = waitUntil(
+            [&] {
+                if (!shown())
+                    return false;
+                if (!window->isActiveWindow())
+                    window->activateWindow();
+                return window->countBox()->text() == QLatin1String("2");
+            },
+            60);
+        return activated ? window : nullptr;
     }
 
     // Answers the agent's confirmation with `button` once it shows.
@@ -199,7 +211,7 @@ TEST_F(SearchAgent, WithoutTheAgentTheAddressGoesToTheDesktopBrowser)
     QTest::keyClicks(window->titleBox(), QStringLiteral("glass vase"));
     QTest::keyClicks(window->excludedWordsBox(), QStringLiteral("blue"));
     QTest::mouseClick(window->searchButton(), Qt::LeftButton);
-    const bool arrived = waitUntil([&] { return QFile::exists(opened); }, 15);
+    const bool arrived = waitUntil([&] { return QFile::exists(opened); }, 30);
     qputenv("PATH", path);
     ASSERT_TRUE(arrived);
 

@@ -12,10 +12,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTcpServer>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace quillet;
 using namespace quillet::test;
@@ -107,22 +109,85 @@ TEST_F(Startup, EmptyStoreStoresTheDefaultInterval)
     EXPECT_TRUE(store.subkeys(Keys::kItems).isEmpty());
 }
 
-TEST_F(Startup, SecondCopyEndsSilentlyAndLeavesTheFirstRunning)
+TEST_F(Startup, ALaterLaunchShowsTheRunningCopysWindowAndEnds)
 {
     {
         SettingsStore store(env.storePath());
         writeItems(store);
+        ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw")));
     }
     ProgramRun first;
     ASSERT_TRUE(first.waitUntilRunning()) << qPrintable(first.errorOutput());
-    ProgramRun second({QStringLiteral("/show")});
+    QJsonObject report = first.report();
+    ASSERT_FALSE(report.isEmpty());
+    // Without a notification area the window shows from the start.
+    const bool tray = report[QStringLiteral("tray")].toBool();
+    ASSERT_EQ(report[QStringLiteral("visible")].toBool(), !tray);
+
+    // Help and version answer without touching the running copy.
+    for (const QString& option : { QStringLiteral("--help"), QStringLiteral("--version") }) {
+        QProcess asked;
+        asked.start(builtBinary(QStringLiteral("src/quillet-sniper")), { option });
+        ASSERT_TRUE(asked.waitForFinished(20000));
+        EXPECT_EQ(asked.exitCode(), 0);
+        EXPECT_FALSE(asked.readAllStandardOutput().isEmpty()) << qPrintable(option);
+    }
+    EXPECT_EQ(first.report()[QStringLiteral("visible")].toBool(), !tray);
+
+    ProgramRun second;
     ASSERT_TRUE(second.waitForExit(std::chrono::seconds(20)));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(second.errorOutput().contains(QLatin1String("running")));
+    QDeadlineTimer deadline(std::chrono::seconds(20));
+    while (!first.report()[QStringLiteral("visible")].toBool() && !deadline.hasExpired())
+        QThread::msleep(100);
+    report = first.report();
+    EXPECT_TRUE(report[QStringLiteral("visible")].toBool()) << "the running copy's main window did not show";
+    screenshot(QStringLiteral("second-launch-shows-the-window"));
     EXPECT_FALSE(first.waitForExit(std::chrono::milliseconds(500)));
     ASSERT_TRUE(first.terminate());
     SettingsStore store(env.storePath());
     EXPECT_EQ(store.subkeys(Keys::kItems).size(), kItems.size());
+}
+
+// --help and --version answer on stdout and start nothing: no display is
+// needed, and no store, lock or channel is made.
+TEST_F(Startup, HelpAndVersionAnswerWithoutStartingAnything)
+{
+    TempEnvironment fresh;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const struct {
+        QStringList arguments;
+        QStringList output; // lines the answer holds
+    } cases[] = {
+        { { QStringLiteral("--version") }, { QStringLiteral("Quillet Sniper 1.7.0") } },
+        { { QStringLiteral("-v") }, { QStringLiteral("Quillet Sniper 1.7.0") } },
+        { { QStringLiteral("--help") },
+            { QStringLiteral("Usage: quillet-sniper [/show]"),
+                QStringLiteral("  -v, --version  show the version and end"),
+                QStringLiteral("  settings, sign-in and watch list   ") + fresh.storePath(),
+                QStringLiteral("  bid journal                        ") + fresh.dataHome()
+                    + QStringLiteral("/Oltrane/bids.log"),
+                QStringLiteral("  single-instance lock and channel   ") + fresh.runtimeDir()
+                    + QStringLiteral("/quillet-sniper-%1.lock").arg(::getuid()) } },
+        { { QStringLiteral("/show"), QStringLiteral("-h") }, { QStringLiteral("Usage: quillet-sniper [/show]") } },
+    };
+    for (const auto& c : cases) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(builtBinary(QStringLiteral("src/quillet-sniper")), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(20000)) << qPrintable(c.arguments.join(' '));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << qPrintable(c.arguments.join(' '));
+        const QStringList lines = QString::fromLocal8Bit(program.readAllStandardOutput()).split(QLatin1Char('\n'));
+        for (const QString& line : c.output)
+            EXPECT_TRUE(lines.contains(line)) << qPrintable(line) << "\n" << qPrintable(lines.join('\n'));
+        EXPECT_TRUE(program.readAllStandardError().isEmpty()) << qPrintable(c.arguments.join(' '));
+    }
+    for (const QString& folder : { fresh.configHome(), fresh.dataHome(), fresh.cacheHome(), fresh.runtimeDir() })
+        EXPECT_TRUE(QDir(folder).isEmpty()) << qPrintable(folder);
 }
 
 // The window shows at start only for "/show" as the whole command line, in any

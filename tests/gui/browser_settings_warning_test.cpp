@@ -1,5 +1,6 @@
 // The browser settings warning: its texts and looks, the correction with its
 // restart message and delayed exit, and the browser's questions before a move.
+#include "common/Contrast.h"
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
@@ -60,7 +61,11 @@ TEST(BrowserSettingsWarning, TextsAndLooks)
         EXPECT_EQ(label->text(), QString::fromUtf8(l.text));
         EXPECT_EQ(label->font().bold(), l.bold) << l.name;
         if (l.colour.isValid()) {
-            EXPECT_EQ(label->palette().color(QPalette::WindowText), l.colour) << l.name;
+            // The colour, or the nearest shade of it that reads on the window.
+            const QColor shown = label->palette().color(QPalette::WindowText);
+            EXPECT_EQ(shown, readableAgainst(l.colour, warning.palette().color(QPalette::Window), kComfortableContrast))
+                << l.name;
+            EXPECT_EQ(shown.hue(), l.colour.hue()) << l.name;
         }
     }
     QStringList buttons;

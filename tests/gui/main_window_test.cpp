@@ -27,8 +27,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QStyle>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -330,24 +331,32 @@ TEST_F(MainWindowTest, AddingByNumberAndByDrop)
     });
     answerer.start();
 
-    // Typed text: what lands on the list, and what the box holds afterwards.
+    // Typed or pasted text, added by the button or by Enter in the box: what
+    // lands on the list, and what the box holds afterwards.
     struct Case {
         const char* typed;
+        bool enter;
         const char* added; // nullptr: refused, nothing added
         const char* boxAfter;
     };
     const Case cases[] = {
-        {"", nullptr, ""},
-        {"   ", nullptr, "   "},
-        {" \t ", nullptr, " \t "},
-        {"  4711  ", "4711", ""},
-        {"abc", "abc", ""},
+        { "", false, nullptr, "" },
+        { "   ", true, nullptr, "   " },
+        { " \t ", false, nullptr, " \t " },
+        { "  4711  ", false, "4711", "" },
+        { "abc", false, "abc", "" },
+        { "4712", true, "4712", "" },
+        { "http://cgi.ebay.com/aw-cgi/eBayISAPI.dll?ViewItem&item=4713&ssPageName=ADME:B", true, "4713", "" },
+        { " http://cgi.ebay.com/Blue-Vase_W0QQitemZ4714QQcategoryZ1QQcmdZViewItem", false, "4714", "" },
     };
     for (const Case& c : cases) {
         const int rowsBefore = model().rowCount();
         const QStringList storedBefore = storedItems();
         w().addItemBox()->setText(QString::fromLatin1(c.typed));
-        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        if (c.enter)
+            QTest::keyClick(w().addItemBox(), Qt::Key_Return);
+        else
+            QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
         if (c.added) {
             EXPECT_EQ(model().rowCount(), rowsBefore + 1) << c.typed;
             EXPECT_GT(model().findRowOfItem(QString::fromLatin1(c.added)), 0) << c.typed;
@@ -447,7 +456,22 @@ TEST_F(MainWindowTest, AtTheDefaultSizeLongNumbersPricesAndEndTimesShowUncut)
                                               "from your ebay search result page."));
 }
 
-TEST_F(MainWindowTest, TheListTakesTheRoomTheWindowGains)
+namespace {
+
+// The right edge of the last shown column, in the list's viewport.
+int columnsRightEdge(const WatchListView& list)
+{
+    int edge = 0;
+    for (int c = 0; c < kColumnCount; ++c) {
+        if (!list.isColumnHidden(c))
+            edge = qMax(edge, list.header()->sectionViewportPosition(c) + list.columnWidth(c));
+    }
+    return edge;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, TheTitleColumnGivesAndTakesTheRoomSoNoColumnIsLeftOffScreen)
 {
     start();
     QApplication::processEvents();
@@ -462,13 +486,39 @@ TEST_F(MainWindowTest, TheListTakesTheRoomTheWindowGains)
     EXPECT_EQ(list->columnWidth(columnIndex(Column::Title)), titleBefore + 240);
     EXPECT_EQ(list->columnWidth(columnIndex(Column::Item)), itemBefore);
 
-    // Smaller again: the title gives the room back, down to a floor.
-    w().resize(w().size() - QSize(240, 180));
-    QApplication::processEvents();
-    EXPECT_EQ(list->columnWidth(columnIndex(Column::Title)), titleBefore);
+    // Far smaller than the columns need, then back: the title is at its floor
+    // in between, and every column is in view again afterwards.
+    const QSize full = w().size();
     w().resize(w().minimumSizeHint());
     QApplication::processEvents();
-    EXPECT_GE(list->columnWidth(columnIndex(Column::Title)), 80);
+    EXPECT_EQ(list->columnWidth(columnIndex(Column::Title)), 80);
+    w().resize(full - QSize(240, 180));
+    QApplication::processEvents();
+    EXPECT_EQ(list->columnWidth(columnIndex(Column::Title)), titleBefore);
+    EXPECT_EQ(list->columnWidth(columnIndex(Column::Item)), itemBefore);
+    EXPECT_LE(columnsRightEdge(*list), list->viewport()->width());
+
+    // A column the user widens takes its room from the title.
+    list->header()->resizeSection(
+        columnIndex(Column::HighBidder), list->columnWidth(columnIndex(Column::HighBidder)) + 50);
+    EXPECT_EQ(list->columnWidth(columnIndex(Column::Title)), titleBefore - 50);
+    EXPECT_LE(columnsRightEdge(*list), list->viewport()->width());
+}
+
+TEST_F(MainWindowTest, KeptColumnWidthsWiderThanTheWindowAreFittedWhenItShows)
+{
+    {
+        SettingsStore store(env.storePath());
+        store.writeText(
+            Keys::kWindow, QStringLiteral("ColumnWidths"), QStringLiteral("67,2400,33,67,67,96,110,20,0,0,96"));
+    }
+    start();
+    QApplication::processEvents();
+    auto* list = w().listView();
+    EXPECT_EQ(list->columnWidth(columnIndex(Column::Item)), 67);
+    EXPECT_LT(list->columnWidth(columnIndex(Column::Title)), 2400);
+    EXPECT_LE(columnsRightEdge(*list), list->viewport()->width());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MainWindowTest, WindowSizeColumnWidthsAndSortAreKeptBetweenRuns)
@@ -534,6 +584,8 @@ TEST_F(MainWindowTest, EverySixHundredthColouringTickResynchronisesTheClock)
     start();
     ASSERT_TRUE(quillet::test::waitUntil([this] { return !app->siteClock()->measuring(); }, 10));
     w().colourTimer().stop();
+    // A slow start-up may have let the timer tick already.
+    app->state().resyncTickCount = 0;
     w().clockStatusLabel()->clear();
     for (int tick = 1; tick < 600; ++tick)
         QMetaObject::invokeMethod(&w().colourTimer(), "timeout");

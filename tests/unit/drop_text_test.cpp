@@ -69,9 +69,26 @@ TEST(DropText, PositionsStayThoseOfTheDroppedTextWhateverItsCase)
     EXPECT_EQ(result.number, QStringLiteral("555"));
 }
 
-TEST(AddNumberText, TrimsBlanksOnlyAtBothEnds)
+TEST(AddNumberText, TrimsBlanksAndTakesTheNumberOutOfAPastedAddress)
 {
-    EXPECT_EQ(addNumberText(QStringLiteral("  12 34  ")), QStringLiteral("12 34"));
-    EXPECT_EQ(addNumberText(QStringLiteral("   ")), QString());
-    EXPECT_EQ(addNumberText(QStringLiteral("\t5")), QStringLiteral("\t5"));
+    const struct {
+        const char* typed;
+        const char* number;
+    } cases[] = {
+        { "  12 34  ", "12 34" },
+        { "   ", "" },
+        { "\t5", "\t5" },
+        { " 110100000002 ", "110100000002" },
+        { "-5.", "-5." },
+        { "http://cgi.example.com/aw-cgi/eBayISAPI.dll?ViewItem&item=110100000002&ssPageName=ADME:B", "110100000002" },
+        { "  http://cgi.example.com/Blue-Vase_W0QQitemZ110100000013QQcategoryZ870QQcmdZViewItem  ", "110100000013" },
+        { "HTTP://CGI.EXAMPLE.COM/X_W0QQITEMZ77QQCMDZVIEWITEM", "77" },
+        // The item page address as "Goto Item Page" opens it: the number ends the text.
+        { "http://cgi.example.com/aw-cgi/eBayISAPI.dll?ViewItem&item=5", "5" },
+        { "http://cgi.example.com/aw-cgi/eBayISAPI.dll?ViewItem&item=5x",
+            "http://cgi.example.com/aw-cgi/eBayISAPI.dll?ViewItem&item=5x" },
+        { "vase", "vase" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(addNumberText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.number)) << c.typed;
 }

@@ -56,13 +56,12 @@ TEST(HarvestTool, PrintsWhatTheAgentWouldAdd)
         QString out;
     };
     const Case cases[] = {
-        // The picture link repeats the first item and uses up a round.
-        { "five items by default", { kPage }, kLamp + kLamp + kDesk + kFloor },
-        { "two items: four links", { kPage, QStringLiteral("--items"), QStringLiteral("2") },
-            kLamp + kLamp + kDesk + kFloor },
-        { "one item: two links", { kPage, QStringLiteral("--items"), QStringLiteral("1") }, kLamp + kLamp },
-        { "1.5 items: three links", { QStringLiteral("--items"), QStringLiteral("1.5"), kPage },
-            kLamp + kLamp + kDesk },
+        // The picture link repeats the first item and uses up a round; the
+        // item is printed once, as it is added once.
+        { "five items by default", { kPage }, kLamp + kDesk + kFloor },
+        { "two items: four links", { kPage, QStringLiteral("--items"), QStringLiteral("2") }, kLamp + kDesk + kFloor },
+        { "one item: two links", { kPage, QStringLiteral("--items"), QStringLiteral("1") }, kLamp },
+        { "1.5 items: three links", { QStringLiteral("--items"), QStringLiteral("1.5"), kPage }, kLamp + kDesk },
         { "no items", { kPage, QStringLiteral("--items"), QStringLiteral("0") }, QString() },
         { "another item server", { kPage, QStringLiteral("--item-base"), QStringLiteral("http://127.0.0.1:8080") },
             QStringLiteral("110100000011\tOil-Lamp_W0\n") },

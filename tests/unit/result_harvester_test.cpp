@@ -136,6 +136,19 @@ TEST(ResultWalk, AnchorMarkerIsTheItemBaseInLowerCase)
         QStringLiteral("<a href=\"http://cgi.example.com:8080/"));
 }
 
+TEST(ResultWalk, FirstOfEachItemKeepsPageOrderAndTheFirstTitle)
+{
+    const QList<FoundItem> found = {
+        { QStringLiteral("7"), QStringLiteral("Picture") },
+        { QStringLiteral("8"), QStringLiteral("Clock") },
+        { QStringLiteral("7"), QStringLiteral("Vase") },
+        { QStringLiteral(" 8"), QStringLiteral("Blank-Led") }, // another text: another item
+        { QStringLiteral("8"), QStringLiteral("Clock-Again") },
+    };
+    EXPECT_EQ(firstOfEachItem(found), (QList<FoundItem> { found.at(0), found.at(1), found.at(3) }));
+    EXPECT_TRUE(firstOfEachItem({}).isEmpty());
+}
+
 class Harvest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -3,6 +3,7 @@
 #include "bidding/MaximumBid.h"
 #include "watchlist/WatchListModel.h"
 #include "widgets/AppIcons.h"
+#include "widgets/ReadableText.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -95,7 +96,7 @@ void BidDialog::buildControls()
     m_note->setObjectName(QStringLiteral("Label5"));
     m_note->setGeometry(px(165), px(3840), px(4320), 28);
     m_note->setWordWrap(true);
-    m_note->setStyleSheet(QStringLiteral("color: #800000;"));
+    showTextIn(m_note, QColor(0x80, 0, 0));
     auto* contract = new QLabel(
         QStringLiteral("Your bid is a contract. Place a bid only if you're serious about buying the item."), this);
     contract->setObjectName(QStringLiteral("Label6"));

@@ -1,6 +1,7 @@
 #include "upkeep/ui/BrowserSettingsWarning.h"
 
 #include "upkeep/BrowserSettingsCheck.h"
+#include "widgets/ReadableText.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -44,7 +45,7 @@ BrowserSettingsWarning::BrowserSettingsWarning(SettingsStore& store, QWidget* pa
     QLabel* found = label(
         "detectedLabel", QStringLiteral("One of the following internet options settings was detected on your PC:"));
     found->setFont(bold);
-    found->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    showTextIn(found, Qt::red);
     inside->addWidget(found);
     QLabel* items[] = {
         label("redirectItemLabel", QStringLiteral("a) Display message when form submission are redirected.")),
@@ -60,7 +61,7 @@ BrowserSettingsWarning::BrowserSettingsWarning(SettingsStore& store, QWidget* pa
         QStringLiteral("Quillet Sniper needs to correct this in order to improve accuracy of the sniper function.  "
                        "This will not harm your internet security."));
     why->setFont(normal);
-    why->setStyleSheet(QStringLiteral("color: #000080;"));
+    showTextIn(why, QColor(0, 0, 0x80));
     inside->addWidget(why);
     outer->addWidget(frame);
 
