@@ -37,7 +37,7 @@
 #include "upkeep/ui/SetupDialog.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/DropText.h"
-#include "watchlist/ItemListStore.h"
+#include "watchlist/ItemStoreMirror.h"
 #include "watchlist/ListLayout.h"
 #include "watchlist/ReadTimes.h"
 #include "watchlist/RemoveItem.h"
@@ -77,6 +77,7 @@ Application::Application()
 
 Application::Application(std::unique_ptr<SettingsStore> store)
     : m_store(std::move(store))
+    , m_itemStore(std::make_unique<ItemStoreMirror>(*m_store))
     , m_model(std::make_unique<WatchListModel>())
     , m_deferredWork(std::make_unique<DeferredWork>())
 {
@@ -140,7 +141,7 @@ bool Application::start(const QString& commandLine)
     // and the window's switches show what was stored.
     readPreferences();
     // The list comes sorted, and the window sized, as the user left them.
-    ItemListStore::loadWatchList(*m_model, *m_store);
+    m_itemStore->load(*m_model);
     applyListLayout();
     applyInterval(m_mainWindow->intervalBox()->currentText());
     m_state.leadMinutes = leadMinutesFrom(m_prefs.minText);
@@ -469,7 +470,7 @@ void Application::runSearchAgent(const QString& url)
         return;
     harvestSearchResults(m_transfers->searchTransfer(), url, SiteAddresses(*m_store).item(), m_state.agentItemCount,
         [this](const QString& number, const QString& title, const QString& price) {
-            addItem(*m_model, *m_store, number, title, price);
+            addItem(*m_model, *m_itemStore, number, title, price);
         });
 }
 
@@ -498,7 +499,7 @@ void Application::removeSelected(bool fromKey)
         return;
     if (!m_mainWindow->hasSelectedRow())
         return;
-    quillet::removeSelected(*m_model, *m_store, m_mainWindow->listView()->selectedRow());
+    quillet::removeSelected(*m_model, *m_itemStore, m_mainWindow->listView()->selectedRow());
 }
 
 void Application::addByNumber(const QString& text)
@@ -509,7 +510,7 @@ void Application::addByNumber(const QString& text)
         m_mainWindow->addItemBox()->setFocus();
         return;
     }
-    if (addItem(*m_model, *m_store, number, QStringLiteral("?"), QStringLiteral("?")))
+    if (addItem(*m_model, *m_itemStore, number, QStringLiteral("?"), QStringLiteral("?")))
         m_mainWindow->addItemBox()->clear();
     else
         duplicateMessage();
@@ -522,7 +523,7 @@ void Application::addDroppedText(const QString& text)
         message(m_mainWindow.get(), QString::fromLatin1(kCantDropMessage), kTitle, QMessageBox::NoIcon);
         return;
     }
-    if (!addItem(*m_model, *m_store, dropped.number, QStringLiteral("?"), QStringLiteral("?")))
+    if (!addItem(*m_model, *m_itemStore, dropped.number, QStringLiteral("?"), QStringLiteral("?")))
         duplicateMessage();
 }
 
@@ -576,7 +577,7 @@ void Application::endProgram()
     if (m_ended)
         return;
     m_ended = true;
-    ItemListStore::saveWatchList(*m_model, *m_store);
+    m_itemStore->save(*m_model);
     saveListLayout();
     Lifecycle::beginEnding();
     if (m_transfers) {

@@ -6,7 +6,7 @@
 
 namespace quillet {
 
-class SettingsStore;
+class ItemStoreMirror;
 class WatchListModel;
 
 // Messages the window shows around an add.
@@ -18,7 +18,7 @@ inline constexpr auto kDuplicateCaption = "Add Item";
 // this item number (same characters, case and blanks) is listed. Otherwise
 // appends the starting row, re-sorts by the current sort state, saves the list
 // and gives true.
-bool addItem(WatchListModel& model, SettingsStore& store, const QString& itemNumber, const QString& itemTitle = {},
+bool addItem(WatchListModel& model, ItemStoreMirror& store, const QString& itemNumber, const QString& itemTitle = {},
     const QString& itemPrice = {});
 
 // The number typed in the add box, with blanks removed at both ends.
