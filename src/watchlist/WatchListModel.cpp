@@ -135,21 +135,31 @@ void WatchListModel::setCells(int row1, std::initializer_list<std::pair<Column, 
 {
     if (!valid(row1))
         return;
+    WatchRow target = m_rows.at(row1 - 1);
+    for (const auto& [c, text] : cells)
+        target[c] = text;
+    replaceRow(row1, target);
+}
+
+void WatchListModel::replaceRow(int row1, const WatchRow& target)
+{
     WatchRow& row = m_rows[row1 - 1];
     int first = kColumnCount;
     int last = -1;
     bool colour = false;
-    for (const auto& [c, text] : cells) {
-        QString& target = row[c];
-        if (target == text)
+    for (int c = 0; c < kColumnCount; ++c) {
+        QString& cell = row.cells[static_cast<size_t>(c)];
+        const QString& text = target.cells[static_cast<size_t>(c)];
+        if (cell == text)
             continue;
-        target = text;
-        first = std::min(first, columnIndex(c));
-        last = std::max(last, columnIndex(c));
-        colour = colour || c == Column::Color;
-        if (c == Column::Item)
+        cell = text;
+        first = std::min(first, c);
+        last = std::max(last, c);
+        colour = colour || c == columnIndex(Column::Color);
+        if (c == columnIndex(Column::Item))
             m_rowOfItemKnown = false;
     }
+    // A colour is painted across the whole row.
     if (colour)
         rowChanged(row1, 0, kColumnCount - 1, { Qt::DisplayRole, Qt::BackgroundRole });
     else if (last >= 0)
@@ -210,8 +220,7 @@ void WatchListModel::markReadFailed(int row1)
         return;
     WatchRow failed = m_rows.at(row1 - 1);
     failed.markReadFailed();
-    for (int c = 0; c < kColumnCount; ++c)
-        setCell(row1, static_cast<Column>(c), failed.cells.at(static_cast<size_t>(c)));
+    replaceRow(row1, failed);
 }
 
 void WatchListModel::clear()

@@ -110,6 +110,8 @@ private:
     bool valid(int row1) const { return row1 >= 1 && row1 <= rowCount(); }
     int findLast(Column c, const QString& text) const;
     quint32 shownColour(int row1) const;
+    // Writes the cells of target that differ into the row (row1 valid).
+    void replaceRow(int row1, const WatchRow& target);
     void rowChanged(int row1, int firstColumn, int lastColumn, const QList<int>& roles);
     void resort();
 
