@@ -35,8 +35,7 @@ int main(int argc, char** argv)
     // The whole command line counts, as one text.
     const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
     quillet::Application program(std::move(store));
-    // start() may already have ended the program (a second copy, or a signal
-    // that arrived while start-up waited for the site clock).
+    // start() may already have ended the program (a second copy).
     if (!program.start(commandLine) || quillet::Lifecycle::ending())
         return 0;
     QTimer::singleShot(0, [] {

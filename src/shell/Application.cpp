@@ -179,14 +179,17 @@ bool Application::start(const QString& commandLine)
         m_mainWindow->showMainWindow();
     m_transfers->autoUpdateTimer().start();
     // Rows are painted from their Color cells by the list itself: nothing to prepare.
-    // End times are compared with the site's clock, so it is measured before
-    // the clock line starts; then every row is read at once, as "Update All"
-    // does, right after start-up has returned.
-    resynchroniseClock();
+    // Start-up waits for no page: the site's clock, the new version check and
+    // the first reading of every row (as "Update All" does) run from the event
+    // loop, in this order. End times are compared with the site's clock, so
+    // the clock line and the snipe check start once it has been measured.
+    m_deferredWork->post(QStringLiteral("start-up clock"), [this] {
+        resynchroniseClock();
+        if (!Lifecycle::ending())
+            m_mainWindow->tickTimer().start();
+    });
+    m_deferredWork->post(QStringLiteral("version check"), [this] { m_versionCheck->check(); });
     m_deferredWork->post(QStringLiteral("read every row"), [this] { m_updater->refreshRows(); });
-    m_mainWindow->tickTimer().start();
-    // Last, the new version check.
-    m_versionCheck->check();
     // An activation during start-up asks for the setup once start-up is done.
     m_startupDone = true;
     if (m_setupAskPending)

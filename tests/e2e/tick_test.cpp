@@ -183,14 +183,16 @@ TEST_F(Tick, ARivalsLastMinuteBidTurnsTheRowRedNeverGreen)
     ASSERT_EQ(bid[QStringLiteral("result")].toString(), QStringLiteral("high_bidder")) << "the auction ended too soon";
     const qint64 leftMs = static_cast<qint64>(bid[QStringLiteral("time_left_ms")].toDouble());
 
-    // From the rival's bid until the row turns red after the end: never green.
+    // From the rival's bid until the final page is read: never green. (A read
+    // in the last second may turn the row red before the final page comes.)
     QStringList colours;
     QJsonObject last;
     const QDateTime until = QDateTime::currentDateTime().addMSecs(leftMs + 20'000);
     while (QDateTime::currentDateTime() < until) {
         last = program.report();
         colours << row(last)[QStringLiteral("Color")].toString();
-        if (colours.last() == QString::number(255))
+        if (colours.last() == QString::number(255)
+            && row(last)[QStringLiteral("Ends")].toString() == QLatin1String("Ended"))
             break;
         QThread::msleep(100);
     }

@@ -3,12 +3,13 @@
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/BackgroundTransfers.h"
-#include "shell/TrayIcon.h"
 #include "shell/MainWindow.h"
+#include "shell/TrayIcon.h"
 #include "shell/WatchListView.h"
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/EventWait.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
@@ -140,7 +141,6 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
     EXPECT_EQ(tray.join(QLatin1Char('|')), QStringLiteral("Watch Auction|Update Items|-|Ebay Search|-|Exit"));
 
     EXPECT_EQ(w().tickTimer().interval(), 2000);
-    EXPECT_TRUE(w().tickTimer().isActive());
     EXPECT_EQ(w().colourTimer().interval(), 1233);
     EXPECT_TRUE(w().colourTimer().isActive());
     EXPECT_EQ(w().delayedExitTimer().interval(), 1000);
@@ -148,7 +148,9 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
     EXPECT_EQ(app->transfers().autoUpdateTimer().interval(), 30000);
     EXPECT_TRUE(app->transfers().autoUpdateTimer().isActive());
     EXPECT_EQ(app->transfers().versionCheckTimer().interval(), 60000);
-    // Start-up synchronised the clock: the time server here refuses.
+    // Once start-up has returned, the clock is measured from the event loop
+    // (the time server here refuses) and then the clock line starts.
+    ASSERT_TRUE(waitUntil([&] { return w().tickTimer().isActive(); }, 20));
     EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Error in Time Sync "));
 }
 
