@@ -1,5 +1,6 @@
 #include "common/DateText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <optional>
 
@@ -39,11 +40,14 @@ struct Formats {
     QString date;
     QString time;
     qsizetype timeBlanks = 0;
+    // Date parts read so far: the end times of a list fall on a few days.
+    QHash<QString, QDate> dates;
 };
 
 // Building the formats costs more than a reading: a list is read in one
 // locale, so the last one's are kept.
-const Formats& formatsFor(const QLocale& locale)
+constexpr qsizetype kMaxKeptDates = 4096;
+Formats& formatsFor(const QLocale& locale)
 {
     thread_local std::optional<Formats> last;
     if (!last || last->locale != locale) {
@@ -53,18 +57,37 @@ const Formats& formatsFor(const QLocale& locale)
     return *last;
 }
 
+// The 24-hour "HH:mm:ss" of most locales is read by hand: Qt's parser costs
+// more than everything else in loading a list.
+QTime readTime(QStringView text, const QLocale& locale, const QString& format)
+{
+    if (format != QLatin1String("HH:mm:ss"))
+        return locale.toTime(text.toString(), format);
+    const auto digit = [&](qsizetype i) { return text.at(i).isDigit() ? text.at(i).digitValue() : -100; };
+    if (text.size() != 8 || text.at(2) != QLatin1Char(':') || text.at(5) != QLatin1Char(':'))
+        return {};
+    return QTime(digit(0) * 10 + digit(1), digit(3) * 10 + digit(4), digit(6) * 10 + digit(7));
+}
+
 // Date and time read apart: a combined local date-time makes Qt ask the time
 // zone about every text, which costs several times the reading itself. The
 // time part holds as many blanks as its format.
-std::optional<Reading> readApart(const QString& text, const QLocale& locale, const Formats& formats)
+std::optional<Reading> readApart(const QString& text, const QLocale& locale, Formats& formats)
 {
     qsizetype split = text.size();
     for (qsizetype blanks = formats.timeBlanks; blanks >= 0 && split > 0; --blanks)
         split = text.lastIndexOf(QLatin1Char(' '), split - 1);
     if (split <= 0)
         return std::nullopt;
-    const QDate date = locale.toDate(text.left(split), formats.date);
-    const QTime time = locale.toTime(text.mid(split + 1), formats.time);
+    const QString dateText = text.left(split);
+    auto known = formats.dates.constFind(dateText);
+    if (known == formats.dates.constEnd()) {
+        if (formats.dates.size() >= kMaxKeptDates)
+            formats.dates.clear();
+        known = formats.dates.insert(dateText, locale.toDate(dateText, formats.date));
+    }
+    const QDate date = *known;
+    const QTime time = readTime(QStringView(text).mid(split + 1), locale, formats.time);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return Reading { date, time };
@@ -75,7 +98,7 @@ std::optional<Reading> readCell(const QString& text, const QLocale& locale)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    const Formats& formats = formatsFor(locale);
+    Formats& formats = formatsFor(locale);
     if (const auto apart = readApart(trimmed, locale, formats))
         return apart;
     const QDateTime when = locale.toDateTime(trimmed, formats.date + QLatin1Char(' ') + formats.time);
@@ -124,7 +147,11 @@ qint64 wallClockMs(const QDateTime& when)
 
 QString toDateOrder(const QDateTime& when)
 {
-    return when.toString(QStringLiteral("yyyyMMddHHmmss"));
+    // Digits by hand: the general formatter is the slowest part of loading a list.
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return QString::asprintf(
+        "%04d%02d%02d%02d%02d%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
 } // namespace quillet::DateText

@@ -50,8 +50,10 @@ constexpr const char* kDeleteKey = "DELETE FROM keys WHERE id = ?1";
 constexpr const char* kReadValue = "SELECT kind, data FROM vals WHERE key = ?1 AND name = ?2";
 constexpr const char* kAllValues = "SELECT name, kind, data FROM vals WHERE key = ?1 ORDER BY name";
 constexpr const char* kChildrenWithValues
-    = "SELECT k.id, k.name, v.name, v.kind, v.data, EXISTS(SELECT 1 FROM keys c WHERE c.parent = k.id) "
-      "FROM keys k LEFT JOIN vals v ON v.key = k.id WHERE k.parent = ?1 ORDER BY k.name, k.id, v.name";
+    = "SELECT k.id, k.name, v.name, v.kind, v.data FROM keys k "
+      "LEFT JOIN vals v ON v.key = k.id WHERE k.parent = ?1 ORDER BY k.name, v.name";
+constexpr const char* kGrandchildParents
+    = "SELECT DISTINCT parent FROM keys WHERE parent IN (SELECT id FROM keys WHERE parent = ?1)";
 constexpr const char* kWriteValue = "INSERT INTO vals(key, name, kind, data) VALUES(?1, ?2, ?3, ?4) "
                                     "ON CONFLICT(key, name) DO UPDATE SET kind = excluded.kind, data = excluded.data";
 
@@ -567,16 +569,26 @@ QList<SettingsStore::Subkey> SettingsStore::subkeysWithValues(const QString& key
         StatementUse stmt(d->db.statement(kChildrenWithValues));
         if (!stmt || !stmt->bind(1, *id))
             return subkeys;
+        QHash<qint64, qsizetype> indexOfId;
         qint64 lastId = -1;
         while (stmt->step() == SQLITE_ROW) {
             if (subkeys.isEmpty() || stmt->integer(0) != lastId) {
                 lastId = stmt->integer(0);
-                subkeys.append({ cutAtNul(stmt->text(1)), {}, stmt->integer(5) != 0 });
+                indexOfId.insert(lastId, subkeys.size());
+                subkeys.append({ cutAtNul(stmt->text(1)), {}, false });
             }
             if (stmt->isNull(2))
                 continue; // a key without values
             if (auto value = valueAt(*stmt, 2))
                 subkeys.last().values.append(std::move(*value));
+        }
+        // Asked apart: as a column of the join it would be asked once per value.
+        StatementUse parents(d->db.statement(kGrandchildParents));
+        if (!parents || !parents->bind(1, *id))
+            return subkeys;
+        while (parents->step() == SQLITE_ROW) {
+            if (const auto found = indexOfId.constFind(parents->integer(0)); found != indexOfId.constEnd())
+                subkeys[*found].hasSubkeys = true;
         }
         return subkeys;
     });

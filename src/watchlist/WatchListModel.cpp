@@ -128,7 +128,9 @@ QString WatchListModel::cell(int row1, Column c) const
 
 void WatchListModel::setCell(int row1, Column c, const QString& text)
 {
-    setCells(row1, { { c, text } });
+    // Called for every row on every colouring tick: no copy of the row.
+    if (valid(row1) && m_rows.at(row1 - 1)[c] != text)
+        setCells(row1, { { c, text } });
 }
 
 void WatchListModel::setCells(int row1, std::initializer_list<std::pair<Column, QString>> cells)
