@@ -52,7 +52,7 @@ Formats& formatsFor(const QLocale& locale)
     thread_local std::optional<Formats> last;
     if (!last || last->locale != locale) {
         const QString time = timeFormat(locale);
-        last = Formats { locale, dateFormat(locale), time, time.count(QLatin1Char(' ')) };
+        last = Formats { locale, dateFormat(locale), time, time.count(QLatin1Char(' ')), {} };
     }
     return *last;
 }

@@ -145,6 +145,9 @@ void HttpTransfer::send(const std::shared_ptr<Wait>& wait, const QUrl& url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // Pages come as they are, as the classic control asked for them: a
+    // compressed page would be unpacked on the window's thread.
+    request.setRawHeader("Accept-Encoding", "identity");
 
     QNetworkReply* reply = m_session.manager().get(request);
     wait->url = url;
@@ -159,6 +162,9 @@ void HttpTransfer::send(const std::shared_ptr<Wait>& wait, const QUrl& url)
             wait->stop(Wait::End::TooLarge);
             return;
         }
+        // One buffer for the whole body: growing it step by step copies a big page over and over.
+        if (length.isValid())
+            wait->body.reserve(length.toLongLong());
         advanceTo(*wait, ReceivingResponse);
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, wait, reply] {

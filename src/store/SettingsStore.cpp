@@ -306,8 +306,10 @@ int SettingsStore::Impl::checkReadable()
 int SettingsStore::Impl::initialise()
 {
     db.setBusyTimeout(kBusyTimeoutMs);
-    for (const char* pragma :
-        { "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON" }) {
+    for (const char* pragma : { "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON",
+             // Read through a mapping: the check at opening and the list's load
+             // read the whole file, page by page.
+             "PRAGMA mmap_size = 268435456" }) {
         const int rc = db.exec(pragma);
         if (rc != SQLITE_OK)
             return rc;

@@ -59,6 +59,8 @@ QString itemNumber(const QString& keyName)
 {
     if (keyName == kEmptyItemKey)
         return {};
+    if (!keyName.contains(QLatin1Char('%')))
+        return keyName; // a plain number, as most are
     // A name written by hand may hold anything; only well-formed escapes are undone.
     const QByteArray bytes = keyName.toUtf8();
     QByteArray out;
