@@ -1,8 +1,17 @@
-// Saving and loading a watch list of 1,000 rows through a real store file, and
-// the per-tick colouring and a header-click sort of such a list.
+// The watch list at 200, 1,000 and 5,000 rows, through a real store file:
+//  - Load: the list read from the store at start-up.
+//  - SaveWhole: the list written into an empty store (the first save ever).
+//  - SaveAfterRefresh: the exit after every row's bids and price changed, and
+//    SaveUnchanged: the exit after nothing changed (the program's own mirror).
+//  - AddOneRow: one add by number, as the button does it (sorted place, saved).
+//  - ColourTick: the colouring timer's pass over every row, at the sizes
+//    around the old 4,096-entry cache too; HeaderClick: a sort by end time.
 #include "store/SettingsStore.h"
+#include "watchlist/AddItem.h"
 #include "watchlist/ItemListStore.h"
+#include "watchlist/ItemStoreMirror.h"
 #include "watchlist/ReadTimes.h"
+#include "watchlist/RemoveItem.h"
 #include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
 
@@ -28,36 +37,97 @@ QList<WatchRow> rows(int count)
     return list;
 }
 
-void BM_SaveWatchList(benchmark::State& state)
+void sizes(benchmark::internal::Benchmark* b)
 {
-    QTemporaryDir dir;
-    SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
-    WatchListModel model;
-    model.setRows(rows(static_cast<int>(state.range(0))));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ItemListStore::saveWatchList(model, store));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    b->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_SaveWatchList)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void BM_LoadWatchList(benchmark::State& state)
-{
+// A store file holding the list, and the program's mirror of it.
+struct StoredList {
+    explicit StoredList(int count)
+        : store(dir.filePath(QStringLiteral("settings.db")))
+        , mirror(store)
+    {
+        model.setRows(rows(count));
+        mirror.save(model);
+    }
     QTemporaryDir dir;
-    SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
+    SettingsStore store;
+    ItemStoreMirror mirror;
     WatchListModel model;
-    model.setRows(rows(static_cast<int>(state.range(0))));
-    ItemListStore::saveWatchList(model, store);
+};
+
+void BM_Load(benchmark::State& state)
+{
+    StoredList list(static_cast<int>(state.range(0)));
     WatchListModel loaded;
     for (auto _ : state) {
-        ItemListStore::loadWatchList(loaded, store);
+        ItemStoreMirror(list.store).load(loaded);
         benchmark::DoNotOptimize(loaded.rowCount());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LoadWatchList)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Apply(sizes);
 
-// What the colouring timer does to the whole list on each tick.
-void BM_ColourAll(benchmark::State& state)
+void BM_SaveWhole(benchmark::State& state)
+{
+    WatchListModel model;
+    model.setRows(rows(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
+        ItemStoreMirror mirror(store);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(mirror.save(model));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SaveWhole)->Apply(sizes);
+
+void BM_SaveAfterRefresh(benchmark::State& state)
+{
+    StoredList list(static_cast<int>(state.range(0)));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (int i = 1; i <= list.model.rowCount(); ++i) {
+            list.model.setCell(i, Column::Bids, QString::number(round));
+            list.model.setCell(i, Column::Price, QStringLiteral("US $%1.00").arg(round));
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(list.mirror.save(list.model));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SaveAfterRefresh)->Apply(sizes);
+
+void BM_SaveUnchanged(benchmark::State& state)
+{
+    StoredList list(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list.mirror.save(list.model));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SaveUnchanged)->Apply(sizes);
+
+void BM_AddOneRow(benchmark::State& state)
+{
+    StoredList list(static_cast<int>(state.range(0)));
+    list.model.headerClicked(7); // by end time, as users sort
+    for (auto _ : state) {
+        addItem(list.model, list.mirror, QStringLiteral("110000000001"), QStringLiteral("?"), QStringLiteral("?"));
+        state.PauseTiming();
+        removeSelected(list.model, list.mirror, list.model.findRowOfItem(QStringLiteral("110000000001")));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddOneRow)->Apply(sizes);
+
+// What the colouring timer does to the whole list on each tick, once the
+// colours have settled: every row judged, the last one repainted.
+void BM_ColourTick(benchmark::State& state)
 {
     WatchListModel model;
     model.setRows(rows(static_cast<int>(state.range(0))));
@@ -71,7 +141,7 @@ void BM_ColourAll(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ColourAll)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourTick)->Arg(50)->Arg(1000)->Arg(4096)->Arg(4098)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_HeaderClick(benchmark::State& state)
 {
@@ -81,7 +151,7 @@ void BM_HeaderClick(benchmark::State& state)
         model.headerClicked(7);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_HeaderClick)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderClick)->Apply(sizes);
 
 } // namespace
 

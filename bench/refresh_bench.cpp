@@ -5,6 +5,7 @@
 //  - FixedPages: the same pages, fetched once from the simulator, then served
 //    as they are by a bare loopback server. What is left is the program's own
 //    cost per row (transfer handling, parsing, writing the row).
+// And how long the window would stall while a big item page is read.
 #include "QtBenchmarkMain.h"
 
 #include "SeedLoader.h"
@@ -13,15 +14,21 @@
 #include "retrieval/HttpTransfer.h"
 #include "retrieval/ItemUpdater.h"
 #include "retrieval/NetworkSession.h"
+#include "retrieval/ParsedItemPage.h"
 #include "store/SiteAddresses.h"
 #include "support/LoopbackHttpServer.h"
 #include "watchlist/WatchListModel.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <httplib.h>
+#include <thread>
 
 using namespace quillet;
 
@@ -175,6 +182,87 @@ void BM_FullRefresh_FixedPages(benchmark::State& state)
     runRefreshes(state, rig);
 }
 BENCHMARK(BM_FullRefresh_FixedPages)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A big item page (the fields, then filler up to the size), read as the
+// refresh reads one row, while a 5 ms timer stands for the window: its
+// longest wait is how long the window would stall. At 4 MB the page is read
+// (decoded and parsed on a worker thread); above it is refused unread.
+// InlineParse is what decoding and parsing the same page costs where it runs.
+QByteArray bigPage(qint64 bytes)
+{
+    const QByteArray fields = "<html><table><tr><td>Current bid:</td><td><b>US $5.00</b></td></tr>"
+                              "<tr><td>History:</td><td><a href=\"x?ViewBids&amp;item=1\">2 bids</a></td></tr>"
+                              "<tr><td>Time left:</td><td><b>1 day</b></td></tr>"
+                              "<tr><td>End time:</td><td>Jan-15-27 18:30:00 PST</td></tr></table>";
+    QByteArray page = fields;
+    // Filler that keeps the parser busy: text, tags and entities.
+    const QByteArray filler = "<p class=\"d\">Lot &amp; more <b>bold</b> text, seller notes &#8364; 12</p>\n";
+    while (page.size() + filler.size() < bytes)
+        page += filler;
+    page += QByteArray(bytes - page.size(), ' ');
+    return page;
+}
+
+// The page comes from a server on a thread of its own, as from another process.
+class BigPageServer final {
+public:
+    explicit BigPageServer(const QByteArray& page)
+        : m_page(page)
+    {
+        m_server.Get("/aw-cgi/eBayISAPI.dll", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(m_page.constData(), static_cast<size_t>(m_page.size()), "text/html");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~BigPageServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+private:
+    QByteArray m_page;
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+void BM_BigPageStall(benchmark::State& state)
+{
+    BigPageServer server(bigPage(state.range(0)));
+    RefreshRig rig(1, [&server](const QString& item) { return itemPageUrl(server.base(), item); });
+    qint64 longestMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer sinceLast;
+        sinceLast.start();
+        QTimer window;
+        QObject::connect(&window, &QTimer::timeout, [&] { longestMs = std::max(longestMs, sinceLast.restart()); });
+        window.start(5);
+        rig.updater->refreshRows();
+        longestMs = std::max(longestMs, sinceLast.elapsed());
+    }
+    state.counters["longest_stall_ms"] = static_cast<double>(longestMs);
+    state.counters["row_read"] = rig.model.cell(1, Column::UpdateState) == QLatin1String("R");
+}
+BENCHMARK(BM_BigPageStall)
+    ->Arg(64 * 1024)
+    ->Arg(ItemUpdater::kMaxPageBytes)
+    ->Arg(20LL * 1024 * 1024)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_InlineParse(benchmark::State& state)
+{
+    const QByteArray page = bigPage(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseItemPageBody(page));
+}
+BENCHMARK(BM_InlineParse)->Arg(ItemUpdater::kMaxPageBytes)->Arg(20LL * 1024 * 1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

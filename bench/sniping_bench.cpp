@@ -16,6 +16,8 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/Median.h"
+#include "support/ProcessStats.h"
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
@@ -34,6 +36,7 @@
 
 using namespace quillet;
 using namespace quillet::test;
+using namespace quillet::bench;
 
 namespace {
 
@@ -45,103 +48,6 @@ QString siteTimeIn(int seconds)
 {
     return QDateTime::currentDateTime().addSecs(kOffset + seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
-
-// The process and every process below it.
-std::vector<int> processTree(int root)
-{
-    std::vector<int> tree { root };
-    bool grew = true;
-    while (grew) {
-        grew = false;
-        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            bool number = false;
-            const int pid = entry.toInt(&number);
-            if (!number || std::find(tree.begin(), tree.end(), pid) != tree.end())
-                continue;
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray text = stat.readAll();
-            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && std::find(tree.begin(), tree.end(), fields[1].toInt()) != tree.end()) {
-                tree.push_back(pid);
-                grew = true;
-            }
-        }
-    }
-    return tree;
-}
-
-// CPU seconds (user + system) used so far by the processes of the tree.
-double cpuSeconds(const std::vector<int>& tree)
-{
-    double ticks = 0;
-    for (int pid : tree) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
-        if (fields.size() > 12)
-            ticks += fields[11].toDouble() + fields[12].toDouble();
-    }
-    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-double pssMiB(const std::vector<int>& tree)
-{
-    double kib = 0;
-    for (int pid : tree) {
-        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-        if (!rollup.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Pss:"))
-                kib += line.mid(4).trimmed().split(' ').value(0).toDouble();
-        }
-    }
-    return kib / 1024;
-}
-
-// CPU of a process tree over a stretch of wall time.
-class CpuWindow {
-public:
-    void begin(int pid)
-    {
-        m_tree = processTree(pid);
-        m_cpu = cpuSeconds(m_tree);
-        m_start.clear();
-        for (int p : m_tree)
-            m_start.push_back(cpuSeconds({ p }));
-        m_wall.start();
-    }
-    bool begun() const { return m_wall.isValid(); }
-    double percent() const
-    {
-        const double wall = static_cast<double>(m_wall.elapsed()) / 1000;
-        return wall > 0 ? (cpuSeconds(m_tree) - m_cpu) / wall * 100 : 0;
-    }
-    // Each process's share, for the log: "pid name percent".
-    void printShares(const char* what) const
-    {
-        const double wall = static_cast<double>(m_wall.elapsed()) / 1000;
-        for (size_t i = 0; i < m_tree.size(); ++i) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(m_tree[i]));
-            const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray("?");
-            std::fprintf(stderr, "%s: %d %s %.2f %%\n", what, m_tree[i], name.constData(),
-                (cpuSeconds({ m_tree[i] }) - m_start[i]) / wall * 100);
-        }
-    }
-    double seconds() const { return static_cast<double>(m_wall.elapsed()) / 1000; }
-    const std::vector<int>& tree() const { return m_tree; }
-
-private:
-    std::vector<int> m_tree;
-    std::vector<double> m_start;
-    double m_cpu = 0;
-    QElapsedTimer m_wall;
-};
 
 struct Program {
     Program(const QByteArray& seed, const std::function<void(SettingsStore&)>& setUp)
@@ -169,13 +75,6 @@ struct Program {
 QJsonObject firstRow(const QJsonObject& report)
 {
     return report.value(QStringLiteral("rows")).toArray().first().toObject();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void BM_SnipeTiming(benchmark::State& state)

@@ -11,16 +11,18 @@ const QString kEnded = QStringLiteral("Ended");
 const QString kInfoNotFound = QStringLiteral("(Info not found)");
 const QString kUnknown = QStringLiteral("?");
 
-// Site readings carry no zone: compare them as plain readings, so a daylight
-// saving change of the local zone never moves a count.
-qint64 plainMs(const QDateTime& when)
-{
-    return QDateTime(when.date(), when.time(), Qt::UTC).toMSecsSinceEpoch();
-}
-
 qint64 floorSeconds(qint64 ms)
 {
     return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
+
+// Site readings carry no zone: they compare as plain readings, so a daylight
+// saving change of the local zone never moves a count.
+std::optional<qint64> secondsLeftTo(const std::optional<qint64>& endWallClockMs, const QDateTime& siteNow)
+{
+    if (!endWallClockMs)
+        return std::nullopt;
+    return floorSeconds(*endWallClockMs) - floorSeconds(DateText::wallClockMs(siteNow));
 }
 
 } // namespace
@@ -35,10 +37,7 @@ SnipeScheduler::SnipeScheduler(WatchListModel& model, Hooks hooks, const QLocale
 std::optional<qint64> SnipeScheduler::secondsLeft(
     const QString& endtimeCell, const QDateTime& siteNow, const QLocale& locale)
 {
-    const std::optional<QDateTime> end = DateText::fromCellText(endtimeCell, locale);
-    if (!end)
-        return std::nullopt;
-    return floorSeconds(plainMs(*end)) - floorSeconds(plainMs(siteNow));
+    return secondsLeftTo(DateText::wallClockMsFromCellText(endtimeCell, locale), siteNow);
 }
 
 float SnipeScheduler::lateness(double threshold, qint64 secondsLeft)
@@ -101,7 +100,8 @@ void SnipeScheduler::checkSnipes()
         if (!armed(i))
             continue;
         // An end time that is no date cannot be counted to; the row waits.
-        const std::optional<qint64> left = secondsLeft(m_model.cell(i, Column::EndTime), m_hooks.siteNow(), m_locale);
+        // The row's kept reading of its end time: a pass parses no dates.
+        const std::optional<qint64> left = secondsLeftTo(m_model.endReading(i, m_locale), m_hooks.siteNow());
         if (!left)
             continue;
         if (*left == kResyncAtA || *left == kResyncAtB)

@@ -1,6 +1,8 @@
 #include "common/DateText.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <optional>
 
 namespace quillet::DateText {
 
@@ -26,34 +28,130 @@ QString timeFormat(const QLocale& locale)
     return format;
 }
 
-QString toCellText(const QDateTime& when, const QLocale& locale)
+namespace {
+
+struct Reading {
+    QDate date;
+    QTime time;
+};
+
+struct Formats {
+    QLocale locale;
+    QString date;
+    QString time;
+    qsizetype timeBlanks = 0;
+    // Date parts read so far: the end times of a list fall on a few days.
+    QHash<QString, QDate> dates;
+};
+
+// Building the formats costs more than a reading: a list is read in one
+// locale, so the last one's are kept.
+constexpr qsizetype kMaxKeptDates = 4096;
+Formats& formatsFor(const QLocale& locale)
 {
-    const QString date = locale.toString(when.date(), dateFormat(locale));
-    if (when.time() == QTime(0, 0))
-        return date;
-    return date + QLatin1Char(' ') + locale.toString(when.time(), timeFormat(locale));
+    thread_local std::optional<Formats> last;
+    if (!last || last->locale != locale) {
+        const QString time = timeFormat(locale);
+        last = Formats { locale, dateFormat(locale), time, time.count(QLatin1Char(' ')), {} };
+    }
+    return *last;
 }
 
-std::optional<QDateTime> fromCellText(const QString& text, const QLocale& locale)
+// The 24-hour "HH:mm:ss" of most locales is read by hand: Qt's parser costs
+// more than everything else in loading a list.
+QTime readTime(QStringView text, const QLocale& locale, const QString& format)
+{
+    if (format != QLatin1String("HH:mm:ss"))
+        return locale.toTime(text.toString(), format);
+    const auto digit = [&](qsizetype i) { return text.at(i).isDigit() ? text.at(i).digitValue() : -100; };
+    if (text.size() != 8 || text.at(2) != QLatin1Char(':') || text.at(5) != QLatin1Char(':'))
+        return {};
+    return QTime(digit(0) * 10 + digit(1), digit(3) * 10 + digit(4), digit(6) * 10 + digit(7));
+}
+
+// Date and time read apart: a combined local date-time makes Qt ask the time
+// zone about every text, which costs several times the reading itself. The
+// time part holds as many blanks as its format.
+std::optional<Reading> readApart(const QString& text, const QLocale& locale, Formats& formats)
+{
+    qsizetype split = text.size();
+    for (qsizetype blanks = formats.timeBlanks; blanks >= 0 && split > 0; --blanks)
+        split = text.lastIndexOf(QLatin1Char(' '), split - 1);
+    if (split <= 0)
+        return std::nullopt;
+    const QString dateText = text.left(split);
+    auto known = formats.dates.constFind(dateText);
+    if (known == formats.dates.constEnd()) {
+        if (formats.dates.size() >= kMaxKeptDates)
+            formats.dates.clear();
+        known = formats.dates.insert(dateText, locale.toDate(dateText, formats.date));
+    }
+    const QDate date = *known;
+    const QTime time = readTime(QStringView(text).mid(split + 1), locale, formats.time);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return Reading { date, time };
+}
+
+std::optional<Reading> readCell(const QString& text, const QLocale& locale)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    const QString dateOnly = dateFormat(locale);
-    QDateTime when = locale.toDateTime(trimmed, dateOnly + QLatin1Char(' ') + timeFormat(locale));
-    if (!when.isValid()) {
-        const QDate date = locale.toDate(trimmed, dateOnly);
-        if (date.isValid())
-            when = QDateTime(date, QTime(0, 0));
-    }
+    Formats& formats = formatsFor(locale);
+    if (const auto apart = readApart(trimmed, locale, formats))
+        return apart;
+    const QDateTime when = locale.toDateTime(trimmed, formats.date + QLatin1Char(' ') + formats.time);
+    if (when.isValid())
+        return Reading { when.date(), when.time() };
+    const QDate date = locale.toDate(trimmed, formats.date);
+    if (date.isValid())
+        return Reading { date, QTime(0, 0) };
+    return std::nullopt;
+}
+
+} // namespace
+
+QString toCellText(const QDateTime& when, const QLocale& locale)
+{
+    const Formats& formats = formatsFor(locale);
+    const QString date = locale.toString(when.date(), formats.date);
+    if (when.time() == QTime(0, 0))
+        return date;
+    return date + QLatin1Char(' ') + locale.toString(when.time(), formats.time);
+}
+
+std::optional<QDateTime> fromCellText(const QString& text, const QLocale& locale)
+{
+    const auto reading = readCell(text, locale);
+    if (!reading)
+        return std::nullopt;
+    const QDateTime when(reading->date, reading->time);
     if (!when.isValid())
         return std::nullopt;
     return when;
 }
 
+std::optional<qint64> wallClockMsFromCellText(const QString& text, const QLocale& locale)
+{
+    const auto reading = readCell(text, locale);
+    if (!reading)
+        return std::nullopt;
+    return QDateTime(reading->date, reading->time, Qt::UTC).toMSecsSinceEpoch();
+}
+
+qint64 wallClockMs(const QDateTime& when)
+{
+    return QDateTime(when.date(), when.time(), Qt::UTC).toMSecsSinceEpoch();
+}
+
 QString toDateOrder(const QDateTime& when)
 {
-    return when.toString(QStringLiteral("yyyyMMddHHmmss"));
+    // Digits by hand: the general formatter is the slowest part of loading a list.
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return QString::asprintf(
+        "%04d%02d%02d%02d%02d%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
 } // namespace quillet::DateText

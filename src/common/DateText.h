@@ -15,6 +15,12 @@ inline constexpr auto kNoDateOrder = "20000101120000";
 QString toCellText(const QDateTime& when, const QLocale& locale = QLocale());
 // Reads back what toCellText wrote (with or without the time part).
 std::optional<QDateTime> fromCellText(const QString& text, const QLocale& locale = QLocale());
+// The same reading as a plain wall-clock reading (wallClockMs): no time zone
+// is consulted, which keeps it cheap enough to read a whole list.
+std::optional<qint64> wallClockMsFromCellText(const QString& text, const QLocale& locale = QLocale());
+// A date-time's wall-clock reading in milliseconds, as if it were UTC: readings
+// of the site's clock carry no zone and compare as plain numbers.
+qint64 wallClockMs(const QDateTime& when);
 // "YYYYMMDDHHMMSS".
 QString toDateOrder(const QDateTime& when);
 

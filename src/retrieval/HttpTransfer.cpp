@@ -156,6 +156,9 @@ void HttpTransfer::send(const std::shared_ptr<Transfer>& transfer, const QUrl& u
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // Pages come as they are, as the classic control asked for them: a
+    // compressed page would be unpacked on the window's thread.
+    request.setRawHeader("Accept-Encoding", "identity");
 
     QNetworkReply* reply = m_session.manager().get(request);
     transfer->url = url;
@@ -171,6 +174,9 @@ void HttpTransfer::send(const std::shared_ptr<Transfer>& transfer, const QUrl& u
             finish(transfer, End::TooLarge);
             return;
         }
+        // One buffer for the whole body: growing it step by step copies a big page over and over.
+        if (length.isValid())
+            transfer->body.reserve(length.toLongLong());
         advanceTo(*transfer, ReceivingResponse);
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, transfer, reply] {

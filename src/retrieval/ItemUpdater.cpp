@@ -3,9 +3,8 @@
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
 #include "common/ProgramState.h"
-#include "retrieval/DateReaders.h"
 #include "retrieval/HttpTransfer.h"
-#include "retrieval/ItemPage.h"
+#include "retrieval/ParsedItemPage.h"
 #include "watchlist/WatchListModel.h"
 
 namespace quillet {
@@ -15,13 +14,15 @@ const QString ItemUpdater::kReady = QStringLiteral(" Ready ");
 const QString ItemUpdater::kUpdatingError = QStringLiteral(" Updating Error... ");
 const QString ItemUpdater::kRecovering = QStringLiteral(" Recovering from Error... ");
 
-ItemUpdater::ItemUpdater(WatchListModel& model, HttpTransfer& itemPageTransfer, const ProgramState& state, Hooks hooks, QObject* parent)
+ItemUpdater::ItemUpdater(
+    WatchListModel& model, HttpTransfer& itemPageTransfer, const ProgramState& state, Hooks hooks, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_itemPages(itemPageTransfer)
     , m_state(state)
     , m_hooks(std::move(hooks))
 {
+    m_itemPages.setMaxBodyBytes(kMaxPageBytes);
     connect(&m_itemPages, &HttpTransfer::stateChanged, this, &ItemUpdater::onTransferState);
 }
 
@@ -84,39 +85,43 @@ ItemUpdater::RowOutcome ItemUpdater::readRow(const QString& item)
         return RowOutcome::Read;
     m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kUpdating));
     const QDateTime askedAt = m_hooks.siteNow ? m_hooks.siteNow() : QDateTime::currentDateTime();
+    m_readingItem = item;
     const HttpTransfer::Result page = m_itemPages.fetch(m_hooks.pageUrl ? m_hooks.pageUrl(item) : QString());
+    m_readingItem.clear();
     if (page.cancelled && Lifecycle::ending()) {
         // The program is ending: the flow stops here, nothing more is written.
         m_running = false;
         return RowOutcome::Stopped;
     }
-    position = m_model.findRowOfItem(item);
     if (!page.ok)
-        return markFailed(item, position) ? RowOutcome::Failed : RowOutcome::Read;
-    const QString text = page.text();
-    if (text.contains(QLatin1String("PageSignIn")) && m_hooks.renewSignIn) {
+        return markFailed(item, m_model.findRowOfItem(item)) ? RowOutcome::Failed : RowOutcome::Read;
+    // Decoding and cutting a big page take a while: they run aside while the window is served.
+    const std::optional<ParsedItemPage> parsed = parseItemPageAside(page.body);
+    if (!parsed || Lifecycle::ending()) {
+        m_running = false;
+        return RowOutcome::Stopped;
+    }
+    if (parsed->asksForSignIn && m_hooks.renewSignIn) {
         m_hooks.renewSignIn();
         if (Lifecycle::ending()) {
             m_running = false;
             return RowOutcome::Stopped;
         }
-        position = m_model.findRowOfItem(item);
     }
+    position = m_model.findRowOfItem(item);
     if (position == 0)
         return RowOutcome::Read;
-
-    const ItemPageFields f = parseItemPage(text);
-    m_model.setCell(position, Column::Title, f.title);
-    m_model.setCell(position, Column::Bids, f.bids);
-    m_model.setCell(position, Column::Price, f.price);
-    m_model.setCell(position, Column::Ends, f.timeLeft);
-    const std::optional<QDateTime> end = readItemEndDate(f.endDate);
-    if (!end)
+    if (!parsed->end)
         return markFailed(item, position) ? RowOutcome::Failed : RowOutcome::Read;
-    m_model.setCell(position, Column::EndTime, DateText::toCellText(*end, m_locale));
-    m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kRead));
-    m_model.setCell(position, Column::DateOrder, DateText::toDateOrder(*end));
-    m_model.setCell(position, Column::HighBidder, f.highBidder);
+
+    // The whole row at once: the view hears of it once.
+    const ItemPageFields& f = parsed->fields;
+    const QDateTime& end = *parsed->end;
+    m_model.setCells(position,
+        { { Column::Title, f.title }, { Column::Bids, f.bids }, { Column::Price, f.price },
+            { Column::Ends, f.timeLeft }, { Column::EndTime, DateText::toCellText(end, m_locale) },
+            { Column::UpdateState, QString::fromLatin1(UpdateLetter::kRead) },
+            { Column::DateOrder, DateText::toDateOrder(end) }, { Column::HighBidder, f.highBidder } });
     m_retries.succeeded(item);
     m_readTimes.record(item, askedAt);
     return RowOutcome::Read;
@@ -144,8 +149,9 @@ void ItemUpdater::finish(const QString& statusText)
 
 void ItemUpdater::onTransferState(int state)
 {
-    const int row = m_model.findUpdatingRow();
-    if (row == 0)
+    // The row being read, found by its number rather than by a scan of the list.
+    const int row = m_model.findRowOfItem(m_readingItem);
+    if (row == 0 || m_model.cell(row, Column::UpdateState) != QLatin1String(UpdateLetter::kUpdating))
         return;
     switch (state) {
     case HttpTransfer::ResolvingHost:

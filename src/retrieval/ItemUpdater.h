@@ -51,6 +51,10 @@ public:
     // When each row was last read, in site time.
     const ReadTimes& readTimes() const { return m_readTimes; }
 
+    // A bigger item page is refused as a failed read: no item page is near it,
+    // and reading one would only cost memory and time.
+    static constexpr qint64 kMaxPageBytes = 4LL * 1024 * 1024;
+
     static const QString kUpdating;
     static const QString kReady;
     static const QString kUpdatingError;
@@ -75,6 +79,7 @@ private:
     qint16 m_autoUpdateTickCount = 0;
     RetrySchedule m_retries;
     ReadTimes m_readTimes;
+    QString m_readingItem; // whose page is on its way; empty between reads
 };
 
 } // namespace quillet

@@ -1,5 +1,6 @@
 #include "retrieval/PendingRows.h"
 
+#include "common/DateText.h"
 #include "retrieval/RetrySchedule.h"
 #include "watchlist/ReadTimes.h"
 #include "watchlist/RowColour.h"
@@ -11,12 +12,14 @@ int markFinalReadsPending(
     WatchListModel& model, const ReadTimes& reads, const QDateTime& siteNow, const QLocale& locale)
 {
     const QString read = QString::fromLatin1(UpdateLetter::kRead);
+    const qint64 now = DateText::wallClockMs(siteNow);
     int marked = 0;
     for (int i = 1; i <= model.rowCount(); ++i) {
         if (model.cell(i, Column::UpdateState) != read)
             continue;
-        if (!finalReadMissing(
-                model.cell(i, Column::EndTime), siteNow, reads.lastRead(model.cell(i, Column::Item)), locale))
+        // Only a row that has ended needs its read time looked up.
+        const auto end = model.endReading(i, locale);
+        if (!end || now <= *end || !finalReadMissing(end, siteNow, reads.lastRead(model.cell(i, Column::Item))))
             continue;
         model.setCell(i, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
         ++marked;

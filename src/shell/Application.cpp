@@ -40,7 +40,7 @@
 #include "upkeep/ui/SetupDialog.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/DropText.h"
-#include "watchlist/ItemListStore.h"
+#include "watchlist/ItemStoreMirror.h"
 #include "watchlist/ListLayout.h"
 #include "watchlist/ReadTimes.h"
 #include "watchlist/RemoveItem.h"
@@ -81,6 +81,7 @@ Application::Application()
 
 Application::Application(std::unique_ptr<SettingsStore> store)
     : m_store(std::move(store))
+    , m_itemStore(std::make_unique<ItemStoreMirror>(*m_store))
     , m_model(std::make_unique<WatchListModel>())
     , m_deferredWork(std::make_unique<DeferredWork>())
 {
@@ -142,7 +143,7 @@ bool Application::start(const QString& commandLine)
     // and the window's switches show what was stored.
     readPreferences();
     // The list comes sorted, and the window sized, as the user left them.
-    ItemListStore::loadWatchList(*m_model, *m_store);
+    m_itemStore->load(*m_model);
     applyListLayout();
     applyInterval(m_mainWindow->intervalBox()->currentText());
     m_state.leadMinutes = leadMinutesFrom(m_prefs.minText);
@@ -186,21 +187,22 @@ bool Application::start(const QString& commandLine)
         m_mainWindow->showMainWindow();
     m_transfers->autoUpdateTimer().start();
     // Rows are painted from their Color cells by the list itself: nothing to prepare.
-    // End times are compared with the site's clock, so the clock line starts
-    // and every row is read, as "Update All" does, once its first measurement
+    // Start-up waits for no page: the site's clock, the new version check and
+    // the first reading of every row (as "Update All" does) run from the event
+    // loop. End times are compared with the site's clock, so the clock line,
+    // the snipe check and the first reading start once its first measurement
     // has ended (measured or not).
     connect(
         m_clock.get(), &SiteClock::synchronised, this,
         [this] {
-            if (m_ended)
+            if (m_ended || Lifecycle::ending())
                 return;
-            m_deferredWork->post(QStringLiteral("read every row"), [this] { m_updater->refreshRows(); });
             m_mainWindow->tickTimer().start();
+            m_deferredWork->post(QStringLiteral("read every row"), [this] { m_updater->refreshRows(); });
         },
         Qt::SingleShotConnection);
-    resynchroniseClock();
-    // Last, the new version check.
-    m_versionCheck->check();
+    m_deferredWork->post(QStringLiteral("start-up clock"), [this] { resynchroniseClock(); });
+    m_deferredWork->post(QStringLiteral("version check"), [this] { m_versionCheck->check(); });
     // An activation during start-up asks for the setup once start-up is done.
     m_startupDone = true;
     if (m_setupAskPending)
@@ -239,7 +241,7 @@ void Application::saveListNow()
     // A store that cannot be written was told at start-up.
     if (m_ended || !m_store->canSaveChanges())
         return;
-    if (ItemListStore::saveWatchList(*m_model, *m_store)) {
+    if (m_itemStore->save(*m_model)) {
         m_saveFailureTold = false;
         m_saveRetry.stop();
         return;
@@ -541,7 +543,7 @@ void Application::runSearchAgent(const QString& url)
         return;
     harvestSearchResults(m_transfers->searchTransfer(), url, SiteAddresses(*m_store).item(), m_state.agentItemCount,
         [this](const QString& number, const QString& title, const QString& price) {
-            addItem(*m_model, *m_store, number, title, price);
+            addItem(*m_model, *m_itemStore, number, title, price);
         });
 }
 
@@ -570,7 +572,7 @@ void Application::removeSelected(bool fromKey)
         return;
     if (!m_mainWindow->hasSelectedRow())
         return;
-    quillet::removeSelected(*m_model, *m_store, m_mainWindow->listView()->selectedRow());
+    quillet::removeSelected(*m_model, *m_itemStore, m_mainWindow->listView()->selectedRow());
 }
 
 void Application::addByNumber(const QString& text)
@@ -581,7 +583,7 @@ void Application::addByNumber(const QString& text)
         m_mainWindow->addItemBox()->setFocus();
         return;
     }
-    if (addItem(*m_model, *m_store, number, QStringLiteral("?"), QStringLiteral("?")))
+    if (addItem(*m_model, *m_itemStore, number, QStringLiteral("?"), QStringLiteral("?")))
         m_mainWindow->addItemBox()->clear();
     else
         duplicateMessage();
@@ -594,7 +596,7 @@ void Application::addDroppedText(const QString& text)
         message(m_mainWindow.get(), QString::fromLatin1(kCantDropMessage), kTitle, QMessageBox::NoIcon);
         return;
     }
-    if (!addItem(*m_model, *m_store, dropped.number, QStringLiteral("?"), QStringLiteral("?")))
+    if (!addItem(*m_model, *m_itemStore, dropped.number, QStringLiteral("?"), QStringLiteral("?")))
         duplicateMessage();
 }
 
@@ -666,7 +668,7 @@ void Application::endProgram()
     // Runs end first: a snipe cut short is saved armed again.
     if (m_bidding)
         m_bidding->abandonRuns();
-    ItemListStore::saveWatchList(*m_model, *m_store);
+    m_itemStore->save(*m_model);
     saveListLayout();
     Lifecycle::beginEnding();
     if (m_transfers) {

@@ -30,6 +30,7 @@ class ItemUpdater;
 class SiteClock;
 class MainWindow;
 class SettingsStore;
+class ItemStoreMirror;
 class SingleInstance;
 class UnixSignals;
 class WatchListModel;
@@ -113,6 +114,7 @@ private:
     ProgramState m_state;
     Preferences m_prefs;
     std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<ItemStoreMirror> m_itemStore; // the watch list's part of the store
     std::unique_ptr<WatchListModel> m_model;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<BackgroundTransfers> m_transfers;

@@ -49,6 +49,11 @@ constexpr const char* kHasChild = "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1"
 constexpr const char* kDeleteKey = "DELETE FROM keys WHERE id = ?1";
 constexpr const char* kReadValue = "SELECT kind, data FROM vals WHERE key = ?1 AND name = ?2";
 constexpr const char* kAllValues = "SELECT name, kind, data FROM vals WHERE key = ?1 ORDER BY name";
+constexpr const char* kChildrenWithValues
+    = "SELECT k.id, k.name, v.name, v.kind, v.data FROM keys k "
+      "LEFT JOIN vals v ON v.key = k.id WHERE k.parent = ?1 ORDER BY k.name, v.name";
+constexpr const char* kGrandchildParents
+    = "SELECT DISTINCT parent FROM keys WHERE parent IN (SELECT id FROM keys WHERE parent = ?1)";
 constexpr const char* kWriteValue = "INSERT INTO vals(key, name, kind, data) VALUES(?1, ?2, ?3, ?4) "
                                     "ON CONFLICT(key, name) DO UPDATE SET kind = excluded.kind, data = excluded.data";
 
@@ -74,6 +79,22 @@ template <typename Result, typename Fn> Result guarded(Result fallback, Fn&& fn)
     } catch (...) {
         return fallback;
     }
+}
+
+// The value in the row at columns first (name), first + 1 (kind), first + 2
+// (data); none for a kind this program does not know.
+std::optional<SettingsStore::Value> valueAt(SqliteStatement& row, int first)
+{
+    SettingsStore::Value value;
+    value.name = row.text(first);
+    value.kind = static_cast<SettingsStore::ValueKind>(row.integer(first + 1));
+    if (value.kind == SettingsStore::ValueKind::Number)
+        value.number = static_cast<quint32>(row.integer(first + 2));
+    else if (value.kind == SettingsStore::ValueKind::Text || value.kind == SettingsStore::ValueKind::ExpandText)
+        value.text = row.text(first + 2);
+    else
+        return std::nullopt;
+    return value;
 }
 
 template <typename Fn> void guarded(Fn&& fn) noexcept
@@ -285,8 +306,10 @@ int SettingsStore::Impl::checkReadable()
 int SettingsStore::Impl::initialise()
 {
     db.setBusyTimeout(kBusyTimeoutMs);
-    for (const char* pragma :
-        { "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON" }) {
+    for (const char* pragma : { "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON",
+             // Read through a mapping: the check at opening and the list's load
+             // read the whole file, page by page.
+             "PRAGMA mmap_size = 268435456" }) {
         const int rc = db.exec(pragma);
         if (rc != SQLITE_OK)
             return rc;
@@ -530,18 +553,71 @@ QList<SettingsStore::Value> SettingsStore::regvalues(const QString& key) const
         if (!stmt || !stmt->bind(1, *id))
             return values;
         while (stmt->step() == SQLITE_ROW) {
-            Value value;
-            value.name = stmt->text(0);
-            value.kind = static_cast<ValueKind>(stmt->integer(1));
-            if (value.kind == ValueKind::Number)
-                value.number = static_cast<quint32>(stmt->integer(2));
-            else if (value.kind == ValueKind::Text || value.kind == ValueKind::ExpandText)
-                value.text = stmt->text(2);
-            else
-                continue; // a kind this program does not know
-            values.append(value);
+            if (auto value = valueAt(*stmt, 0))
+                values.append(std::move(*value));
         }
         return values;
+    });
+}
+
+QList<SettingsStore::Subkey> SettingsStore::subkeysWithValues(const QString& key) const
+{
+    return guarded(QList<Subkey>(), [&] {
+        QList<Subkey> subkeys;
+        Impl::Scope scope(*d, Impl::Scope::Read);
+        const auto id = d->findKey(splitPath(key));
+        if (!id)
+            return subkeys;
+        StatementUse stmt(d->db.statement(kChildrenWithValues));
+        if (!stmt || !stmt->bind(1, *id))
+            return subkeys;
+        QHash<qint64, qsizetype> indexOfId;
+        qint64 lastId = -1;
+        while (stmt->step() == SQLITE_ROW) {
+            if (subkeys.isEmpty() || stmt->integer(0) != lastId) {
+                lastId = stmt->integer(0);
+                indexOfId.insert(lastId, subkeys.size());
+                subkeys.append({ cutAtNul(stmt->text(1)), {}, false });
+            }
+            if (stmt->isNull(2))
+                continue; // a key without values
+            if (auto value = valueAt(*stmt, 2))
+                subkeys.last().values.append(std::move(*value));
+        }
+        // Asked apart: as a column of the join it would be asked once per value.
+        StatementUse parents(d->db.statement(kGrandchildParents));
+        if (!parents || !parents->bind(1, *id))
+            return subkeys;
+        while (parents->step() == SQLITE_ROW) {
+            if (const auto found = indexOfId.constFind(parents->integer(0)); found != indexOfId.constEnd())
+                subkeys[*found].hasSubkeys = true;
+        }
+        return subkeys;
+    });
+}
+
+bool SettingsStore::writeTexts(const QString& key, const QList<std::pair<QString, QString>>& values)
+{
+    return guarded(false, [&] {
+        Impl::Scope scope(*d);
+        const auto id = scope.active() ? d->ensureKey(splitPath(key)) : std::nullopt;
+        if (!id)
+            return false;
+        for (const auto& [name, text] : values) {
+            StatementUse stmt(d->db.statement(kWriteValue));
+            if (!stmt || !stmt->bind(1, *id) || !stmt->bind(2, name)
+                || !stmt->bind(3, static_cast<qint64>(ValueKind::Text)) || !stmt->bind(4, text) || !stmt->run())
+                return false;
+        }
+        return scope.commit();
+    });
+}
+
+qint64 SettingsStore::changesFromElsewhere() const
+{
+    return guarded(qint64(-1), [&] {
+        StatementUse stmt(d->db.statement("PRAGMA data_version"));
+        return stmt && stmt->step() == SQLITE_ROW ? stmt->integer(0) : qint64(-1);
     });
 }
 

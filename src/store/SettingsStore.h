@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 namespace quillet {
 
@@ -56,6 +57,22 @@ public:
     // The values of a key in case-insensitive name order.
     QList<Value> regvalues(const QString& key) const;
 
+    // A whole level of the tree in one read: each subkey of key (in the
+    // store's order) with its values, and whether it has subkeys of its own.
+    struct Subkey {
+        QString name;
+        QList<Value> values; // as regvalues gives them
+        bool hasSubkeys = false;
+    };
+    QList<Subkey> subkeysWithValues(const QString& key) const;
+    // Several text values of one key, written together or not at all; the
+    // key is created when missing. False when they could not be written.
+    bool writeTexts(const QString& key, const QList<std::pair<QString, QString>>& values);
+    // Moves whenever another connection to the file (another process,
+    // quillet-tool, a second store object) commits a change; this store's own
+    // changes leave it where it is. -1 when it cannot be told.
+    qint64 changesFromElsewhere() const;
+
     // Groups several operations into one transaction: either all of them
     // reach the file or none. Nests. Destroyed without commit(), it rolls back.
     class Transaction final {
@@ -78,6 +95,9 @@ private:
 };
 
 // Index of the last element of a 0-based list: its length minus one, -1 when empty.
-inline int lastIndex(const QStringList& list) { return static_cast<int>(list.size()) - 1; }
+inline int lastIndex(const QStringList& list)
+{
+    return static_cast<int>(list.size()) - 1;
+}
 
 } // namespace quillet

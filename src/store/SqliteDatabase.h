@@ -90,6 +90,7 @@ public:
     StatementUse& operator=(const StatementUse&) = delete;
     explicit operator bool() const { return m_stmt != nullptr; }
     SqliteStatement* operator->() const { return m_stmt; }
+    SqliteStatement& operator*() const { return *m_stmt; }
 
 private:
     SqliteStatement* m_stmt;

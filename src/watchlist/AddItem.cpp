@@ -3,13 +3,14 @@
 #include "common/Blanks.h"
 #include "watchlist/DropText.h"
 #include "watchlist/ItemListStore.h"
+#include "watchlist/ItemStoreMirror.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QRegularExpression>
 
 namespace quillet {
 
-bool addItem(WatchListModel& model, SettingsStore& store, const QString& itemNumber, const QString& itemTitle,
+bool addItem(WatchListModel& model, ItemStoreMirror& store, const QString& itemNumber, const QString& itemTitle,
     const QString& itemPrice)
 {
     if (isBlankItemNumber(itemNumber) || model.findRowOfItem(itemNumber) != 0)
@@ -17,7 +18,7 @@ bool addItem(WatchListModel& model, SettingsStore& store, const QString& itemNum
     model.setKeepSorted(false);
     model.appendRow(WatchRow::added(itemNumber, itemTitle, itemPrice));
     model.setKeepSorted(true);
-    ItemListStore::saveWatchList(model, store);
+    store.save(model);
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 namespace quillet {
 
-class SettingsStore;
+class ItemStoreMirror;
 class WatchListModel;
 
 // Messages the window shows around an add.
@@ -17,7 +17,7 @@ inline constexpr auto kDuplicateCaption = "Add Item";
 // this item number (same characters, case and blanks) is listed. Otherwise
 // appends the starting row, re-sorts by the current sort state, saves the list
 // and gives true.
-bool addItem(WatchListModel& model, SettingsStore& store, const QString& itemNumber, const QString& itemTitle = {},
+bool addItem(WatchListModel& model, ItemStoreMirror& store, const QString& itemNumber, const QString& itemTitle = {},
     const QString& itemPrice = {});
 
 // The item number of what was typed or pasted in the add box: the text with

@@ -1,9 +1,6 @@
 #include "watchlist/ItemListStore.h"
 
-#include "common/DateText.h"
-#include "store/KeyLayout.h"
-#include "store/SettingsStore.h"
-#include "watchlist/WatchListModel.h"
+#include "watchlist/ItemStoreMirror.h"
 
 #include <QCryptographicHash>
 
@@ -31,14 +28,6 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// Removes a key with everything below it; the store only deletes leaf keys.
-void deleteTree(SettingsStore& store, const QString& path)
-{
-    for (const QString& sub : store.subkeys(path))
-        deleteTree(store, path + QLatin1Char('\\') + sub);
-    store.deleteKey(path);
 }
 
 } // namespace
@@ -70,6 +59,8 @@ QString itemNumber(const QString& keyName)
 {
     if (keyName == kEmptyItemKey)
         return {};
+    if (!keyName.contains(QLatin1Char('%')))
+        return keyName; // a plain number, as most are
     // A name written by hand may hold anything; only well-formed escapes are undone.
     const QByteArray bytes = keyName.toUtf8();
     QByteArray out;
@@ -86,51 +77,19 @@ QString itemNumber(const QString& keyName)
     return QString::fromUtf8(out);
 }
 
+bool isHashedKeyName(const QString& keyName)
+{
+    return keyName.startsWith(kHashedPrefix);
+}
+
 void loadWatchList(WatchListModel& model, SettingsStore& store, const QLocale& locale)
 {
-    model.clear();
-    // One read transaction: a consistent view, and far fewer round trips.
-    SettingsStore::Transaction snapshot(store);
-    const QStringList names = store.subkeys(Keys::kItems);
-    if (lastIndex(names) == -1)
-        return;
-    QList<WatchRow> rows;
-    rows.reserve(names.size());
-    for (const QString& name : names) {
-        const QString key = Keys::item(name);
-        WatchRow row;
-        row[Column::Item]
-            = name.startsWith(kHashedPrefix) ? store.readText(key, QStringLiteral("Item")) : itemNumber(name);
-        row[Column::Title] = store.readText(key, QStringLiteral("Title"));
-        row[Column::Bids] = store.readText(key, QStringLiteral("Bids"));
-        row[Column::Price] = store.readText(key, QStringLiteral("Price"));
-        row[Column::MyMaxBid] = store.readText(key, QStringLiteral("Mybid"));
-        row[Column::EndTime] = store.readText(key, QStringLiteral("Endtime"));
-        row.markUnread();
-        if (const auto end = DateText::fromCellText(row[Column::EndTime], locale))
-            row[Column::DateOrder] = DateText::toDateOrder(*end);
-        rows.append(std::move(row));
-    }
-    model.setRows(std::move(rows));
+    ItemStoreMirror(store).load(model, locale);
 }
 
 bool saveWatchList(const WatchListModel& model, SettingsStore& store)
 {
-    SettingsStore::Transaction transaction(store);
-    deleteTree(store, Keys::kItems);
-    // Something below Items that would not go: keep the old list as it is.
-    if (!store.subkeys(Keys::kItems).isEmpty())
-        return false;
-    for (const WatchRow& row : model.rows()) {
-        const QString key = Keys::item(keyName(row.item()));
-        store.writeText(key, QStringLiteral("Item"), row.item());
-        store.writeText(key, QStringLiteral("Title"), row[Column::Title]);
-        store.writeText(key, QStringLiteral("Bids"), row[Column::Bids]);
-        store.writeText(key, QStringLiteral("Price"), row[Column::Price]);
-        store.writeText(key, QStringLiteral("Mybid"), row[Column::MyMaxBid]);
-        store.writeText(key, QStringLiteral("Endtime"), row[Column::EndTime]);
-    }
-    return transaction.commit();
+    return ItemStoreMirror(store).save(model);
 }
 
 } // namespace quillet::ItemListStore

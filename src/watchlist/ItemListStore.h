@@ -1,5 +1,6 @@
 #pragma once
-// Loading the watch list from the item store and writing it back.
+// Loading the watch list from the item store and writing it back, and the key
+// names its items are stored under.
 #include <QLocale>
 #include <QString>
 
@@ -10,13 +11,9 @@ class WatchListModel;
 
 namespace ItemListStore {
 
-// Empties the list and fills it from the store's Items subkeys, in the store's
-// order. Cell dates are read in the given locale to build DateOrder.
+// One load or save through a mirror of its own (ItemStoreMirror): a save reads
+// the stored list first. The program keeps one mirror for the whole run.
 void loadWatchList(WatchListModel& model, SettingsStore& store, const QLocale& locale = QLocale());
-
-// Replaces the whole Items subtree with the rows, in one transaction: the store
-// ends up with the old list or the new one, never part of either.
-// False when the store refused the change (the old list is then kept).
 bool saveWatchList(const WatchListModel& model, SettingsStore& store);
 
 // Key names for item numbers. Store key names are paths (a backslash nests) and
@@ -28,6 +25,9 @@ bool saveWatchList(const WatchListModel& model, SettingsStore& store);
 // its "Item" value, which always holds the exact text.
 QString keyName(const QString& itemNumber);
 QString itemNumber(const QString& keyName);
+// A key name that gives no number back (the hashed form): the item is read
+// from its "Item" value.
+bool isHashedKeyName(const QString& keyName);
 
 } // namespace ItemListStore
 } // namespace quillet

@@ -4,34 +4,49 @@
 #include "watchlist/ReadTimes.h"
 #include "watchlist/WatchListModel.h"
 
-#include <QHash>
-
 namespace quillet {
 
 namespace {
 
-// Reading a locale date costs tens of microseconds and the colouring timer reads
-// every row's end time each tick; the texts rarely change, so keep the readings.
-std::optional<QDateTime> readEndtime(const QString& text, const QLocale& locale)
+bool isUser(const QString& highBidder, const QString& userName)
 {
-    thread_local QString cachedLocale;
-    thread_local QHash<QString, std::optional<QDateTime>> cache;
-    const QString localeName = locale.name();
-    if (localeName != cachedLocale || cache.size() > 4096) {
-        cache.clear();
-        cachedLocale = localeName;
-    }
-    const auto found = cache.constFind(text);
-    if (found != cache.constEnd())
-        return *found;
-    const auto when = DateText::fromCellText(text, locale);
-    cache.insert(text, when);
-    return when;
+    // Without a user name nobody is "the user": an empty high bidder must not read as a win.
+    return !userName.isEmpty() && highBidder == userName;
 }
 
-bool surelyAfter(const QDateTime& when, const QDateTime& end)
+bool readAfter(const std::optional<qint64>& end, const std::optional<QDateTime>& lastRead)
 {
-    return when > end.addMSecs(kEndMarginMs);
+    return end && lastRead && DateText::wallClockMs(*lastRead) > *end + kEndMarginMs;
+}
+
+// lastRead is asked for only when it decides: for a row of the user's that has ended.
+template <typename LastRead>
+quint32 colourNumber(const std::optional<qint64>& end, bool mine, qint64 siteNowMs, const LastRead& lastRead)
+{
+    const bool ended = end && siteNowMs > *end;
+    if (mine)
+        return ended && readAfter(end, lastRead()) ? RowColor::kGreen : RowColor::kCyan;
+    return ended ? RowColor::kRed : RowColor::kWhite;
+}
+
+// The colour texts the rules give, made once: a tick compares them with every
+// row's Color cell and writes only those that differ.
+const QString& colourText(quint32 colour)
+{
+    static const QString white = QString::number(RowColor::kWhite);
+    static const QString red = QString::number(RowColor::kRed);
+    static const QString cyan = QString::number(RowColor::kCyan);
+    static const QString green = QString::number(RowColor::kGreen);
+    switch (colour) {
+    case RowColor::kRed:
+        return red;
+    case RowColor::kCyan:
+        return cyan;
+    case RowColor::kGreen:
+        return green;
+    default:
+        return white;
+    }
 }
 
 } // namespace
@@ -39,35 +54,35 @@ bool surelyAfter(const QDateTime& when, const QDateTime& end)
 QString rowColour(const QString& endtimeCell, const QString& highBidder, const QString& userName,
     const QDateTime& siteNow, const std::optional<QDateTime>& lastRead, const QLocale& locale)
 {
-    const auto end = readEndtime(endtimeCell, locale);
-    const bool ended = end && siteNow > *end;
-    // Without a user name nobody is "the user": an empty high bidder must not read as a win.
-    const bool mine = !userName.isEmpty() && highBidder == userName;
-    const bool readAfterEnd = end && lastRead && surelyAfter(*lastRead, *end);
-    quint32 colour = RowColor::kWhite;
-    if (mine)
-        colour = ended && readAfterEnd ? RowColor::kGreen : RowColor::kCyan;
-    else if (ended)
-        colour = RowColor::kRed;
-    return QString::number(colour);
+    const auto end = DateText::wallClockMsFromCellText(endtimeCell, locale);
+    return colourText(
+        colourNumber(end, isUser(highBidder, userName), DateText::wallClockMs(siteNow), [&] { return lastRead; }));
 }
 
 void colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow, const ReadTimes& reads,
     const QLocale& locale)
 {
+    const qint64 now = DateText::wallClockMs(siteNow);
     const int count = model.rowCount();
     for (int i = 1; i <= count; ++i) {
-        model.setCell(i, Column::Color,
-            rowColour(model.cell(i, Column::EndTime), model.cell(i, Column::HighBidder), userName, siteNow,
-                reads.lastRead(model.cell(i, Column::Item)), locale));
+        const WatchRow& row = model.row(i);
+        const quint32 colour = colourNumber(model.endReading(i, locale), isUser(row[Column::HighBidder], userName), now,
+            [&] { return reads.lastRead(row.item()); });
+        model.setCell(i, Column::Color, colourText(colour));
     }
+}
+
+bool finalReadMissing(
+    const std::optional<qint64>& endWallClockMs, const QDateTime& siteNow, const std::optional<QDateTime>& lastRead)
+{
+    return endWallClockMs && DateText::wallClockMs(siteNow) > *endWallClockMs + kEndMarginMs
+        && !readAfter(endWallClockMs, lastRead);
 }
 
 bool finalReadMissing(const QString& endtimeCell, const QDateTime& siteNow, const std::optional<QDateTime>& lastRead,
     const QLocale& locale)
 {
-    const auto end = readEndtime(endtimeCell, locale);
-    return end && surelyAfter(siteNow, *end) && !(lastRead && surelyAfter(*lastRead, *end));
+    return finalReadMissing(DateText::wallClockMsFromCellText(endtimeCell, locale), siteNow, lastRead);
 }
 
 } // namespace quillet

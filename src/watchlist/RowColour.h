@@ -26,8 +26,9 @@ constexpr qint64 kEndMarginMs = 200;
 QString rowColour(const QString& endtimeCell, const QString& highBidder, const QString& userName,
     const QDateTime& siteNow, const std::optional<QDateTime>& lastRead, const QLocale& locale = QLocale());
 
-// Applies rowColour to every row's Color cell. siteNow: local now plus the
-// site offset, taken by the caller.
+// Applies rowColour to every row's Color cell, from each row's kept end-time
+// reading (WatchListModel::endReading); only cells whose colour changes are
+// written. siteNow: local now plus the site offset, taken by the caller.
 void colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow, const ReadTimes& reads,
     const QLocale& locale = QLocale());
 
@@ -35,5 +36,8 @@ void colourAll(WatchListModel& model, const QString& userName, const QDateTime& 
 // asked for after it: its final page is still to be read.
 bool finalReadMissing(const QString& endtimeCell, const QDateTime& siteNow, const std::optional<QDateTime>& lastRead,
     const QLocale& locale = QLocale());
+// The same from an end already read (DateText::wallClockMs).
+bool finalReadMissing(
+    const std::optional<qint64>& endWallClockMs, const QDateTime& siteNow, const std::optional<QDateTime>& lastRead);
 
 } // namespace quillet

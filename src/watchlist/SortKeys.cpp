@@ -53,17 +53,24 @@ std::optional<double> amountOf(const QString& text)
     return ok ? std::optional<double>(amount) : std::nullopt;
 }
 
+SortKey sortKey(int column, const QString& cell)
+{
+    const bool byAmount = column == columnIndex(Column::Bids) || column == columnIndex(Column::Price);
+    return { byAmount ? amountOf(cell) : std::nullopt, cell };
+}
+
+int compareKeys(const SortKey& a, const SortKey& b)
+{
+    if (a.amount && b.amount)
+        return *a.amount < *b.amount ? -1 : (*a.amount > *b.amount ? 1 : 0);
+    if (a.amount || b.amount)
+        return a.amount ? 1 : -1;
+    return QString::compare(a.text, b.text, Qt::CaseSensitive);
+}
+
 int compareCells(int column, const QString& a, const QString& b)
 {
-    if (column == columnIndex(Column::Bids) || column == columnIndex(Column::Price)) {
-        const auto x = amountOf(a);
-        const auto y = amountOf(b);
-        if (x && y)
-            return *x < *y ? -1 : (*x > *y ? 1 : 0);
-        if (x || y)
-            return x ? 1 : -1;
-    }
-    return QString::compare(a, b, Qt::CaseSensitive);
+    return compareKeys(sortKey(column, a), sortKey(column, b));
 }
 
 int sortColumnForHeader(int headerColumn)

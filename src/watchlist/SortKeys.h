@@ -16,6 +16,15 @@ std::optional<double> amountOf(const QString& text);
 // any amount; every other column compares its texts, letter case counting.
 int compareCells(int column, const QString& a, const QString& b);
 
+// What compareCells compares, taken from a cell once: a sort reads each
+// amount once instead of at every comparison.
+struct SortKey {
+    std::optional<double> amount; // only for the amount columns
+    QString text;
+};
+SortKey sortKey(int column, const QString& cell);
+int compareKeys(const SortKey& a, const SortKey& b);
+
 // The column a header sorts by: "Ends" and "End Time" sort by DateOrder.
 int sortColumnForHeader(int headerColumn);
 

@@ -4,7 +4,9 @@
 
 #include <QMimeData>
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <vector>
 
 namespace quillet {
 
@@ -126,17 +128,49 @@ QString WatchListModel::cell(int row1, Column c) const
 
 void WatchListModel::setCell(int row1, Column c, const QString& text)
 {
+    // Called for every row on every colouring tick: no copy of the row.
+    if (valid(row1) && m_rows.at(row1 - 1)[c] != text)
+        setCells(row1, { { c, text } });
+}
+
+void WatchListModel::setCells(int row1, std::initializer_list<std::pair<Column, QString>> cells)
+{
     if (!valid(row1))
         return;
-    QString& target = m_rows[row1 - 1][c];
-    if (target == text)
-        return;
-    target = text;
-    const int r = row1 - 1;
-    if (c == Column::Color)
-        emit dataChanged(index(r, 0), index(r, kColumnCount - 1), { Qt::DisplayRole, Qt::BackgroundRole });
-    else
-        emit dataChanged(index(r, columnIndex(c)), index(r, columnIndex(c)), { Qt::DisplayRole });
+    WatchRow target = m_rows.at(row1 - 1);
+    for (const auto& [c, text] : cells)
+        target[c] = text;
+    replaceRow(row1, target);
+}
+
+void WatchListModel::replaceRow(int row1, const WatchRow& target)
+{
+    WatchRow& row = m_rows[row1 - 1];
+    int first = kColumnCount;
+    int last = -1;
+    bool colour = false;
+    for (int c = 0; c < kColumnCount; ++c) {
+        QString& cell = row.cells[static_cast<size_t>(c)];
+        const QString& text = target.cells[static_cast<size_t>(c)];
+        if (cell == text)
+            continue;
+        cell = text;
+        first = std::min(first, c);
+        last = std::max(last, c);
+        colour = colour || c == columnIndex(Column::Color);
+        if (c == columnIndex(Column::Item))
+            m_rowOfItemKnown = false;
+    }
+    // A colour is painted across the whole row.
+    if (colour)
+        rowChanged(row1, 0, kColumnCount - 1, { Qt::DisplayRole, Qt::BackgroundRole });
+    else if (last >= 0)
+        rowChanged(row1, first, last, { Qt::DisplayRole });
+}
+
+void WatchListModel::rowChanged(int row1, int firstColumn, int lastColumn, const QList<int>& roles)
+{
+    emit dataChanged(index(row1 - 1, firstColumn), index(row1 - 1, lastColumn), roles);
 }
 
 const WatchRow& WatchListModel::row(int row1) const
@@ -150,6 +184,8 @@ void WatchListModel::appendRow(const WatchRow& row)
     const int r = rowCount();
     beginInsertRows({}, r, r);
     m_rows.append(row);
+    m_endReadings.append(EndReading {});
+    m_rowOfItemKnown = false;
     endInsertRows();
     if (m_keepSorted)
         resort();
@@ -159,6 +195,8 @@ void WatchListModel::setRows(QList<WatchRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_endReadings = QList<EndReading>(m_rows.size());
+    m_rowOfItemKnown = false;
     m_highlightRow = 0;
     endResetModel();
     if (m_keepSorted)
@@ -171,6 +209,10 @@ void WatchListModel::removeRowAt(int row1)
         return;
     beginRemoveRows({}, row1 - 1, row1 - 1);
     m_rows.removeAt(row1 - 1);
+    m_endReadings.removeAt(row1 - 1);
+    m_rowOfItemKnown = false;
+    if (m_highlightRow > rowCount())
+        m_highlightRow = 0;
     endRemoveRows();
 }
 
@@ -180,8 +222,7 @@ void WatchListModel::markReadFailed(int row1)
         return;
     WatchRow failed = m_rows.at(row1 - 1);
     failed.markReadFailed();
-    for (int c = 0; c < kColumnCount; ++c)
-        setCell(row1, static_cast<Column>(c), failed.cells.at(static_cast<size_t>(c)));
+    replaceRow(row1, failed);
 }
 
 void WatchListModel::clear()
@@ -200,7 +241,36 @@ int WatchListModel::findLast(Column c, const QString& text) const
 
 int WatchListModel::findRowOfItem(const QString& item) const
 {
-    return findLast(Column::Item, item);
+    // Every page read looks its row up several times: an index beats a scan
+    // of thousands of rows.
+    if (!m_rowOfItemKnown) {
+        m_rowOfItem.clear();
+        m_rowOfItem.reserve(m_rows.size());
+        for (int r = 0; r < rowCount(); ++r)
+            m_rowOfItem.insert(m_rows.at(r).item(), r);
+        m_rowOfItemKnown = true;
+    }
+    const auto found = m_rowOfItem.constFind(item);
+    return found == m_rowOfItem.constEnd() ? 0 : *found + 1;
+}
+
+std::optional<qint64> WatchListModel::endReading(int row1, const QLocale& locale) const
+{
+    if (!valid(row1))
+        return std::nullopt;
+    if (locale != m_endReadingLocale) {
+        for (EndReading& reading : m_endReadings)
+            reading.known = false;
+        m_endReadingLocale = locale;
+    }
+    EndReading& reading = m_endReadings[row1 - 1];
+    const QString& text = m_rows.at(row1 - 1)[Column::EndTime];
+    if (!reading.known || reading.text != text) {
+        reading.text = text;
+        reading.wallClockMs = DateText::wallClockMsFromCellText(text, locale);
+        reading.known = true;
+    }
+    return reading.wallClockMs;
 }
 
 int WatchListModel::findUpdatingRow() const
@@ -213,12 +283,30 @@ int WatchListModel::findPendingRow() const
     return findLast(Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
 }
 
+quint32 WatchListModel::shownColour(int row1) const
+{
+    return row1 == m_highlightRow ? m_highlightColor : colorNumber(m_rows.at(row1 - 1)[Column::Color]);
+}
+
 void WatchListModel::highlightRow(int i, quint32 highlightColour)
 {
-    m_highlightRow = valid(i) ? i : 0;
+    const int next = valid(i) ? i : 0;
+    struct Touched {
+        int row1;
+        quint32 shownBefore;
+    };
+    std::array<Touched, 2> touched {};
+    size_t count = 0;
+    for (const int r : { m_highlightRow, next }) {
+        if (valid(r) && (count == 0 || touched[0].row1 != r))
+            touched[count++] = { r, shownColour(r) };
+    }
+    m_highlightRow = next;
     m_highlightColor = highlightColour;
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1), { Qt::BackgroundRole });
+    for (size_t t = 0; t < count; ++t) {
+        if (shownColour(touched[t].row1) != touched[t].shownBefore)
+            rowChanged(touched[t].row1, 0, kColumnCount - 1, { Qt::BackgroundRole });
+    }
 }
 
 void WatchListModel::repaintFromFirst()
@@ -252,11 +340,15 @@ void WatchListModel::sortByHeader(int headerColumn, Qt::SortOrder order)
 void WatchListModel::resort()
 {
     const auto col = static_cast<size_t>(m_sortColumn);
+    std::vector<SortKey> keys;
+    keys.reserve(static_cast<size_t>(rowCount()));
+    for (const WatchRow& row : m_rows)
+        keys.push_back(sortKey(m_sortColumn, row.cells.at(col)));
     QList<int> order(rowCount());
     std::iota(order.begin(), order.end(), 0);
     // Stable both ways: equal texts keep their present order in either direction.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int cmp = compareCells(m_sortColumn, m_rows.at(a).cells.at(col), m_rows.at(b).cells.at(col));
+        const int cmp = compareKeys(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
         return m_sortOrder == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
     });
     bool moved = false;
@@ -268,12 +360,17 @@ void WatchListModel::resort()
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QList<int> newRowOf(order.size());
     QList<WatchRow> sorted;
+    QList<EndReading> sortedReadings;
     sorted.reserve(order.size());
+    sortedReadings.reserve(order.size());
     for (int r = 0; r < order.size(); ++r) {
         newRowOf[order.at(r)] = r;
         sorted.append(std::move(m_rows[order.at(r)]));
+        sortedReadings.append(std::move(m_endReadings[order.at(r)]));
     }
     m_rows = std::move(sorted);
+    m_endReadings = std::move(sortedReadings);
+    m_rowOfItemKnown = false;
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());

@@ -5,7 +5,12 @@
 #include "watchlist/WatchRow.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
+#include <QLocale>
+#include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace quillet {
 
@@ -36,6 +41,8 @@ public:
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     QString cell(int row1, Column c) const;
     void setCell(int row1, Column c, const QString& text); // positions outside 1..count do nothing
+    // Several cells of one row at once: the view hears of the row once.
+    void setCells(int row1, std::initializer_list<std::pair<Column, QString>> cells);
     const WatchRow& row(int row1) const; // row1 must be in 1..count
     const QList<WatchRow>& rows() const { return m_rows; }
     void appendRow(const WatchRow& row); // re-sorts when keep-sorted is on
@@ -47,12 +54,19 @@ public:
 
     // Last row whose Item equals item exactly, 0 when none.
     int findRowOfItem(const QString& item) const;
+    // The row's EndTime read in locale as a plain wall-clock reading
+    // (DateText::wallClockMs); none when it holds no date. Each row keeps its
+    // reading until its EndTime text or the locale changes, so reading the
+    // whole list on every tick costs no date parsing.
+    std::optional<qint64> endReading(int row1, const QLocale& locale = QLocale()) const;
     // Last row in the update state "U" / "P", 0 when none.
     int findUpdatingRow() const;
     int findPendingRow() const;
 
     // Paints every row in its Color, except position i (1-based) in highlightColour.
     // A position outside 1..count highlights nothing. Lasts until the next call.
+    // The view hears only of the rows whose shown colour changes: the one
+    // highlighted before and the one highlighted now.
     void highlightRow(int i, quint32 highlightColour);
     int highlightedRow() const { return m_highlightRow; }
 
@@ -86,11 +100,26 @@ signals:
     void sortChanged();
 
 private:
+    // A row's EndTime as last read, with the text it was read from.
+    struct EndReading {
+        QString text;
+        std::optional<qint64> wallClockMs;
+        bool known = false;
+    };
+
     bool valid(int row1) const { return row1 >= 1 && row1 <= rowCount(); }
     int findLast(Column c, const QString& text) const;
+    quint32 shownColour(int row1) const;
+    // Writes the cells of target that differ into the row (row1 valid).
+    void replaceRow(int row1, const WatchRow& target);
+    void rowChanged(int row1, int firstColumn, int lastColumn, const QList<int>& roles);
     void resort();
 
     QList<WatchRow> m_rows;
+    mutable QList<EndReading> m_endReadings; // one per row, in the rows' order
+    mutable QLocale m_endReadingLocale;
+    mutable QHash<QString, int> m_rowOfItem; // 0-based, last row of each item
+    mutable bool m_rowOfItemKnown = false;
     int m_highlightRow = 0;
     quint32 m_highlightColor = RowColor::kWhite;
     int m_sortColumn = 0;

@@ -1,10 +1,12 @@
 // The real program, started and ended as a user's session would.
-#include "support/ProgramRun.h"
-#include "support/SiteSetup.h"
-#include "support/TempEnvironment.h"
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/EventWait.h"
+#include "support/ProgramRun.h"
+#include "support/SimRun.h"
+#include "support/SiteSetup.h"
+#include "support/TempEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -254,4 +256,49 @@ TEST_F(Startup, StateRequestDuringStartUpIsAnsweredLater)
               .object();
     EXPECT_EQ(report[QStringLiteral("rows")].toArray().size(), kItems.size());
     EXPECT_TRUE(program.terminate());
+}
+
+// Start-up does not wait for the site: with every item page answering only
+// after a minute, the program runs, answers state requests and shows its
+// list while the first reading of the list is still on its way, and ends at
+// once when asked, with the list saved.
+TEST_F(Startup, AnswersStateRequestsWhileASlowFirstReadingGoesOn)
+{
+    const QString seed = writeFile(env.root() + QStringLiteral("/seed.json"),
+        R"({ "auctions": [ { "item": 110011, "title": "Blue-Glass-Vase", "ends_in_seconds": 86400 },
+                           { "item": 220022, "title": "Old Clock", "ends_in_seconds": 86400 },
+                           { "item": 330033, "title": "Tin Toy", "ends_in_seconds": 86400 } ] })");
+    SimRun sim({ QStringLiteral("--seed"), seed });
+    ASSERT_TRUE(sim.started());
+    sim.post(QStringLiteral("faults"),
+        QJsonDocument(QJsonObject { { QStringLiteral("match"), QStringLiteral("/aw-cgi/") },
+            { QStringLiteral("mode"), QStringLiteral("hang") }, { QStringLiteral("count"), 10 },
+            { QStringLiteral("ms"), 60000 } }));
+    {
+        SettingsStore store(env.storePath());
+        pointSitesAt(store, sim.base());
+        // The version check, too, used to hold start-up while the list was read.
+        store.writeText(Keys::kSites, QStringLiteral("Vendor"), sim.base());
+        ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw")));
+        writeItems(store);
+    }
+    ProgramRun program({ QStringLiteral("/show") });
+    ASSERT_TRUE(program.waitUntilRunning(std::chrono::seconds(20))) << qPrintable(program.errorOutput());
+    QJsonObject report;
+    const auto reading = [&] {
+        report = program.report();
+        for (const QJsonValue& row : report[QStringLiteral("rows")].toArray()) {
+            if (row[QStringLiteral("A")].toString() == QLatin1String("U"))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(reading, 20)) << "no row is being read: " << QJsonDocument(report).toJson().constData();
+    EXPECT_EQ(report[QStringLiteral("rows")].toArray().size(), kItems.size());
+    EXPECT_EQ(report[QStringLiteral("status1")].toString(), QStringLiteral(" Updating ..."));
+    EXPECT_EQ(report[QStringLiteral("status2")].toString(), QStringLiteral(" Ebay Time In Sync "));
+    ASSERT_TRUE(program.terminate(std::chrono::seconds(10))) << qPrintable(program.errorOutput());
+
+    SettingsStore store(env.storePath());
+    EXPECT_EQ(store.subkeys(Keys::kItems).size(), kItems.size());
 }

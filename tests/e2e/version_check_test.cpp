@@ -3,6 +3,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/EventWait.h"
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
@@ -42,12 +43,19 @@ TEST(VersionCheck, OnlyANewerPublishedReleaseShowsTheLink)
         const int before = static_cast<int>(sim.get(QStringLiteral("requests")).array().size());
         ProgramRun program({ QStringLiteral("/show") });
         ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
-        const QJsonObject report = program.report();
-        ASSERT_FALSE(report.isEmpty());
+        // The check runs from the event loop once start-up has returned, just
+        // before the first reading of the list: that reading's end says it is done.
+        QJsonObject report;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                report = program.report();
+                return report[QStringLiteral("status1")].toString() == QLatin1String(" Ready ");
+            },
+            20));
         EXPECT_EQ(report[QStringLiteral("newVersion")].toBool(), c.shown) << '"' << c.published << '"';
         if (c.shown)
             screenshot(QStringLiteral("new-version-link"));
-        // The check asked the vendor site once, at the end of start-up.
+        // The check asked the vendor site once after start-up.
         int asked = 0;
         const QJsonArray requests = sim.get(QStringLiteral("requests")).array();
         for (qsizetype i = before; i < requests.size(); ++i)

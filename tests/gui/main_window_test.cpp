@@ -4,8 +4,8 @@
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/BackgroundTransfers.h"
-#include "shell/TrayIcon.h"
 #include "shell/MainWindow.h"
+#include "shell/TrayIcon.h"
 #include "shell/WatchListView.h"
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
@@ -152,7 +152,9 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
     EXPECT_EQ(app->transfers().autoUpdateTimer().interval(), 30000);
     EXPECT_TRUE(app->transfers().autoUpdateTimer().isActive());
     EXPECT_EQ(app->transfers().versionCheckTimer().interval(), 60000);
-    // Start-up synchronised the clock: the time server here refuses.
+    // Once start-up has returned, the clock is measured from the event loop
+    // (the time server here refuses) and then the clock line starts.
+    ASSERT_TRUE(waitUntil([&] { return w().tickTimer().isActive(); }, 20));
     EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Error in Time Sync "));
 }
 

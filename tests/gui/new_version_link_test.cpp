@@ -1,5 +1,6 @@
-// The new version link of the main window: shown by the check at the end of
+// The new version link of the main window: shown by the check that follows
 // start-up, opening the download page, and checked again by the minute timer.
+#include "common/DeferredWork.h"
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/BackgroundTransfers.h"
@@ -7,6 +8,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/EventWait.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
@@ -53,7 +55,13 @@ TEST(NewVersionLink, ShownForANewerReleaseAndOpensTheDownloadPage)
         Application app;
         ASSERT_TRUE(app.start(QStringLiteral("/show")));
         QLabel* link = app.mainWindow().newVersionLabel();
-        EXPECT_EQ(vendor.hits("/download/version.txt"), 1) << "checked once at the end of start-up";
+        // Checked once after start-up, from the event loop.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return vendor.hits("/download/version.txt") == 1 && !app.deferredWork().running()
+                    && app.deferredWork().waitingCount() == 0;
+            },
+            20));
         const bool newer = QByteArray(published) == "171";
         EXPECT_EQ(link->isVisible(), newer) << published;
         if (newer) {

@@ -3,21 +3,25 @@
 #include "support/TempEnvironment.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/ItemListStore.h"
+#include "watchlist/ItemStoreMirror.h"
 #include "watchlist/RemoveItem.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace quillet;
-using ItemListStore::saveWatchList;
 using ItemListStore::loadWatchList;
+using ItemListStore::saveWatchList;
 
 namespace {
 
@@ -28,7 +32,8 @@ StoredList stored(const WatchListModel& model)
 {
     StoredList list;
     for (const WatchRow& r : model.rows())
-        list[r.item()] = { r[Column::Title], r[Column::Bids], r[Column::Price], r[Column::MyMaxBid], r[Column::EndTime] };
+        list[r.item()]
+            = { r[Column::Title], r[Column::Bids], r[Column::Price], r[Column::MyMaxBid], r[Column::EndTime] };
     return list;
 }
 
@@ -54,6 +59,41 @@ QList<WatchRow> bigList(const QString& tag, int first, int count)
     return rows;
 }
 
+// What reaches the file: "<key> <value>" for each value written and "-<key>"
+// for each key deleted, logged by triggers the test adds to the file itself.
+class WriteLog {
+public:
+    explicit WriteLog(const QString& path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        exec("CREATE TABLE written(what TEXT);"
+             "CREATE TRIGGER log_insert AFTER INSERT ON vals BEGIN INSERT INTO written "
+             "VALUES((SELECT name FROM keys WHERE id = NEW.key) || ' ' || NEW.name); END;"
+             "CREATE TRIGGER log_update AFTER UPDATE ON vals BEGIN INSERT INTO written "
+             "VALUES((SELECT name FROM keys WHERE id = NEW.key) || ' ' || NEW.name); END;"
+             "CREATE TRIGGER log_delete AFTER DELETE ON keys BEGIN INSERT INTO written VALUES('-' || OLD.name); END;");
+    }
+    ~WriteLog() { sqlite3_close(m_db); }
+
+    // The writes since the last call, sorted.
+    QStringList take()
+    {
+        QStringList writes;
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(m_db, "SELECT what FROM written", -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            writes.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+        sqlite3_finalize(stmt);
+        exec("DELETE FROM written");
+        writes.sort();
+        return writes;
+    }
+
+private:
+    void exec(const char* sql) { EXPECT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    sqlite3* m_db = nullptr;
+};
+
 class ItemListStoreTest : public ::testing::Test {
 protected:
     QString path() const { return env.root() + QStringLiteral("/settings.db"); }
@@ -68,6 +108,8 @@ protected:
 
     test::TempEnvironment env;
     std::unique_ptr<SettingsStore> store = std::make_unique<SettingsStore>(path());
+    // What the program keeps for the whole run; only for tests that keep the store.
+    ItemStoreMirror mirror { *store };
     WatchListModel model;
 };
 
@@ -171,6 +213,69 @@ TEST_F(ItemListStoreTest, SaveReplacesTheWholeItemsTree)
     EXPECT_EQ(reloaded(), stored(model));
 }
 
+TEST_F(ItemListStoreTest, SavingWritesOnlyTheRowsThatChanged)
+{
+    model.setRows(bigList(QStringLiteral("x"), 1, 40));
+    ASSERT_TRUE(mirror.save(model));
+    WriteLog log(path());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QStringList written;
+    };
+    const Step steps[] = {
+        { "nothing changed", [] {}, {} },
+        { "cells that are not stored",
+            [&] {
+                model.setCell(5, Column::HighBidder, QStringLiteral("carl"));
+                model.setCell(5, Column::Color, QString::number(RowColor::kGreen));
+            },
+            {} },
+        { "a refresh and a bid mode",
+            [&] {
+                model.setCell(7, Column::Price, QStringLiteral("US $3.00"));
+                model.setCell(7, Column::MyMaxBid, QStringLiteral("S: 9"));
+                model.setCell(9, Column::Bids, QStringLiteral("12"));
+            },
+            { "7 Mybid", "7 Price", "9 Bids" } },
+        { "a removal", [&] { ASSERT_TRUE(removeSelected(model, mirror, 3)); }, { "-3" } },
+        { "an add", [&] { ASSERT_TRUE(addItem(model, mirror, QStringLiteral("777"))); },
+            { "777 Bids", "777 Endtime", "777 Item", "777 Mybid", "777 Price", "777 Title" } },
+        { "a sort", [&] { model.headerClicked(1); }, {} },
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ASSERT_TRUE(mirror.save(model)) << step.what;
+        EXPECT_EQ(log.take(), step.written) << step.what;
+        EXPECT_EQ(reloaded(), stored(model)) << step.what;
+    }
+}
+
+TEST_F(ItemListStoreTest, ChangesMadeElsewhereBetweenSavesAreUndoneByTheNextSave)
+{
+    model.setRows(bigList(QStringLiteral("x"), 1, 3));
+    ASSERT_TRUE(mirror.save(model));
+    {
+        // quillet-tool, say, while the program runs.
+        SettingsStore elsewhere(path());
+        elsewhere.writeText(Keys::item(QStringLiteral("2")), QStringLiteral("Title"), QStringLiteral("edited"));
+        elsewhere.writeText(Keys::item(QStringLiteral("2")), QStringLiteral("Note"), QStringLiteral("extra value"));
+        elsewhere.writeText(Keys::item(QStringLiteral("3")) + QStringLiteral("\\below"), QStringLiteral("x"), {});
+        elsewhere.writeText(Keys::item(QStringLiteral("99")), QStringLiteral("Title"), QStringLiteral("new"));
+        elsewhere.writeText(Keys::kItems, QStringLiteral("OnTheListKey"), QStringLiteral("x"));
+        elsewhere.deleteKey(Keys::item(QStringLiteral("1")));
+    }
+    ASSERT_TRUE(mirror.save(model));
+    EXPECT_EQ(reloaded(), stored(model));
+    EXPECT_EQ(store->subkeys(Keys::kItems), QStringList({ "1", "2", "3" }));
+    EXPECT_TRUE(store->regvalues(Keys::kItems).isEmpty());
+    for (const QString& key : store->subkeys(Keys::kItems)) {
+        EXPECT_EQ(store->regvalues(Keys::item(key)).size(), 6) << qPrintable(key);
+        EXPECT_TRUE(store->subkeys(Keys::item(key)).isEmpty()) << qPrintable(key);
+    }
+}
+
 TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
 {
     model.setRows({ storedRow(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("S: 10"), QStringLiteral("?")),
@@ -179,19 +284,19 @@ TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
     model.setCell(3, Column::Color, QString::number(RowColor::kGreen));
     ASSERT_TRUE(saveWatchList(model, *store));
 
-    EXPECT_FALSE(removeSelected(model, *store, 0));
-    EXPECT_FALSE(removeSelected(model, *store, 4));
+    EXPECT_FALSE(removeSelected(model, mirror, 0));
+    EXPECT_FALSE(removeSelected(model, mirror, 4));
     EXPECT_EQ(model.rowCount(), 3);
 
-    ASSERT_TRUE(removeSelected(model, *store, 1));
+    ASSERT_TRUE(removeSelected(model, mirror, 1));
     EXPECT_EQ(reloaded(), stored(model));
     EXPECT_EQ(reloaded().count(QStringLiteral("1")), 0u);
     EXPECT_EQ(reloaded().at(QStringLiteral("3")).at(3), QStringLiteral("E: 4"));
     // Repainted in the rows' own colours, starting from the new first row.
     EXPECT_EQ(model.highlightedRow(), 1);
 
-    ASSERT_TRUE(removeSelected(model, *store, 2));
-    ASSERT_TRUE(removeSelected(model, *store, 1));
+    ASSERT_TRUE(removeSelected(model, mirror, 2));
+    ASSERT_TRUE(removeSelected(model, mirror, 1));
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_TRUE(store->subkeys(Keys::kItems).isEmpty());
     EXPECT_TRUE(reloaded().empty());
@@ -199,17 +304,17 @@ TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
 
 TEST_F(ItemListStoreTest, AddItemRefusesExactDuplicatesOnly)
 {
-    EXPECT_TRUE(addItem(model, *store, QStringLiteral("123"), QStringLiteral("?"), QStringLiteral("?")));
+    EXPECT_TRUE(addItem(model, mirror, QStringLiteral("123"), QStringLiteral("?"), QStringLiteral("?")));
     const StoredList once = reloaded();
-    EXPECT_FALSE(addItem(model, *store, QStringLiteral("123"), QStringLiteral("other")));
+    EXPECT_FALSE(addItem(model, mirror, QStringLiteral("123"), QStringLiteral("other")));
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.cell(1, Column::Title), QStringLiteral("?"));
     EXPECT_EQ(reloaded(), once);
 
     // A leading blank makes a different number; so does letter case.
-    EXPECT_TRUE(addItem(model, *store, QStringLiteral(" 123")));
-    EXPECT_TRUE(addItem(model, *store, QStringLiteral("12a")));
-    EXPECT_TRUE(addItem(model, *store, QStringLiteral("12A")));
+    EXPECT_TRUE(addItem(model, mirror, QStringLiteral(" 123")));
+    EXPECT_TRUE(addItem(model, mirror, QStringLiteral("12a")));
+    EXPECT_TRUE(addItem(model, mirror, QStringLiteral("12A")));
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(reloaded(), stored(model));
 
@@ -222,13 +327,13 @@ TEST_F(ItemListStoreTest, AddItemRefusesExactDuplicatesOnly)
 TEST_F(ItemListStoreTest, AddItemRefusesANumberThatIsEmptyOrOnlyWhiteSpace)
 {
     for (const char* blank : { "", " ", "   ", "\t", " \n " }) {
-        EXPECT_FALSE(addItem(model, *store, QString::fromLatin1(blank))) << '"' << blank << '"';
+        EXPECT_FALSE(addItem(model, mirror, QString::fromLatin1(blank))) << '"' << blank << '"';
         EXPECT_EQ(model.rowCount(), 0) << '"' << blank << '"';
     }
     EXPECT_TRUE(store->subkeys(Keys::kItems).isEmpty());
     // Any other text is an item number as far as the list is concerned.
-    EXPECT_TRUE(addItem(model, *store, QStringLiteral("abc")));
-    EXPECT_TRUE(addItem(model, *store, QStringLiteral(" 1")));
+    EXPECT_TRUE(addItem(model, mirror, QStringLiteral("abc")));
+    EXPECT_TRUE(addItem(model, mirror, QStringLiteral(" 1")));
     EXPECT_EQ(model.rowCount(), 2);
 }
 
@@ -236,7 +341,7 @@ TEST_F(ItemListStoreTest, AddItemPutsTheNewRowInSortedPlace)
 {
     model.setRows(bigList(QStringLiteral("x"), 1, 1) + bigList(QStringLiteral("x"), 3, 1));
     model.headerClicked(1); // item number, ascending
-    ASSERT_TRUE(addItem(model, *store, QStringLiteral("2"), QStringLiteral("found title"), QString()));
+    ASSERT_TRUE(addItem(model, mirror, QStringLiteral("2"), QStringLiteral("found title"), QString()));
     EXPECT_TRUE(model.keepSorted());
     EXPECT_EQ(model.findRowOfItem(QStringLiteral("2")), 2);
     EXPECT_EQ(model.cell(2, Column::Title), QStringLiteral("found title"));

@@ -290,3 +290,59 @@ TEST_F(ItemUpdaterTest, AutoUpdateTicksCountOnlyWhileChecked)
     EXPECT_EQ(updater->autoUpdateTickCount(), 0);
     EXPECT_EQ(server.requests().size(), 2);
 }
+
+TEST_F(ItemUpdaterTest, APageOverFourMegabytesIsAFailedRead)
+{
+    const QByteArray page = itemPage("Big", "1", "US $1.00", "Jan-15-07 18:30:00", "x");
+    const struct {
+        const char* what;
+        qint64 bytes;
+        bool read;
+    } cases[] = {
+        { "at the limit", ItemUpdater::kMaxPageBytes, true },
+        { "one byte over", ItemUpdater::kMaxPageBytes + 1, false },
+        { "twenty megabytes", 20LL * 1024 * 1024, false },
+    };
+    for (const auto& c : cases) {
+        model.clear();
+        addRows({ QStringLiteral("1") });
+        // The fields up front, then filler up to the size.
+        server.route(pathOf(QStringLiteral("1")), HttpResponse::page(page + QByteArray(c.bytes - page.size(), ' ')));
+        statuses.clear();
+        updater->refreshRows();
+        EXPECT_EQ(model.cell(1, Column::UpdateState), QLatin1String(c.read ? "R" : "P")) << c.what;
+        EXPECT_EQ(model.cell(1, Column::Title), QLatin1String(c.read ? "Big" : "?")) << c.what;
+        EXPECT_EQ(statuses.last(), c.read ? ItemUpdater::kReady : ItemUpdater::kUpdatingError) << c.what;
+        updater->retries().succeeded(QStringLiteral("1"));
+    }
+}
+
+TEST_F(ItemUpdaterTest, TheWindowIsServedWhileAPageIsParsedAndTheRowIsWrittenOnce)
+{
+    addRows({ QStringLiteral("1"), QStringLiteral("2") });
+    server.route(pathOf(QStringLiteral("2")),
+        HttpResponse::page(itemPage("Vase", "3", "US $4.00", "Jan-15-07 18:30:00", "anna77")));
+    // Something for the window to do as soon as the page is in: it must get
+    // its turn before the page's fields reach the row.
+    QString titleWhenServed;
+    QObject::connect(&transfer, &HttpTransfer::stateChanged, [&](int s) {
+        if (s == HttpTransfer::ResponseCompleted)
+            QTimer::singleShot(0, [&] { titleWhenServed = model.cell(2, Column::Title); });
+    });
+    QList<int> rowsTold;
+    QList<int> fieldsWrites;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+            EXPECT_EQ(from.row(), to.row());
+            rowsTold.append(from.row() + 1);
+            if (roles.contains(Qt::DisplayRole) && from.column() <= columnIndex(Column::Title)
+                && to.column() >= columnIndex(Column::HighBidder))
+                fieldsWrites.append(from.row() + 1);
+        });
+    updater->refreshRows(QStringLiteral("2"));
+    EXPECT_EQ(titleWhenServed, QStringLiteral("?"));
+    EXPECT_EQ(model.cell(2, Column::Title), QStringLiteral("Vase"));
+    EXPECT_EQ(fieldsWrites, QList<int>({ 2 })) << "the read's cells reach the view together";
+    EXPECT_TRUE(std::all_of(rowsTold.begin(), rowsTold.end(), [](int row) { return row == 2; }))
+        << "only the row being read is told of";
+}

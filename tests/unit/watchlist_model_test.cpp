@@ -179,7 +179,7 @@ TEST_F(WatchListModelTest, KeepSortedPlacesAppendedRowsButCellChangesDoNotMoveRo
     EXPECT_EQ(items(model), QStringList({ "9", "2", "3", "5" }));
 }
 
-TEST_F(WatchListModelTest, HighlightRowHighlightsOnePositionAndRepaintsEveryRow)
+TEST_F(WatchListModelTest, HighlightRowHighlightsOnePositionAndTellsOnlyTheRowsWhoseColourChanged)
 {
     fill({ makeRow(QStringLiteral("1"), {}, {}, RowColor::kRed), makeRow(QStringLiteral("2"), {}, {}, RowColor::kCyan),
         makeRow(QStringLiteral("3"), {}, {}, RowColor::kGreen) });
@@ -187,16 +187,42 @@ TEST_F(WatchListModelTest, HighlightRowHighlightsOnePositionAndRepaintsEveryRow)
         return numberFromColor(model.data(model.index(row1 - 1, 3), Qt::BackgroundRole).value<QColor>());
     };
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    // The rows named by the signals since the last look, one row per signal.
+    auto toldRows = [&] {
+        QList<int> rows;
+        for (const QList<QVariant>& signal : changed) {
+            const auto from = signal.at(0).value<QModelIndex>();
+            const auto to = signal.at(1).value<QModelIndex>();
+            EXPECT_EQ(from.row(), to.row()) << "a signal covers more than one row";
+            EXPECT_TRUE(signal.at(2).value<QList<int>>().contains(Qt::BackgroundRole));
+            rows.append(from.row() + 1);
+        }
+        changed.clear();
+        return rows;
+    };
 
     model.highlightRow(2, RowColor::kYellow);
     EXPECT_EQ(background(1), RowColor::kRed);
     EXPECT_EQ(background(2), RowColor::kYellow);
     EXPECT_EQ(background(3), RowColor::kGreen);
-    ASSERT_EQ(changed.size(), 1);
-    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), model.index(0, 0));
-    EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>(), model.index(2, kColumnCount - 1));
-    EXPECT_TRUE(changed.at(0).at(2).value<QList<int>>().contains(Qt::BackgroundRole));
+    EXPECT_EQ(toldRows(), QList<int>({ 2 }));
 
+    const struct {
+        int row;
+        quint32 colour;
+        QList<int> told; // the old highlighted row, then the new one
+    } steps[] = {
+        { 2, RowColor::kYellow, {} }, // nothing changes
+        { 2, RowColor::kBlue, { 2 } },
+        { 3, RowColor::kBlue, { 2, 3 } },
+        { 3, RowColor::kGreen, { 3 } }, // its own colour again
+        { 1, RowColor::kRed, {} }, // a plain repaint moves the highlight without a change on screen
+        { 0, RowColor::kBlue, {} },
+    };
+    for (const auto& step : steps) {
+        model.highlightRow(step.row, step.colour);
+        EXPECT_EQ(toldRows(), step.told) << "highlight of row " << step.row;
+    }
     for (int outside : { 0, 4, -1 }) {
         model.highlightRow(outside, RowColor::kBlue);
         EXPECT_EQ(model.highlightedRow(), 0);
@@ -204,14 +230,70 @@ TEST_F(WatchListModelTest, HighlightRowHighlightsOnePositionAndRepaintsEveryRow)
         EXPECT_EQ(background(2), RowColor::kCyan);
         EXPECT_EQ(background(3), RowColor::kGreen);
     }
-    EXPECT_EQ(changed.size(), 4);
+    EXPECT_TRUE(toldRows().isEmpty());
 
     // A header click repaints in the rows' own colours.
     model.highlightRow(3, RowColor::kBlue);
     model.headerClicked(1);
     EXPECT_EQ(model.highlightedRow(), 1);
     EXPECT_EQ(background(3), RowColor::kGreen);
-    EXPECT_EQ(changed.size(), 6);
+    EXPECT_EQ(toldRows(), QList<int>({ 3, 3 }));
+}
+
+TEST_F(WatchListModelTest, CellsWrittenTogetherReachTheViewAsOneRowAndUnchangedCellsNotAtAll)
+{
+    fill({ makeRow(QStringLiteral("1")), makeRow(QStringLiteral("2")) });
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setCells(2,
+        { { Column::Title, QStringLiteral("Vase") }, { Column::Bids, QStringLiteral("?") },
+            { Column::HighBidder, QStringLiteral("bob") } });
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), model.index(1, columnIndex(Column::Title)));
+    EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>(), model.index(1, columnIndex(Column::HighBidder)));
+    EXPECT_EQ(model.cell(2, Column::Title), QStringLiteral("Vase"));
+    EXPECT_EQ(model.cell(2, Column::HighBidder), QStringLiteral("bob"));
+
+    model.setCells(2, { { Column::Title, QStringLiteral("Vase") } });
+    model.setCells(3, { { Column::Title, QStringLiteral("x") } });
+    EXPECT_EQ(changed.size(), 1);
+
+    // A colour is painted across the whole row.
+    model.setCells(1, { { Column::Bids, QStringLiteral("4") }, { Column::Color, QStringLiteral("255") } });
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.at(1).at(0).value<QModelIndex>(), model.index(0, 0));
+    EXPECT_EQ(changed.at(1).at(1).value<QModelIndex>(), model.index(0, kColumnCount - 1));
+    EXPECT_TRUE(changed.at(1).at(2).value<QList<int>>().contains(Qt::BackgroundRole));
+}
+
+TEST_F(WatchListModelTest, EndReadingFollowsTheEndTimeTextThroughSortsAndLocales)
+{
+    const QLocale c(QLocale::C);
+    const QLocale de(QStringLiteral("de_DE"));
+    const QDateTime early(QDate(2007, 1, 15), QTime(18, 30, 5));
+    const QDateTime late(QDate(2027, 3, 1), QTime(6, 0, 0));
+    fill({ makeRow(QStringLiteral("b")), makeRow(QStringLiteral("a")) });
+    model.setCell(1, Column::EndTime, DateText::toCellText(late, c));
+    model.setCell(2, Column::EndTime, DateText::toCellText(early, c));
+    EXPECT_EQ(model.endReading(1, c), DateText::wallClockMs(late));
+    EXPECT_EQ(model.endReading(2, c), DateText::wallClockMs(early));
+    EXPECT_EQ(model.endReading(2, de), std::nullopt) << "a C date is no German date";
+    EXPECT_EQ(model.endReading(3, c), std::nullopt);
+
+    model.sortBy(0, Qt::AscendingOrder);
+    EXPECT_EQ(model.endReading(1, c), DateText::wallClockMs(early));
+    EXPECT_EQ(model.endReading(2, c), DateText::wallClockMs(late));
+
+    model.setCell(1, Column::EndTime, DateText::toCellText(late, de));
+    EXPECT_EQ(model.endReading(1, de), DateText::wallClockMs(late));
+    for (const char* noDate : { "?", "(Info not found)", "" }) {
+        model.setCell(2, Column::EndTime, QString::fromLatin1(noDate));
+        EXPECT_EQ(model.endReading(2, c), std::nullopt) << noDate;
+    }
+    model.removeRowAt(1);
+    EXPECT_EQ(model.endReading(1, c), std::nullopt);
+    model.appendRow(makeRow(QStringLiteral("c")));
+    model.setCell(2, Column::EndTime, DateText::toCellText(early, c));
+    EXPECT_EQ(model.endReading(2, c), DateText::wallClockMs(early));
 }
 
 TEST_F(WatchListModelTest, HeaderClickOnAnEmptyListSortsNothingAndPaintsNothing)
@@ -246,6 +328,20 @@ TEST_F(WatchListModelTest, FindersGiveTheLastExactMatch)
     model.setCell(4, Column::UpdateState, QStringLiteral("R"));
     EXPECT_EQ(model.findUpdatingRow(), 2);
     EXPECT_EQ(model.findPendingRow(), 3);
+
+    // Item numbers are found where the rows are now.
+    model.sortBy(0, Qt::DescendingOrder);
+    EXPECT_EQ(items(model), QStringList({ "8", "7", "7", " 7" }));
+    EXPECT_EQ(model.findRowOfItem(QStringLiteral("8")), 1);
+    EXPECT_EQ(model.findRowOfItem(QStringLiteral("7")), 3);
+    model.removeRowAt(1);
+    EXPECT_EQ(model.findRowOfItem(QStringLiteral("8")), 0);
+    EXPECT_EQ(model.findRowOfItem(QStringLiteral(" 7")), 3);
+    model.setCell(3, Column::Item, QStringLiteral("9"));
+    EXPECT_EQ(model.findRowOfItem(QStringLiteral("9")), 3);
+    EXPECT_EQ(model.findRowOfItem(QStringLiteral(" 7")), 0);
+    model.appendRow(makeRow(QStringLiteral("5")));
+    EXPECT_EQ(model.findRowOfItem(QStringLiteral("5")), 4);
 }
 
 TEST_F(WatchListModelTest, CellsAreNeverEditedInPlace)

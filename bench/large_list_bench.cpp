@@ -1,0 +1,177 @@
+// The real program on a long watch list, against an in-process simulator that
+// holds the same auctions:
+//  - Fill: from starting the program to every row read from its item page,
+//    with the main window shown ("/show") and hidden (in the notification
+//    area), for 200, 1,000 and 5,000 rows. The time is the iteration's.
+//  - IdleAndExit: with the window shown and every row read, the CPU of the
+//    program's own process, and of its whole process tree (the browser
+//    engine's processes too), over a minute, in percent of one core; then
+//    the time from SIGTERM to the end of the process, which saves a list
+//    whose every row was read since it was stored. For 50, 1,000 and 5,000 rows.
+// Run it under a display (scripts/with-xvfb) for figures of a shown window;
+// without one the program runs offscreen.
+#include "QtBenchmarkMain.h"
+
+#include "SeedLoader.h"
+#include "SiteServer.h"
+#include "store/SettingsStore.h"
+#include "support/LongList.h"
+#include "support/ProcessStats.h"
+#include "support/ProgramRun.h"
+#include "support/TempEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QSet>
+#include <QThread>
+#include <memory>
+
+using namespace quillet;
+using namespace quillet::test;
+using namespace quillet::bench;
+
+namespace {
+
+constexpr int kIdleSeconds = 60;
+
+// The program started on a fresh store of `rows` unread rows.
+class ProgramOnList final {
+public:
+    ProgramOnList(int rows, bool shown)
+        : m_rows(rows)
+        , m_server(m_site)
+    {
+        if (!sitesim::loadSeed(m_site, longListSeed(rows), &m_error))
+            return;
+        const int port = m_server.start(0);
+        if (port < 0) {
+            m_error = QStringLiteral("the simulator did not start");
+            return;
+        }
+        {
+            SettingsStore store(m_env.storePath());
+            storeLongList(store, rows, QStringLiteral("http://127.0.0.1:%1").arg(port));
+        }
+        m_timer.start();
+        m_program = std::make_unique<ProgramRun>(shown ? QStringList { QStringLiteral("/show") } : QStringList());
+        if (!m_program->waitUntilRunning())
+            m_error = QStringLiteral("no running line: ") + m_program->errorOutput();
+    }
+    ~ProgramOnList() { m_server.stop(); }
+
+    const QString& error() const { return m_error; }
+    ProgramRun& program() { return *m_program; }
+
+    // Waits until every row has been read; the seconds since the start, or a
+    // negative number when the rows were not all read in time. The site's log
+    // is watched meanwhile, not the program, which a state request would
+    // keep busy.
+    double waitUntilAllRead(std::chrono::seconds limit)
+    {
+        QDeadlineTimer deadline(limit);
+        while (pagesServed() < m_rows && !deadline.hasExpired())
+            QThread::msleep(50);
+        while (!deadline.hasExpired()) {
+            if (rowsRead() == m_rows)
+                return static_cast<double>(m_timer.nsecsElapsed()) / 1e9;
+            QThread::msleep(50);
+        }
+        return -1;
+    }
+
+private:
+    int pagesServed()
+    {
+        std::lock_guard<std::mutex> lock(m_site.mutex);
+        QSet<QString> items;
+        for (const sitesim::RequestLogEntry& entry : m_site.requests.entries()) {
+            if (entry.status == 200 && entry.target.startsWith(itemPagePath()))
+                items.insert(entry.target);
+        }
+        return static_cast<int>(items.size());
+    }
+
+    int rowsRead()
+    {
+        int read = 0;
+        for (const QJsonValue& row : m_program->report()[QStringLiteral("rows")].toArray())
+            read += row[QStringLiteral("A")].toString() == QLatin1String("R");
+        return read;
+    }
+
+    int m_rows;
+    TempEnvironment m_env;
+    sitesim::Site m_site;
+    sitesim::SiteServer m_server;
+    QElapsedTimer m_timer;
+    std::unique_ptr<ProgramRun> m_program;
+    QString m_error;
+};
+
+void BM_Fill(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const bool shown = state.range(1) != 0;
+    for (auto _ : state) {
+        ProgramOnList run(rows, shown);
+        if (!run.error().isEmpty()) {
+            state.SkipWithError(qPrintable(run.error()));
+            break;
+        }
+        const double seconds = run.waitUntilAllRead(std::chrono::seconds(900));
+        if (seconds < 0 || !run.program().terminate()) {
+            state.SkipWithError("the rows were not all read");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(
+        static_cast<double>(rows) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Fill)
+    ->ArgNames({ "rows", "shown" })
+    ->ArgsProduct({ { 200, 1000, 5000 }, { 0, 1 } })
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+void BM_IdleAndExit(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        ProgramOnList run(rows, true);
+        if (!run.error().isEmpty() || run.waitUntilAllRead(std::chrono::seconds(900)) < 0) {
+            state.SkipWithError("the rows were not all read");
+            break;
+        }
+        // The last colours and the report's own cost settle first.
+        QThread::sleep(3);
+        const int pid = static_cast<int>(run.program().pid());
+        CpuWindow tree;
+        tree.begin(pid);
+        const double ownBefore = cpuSeconds({ pid });
+        QThread::sleep(kIdleSeconds);
+        state.counters["idle_cpu_pct"] = (cpuSeconds({ pid }) - ownBefore) / tree.seconds() * 100;
+        state.counters["idle_tree_cpu_pct"] = tree.percent();
+        tree.printShares("idle");
+
+        QElapsedTimer exit;
+        exit.start();
+        if (!run.program().terminate()) {
+            state.SkipWithError("the program did not end cleanly on SIGTERM");
+            break;
+        }
+        state.counters["exit_ms"] = static_cast<double>(exit.nsecsElapsed()) / 1e6;
+    }
+}
+BENCHMARK(BM_IdleAndExit)->Arg(50)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return quillet::bench::runQtBenchmarks(argc, argv);
+}

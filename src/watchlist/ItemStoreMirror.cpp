@@ -1,0 +1,163 @@
+#include "watchlist/ItemStoreMirror.h"
+
+#include "common/DateText.h"
+#include "common/LowerCase.h"
+#include "store/KeyLayout.h"
+#include "store/SettingsStore.h"
+#include "watchlist/ItemListStore.h"
+#include "watchlist/WatchListModel.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr std::array<Column, 6> kStoredColumns
+    = { Column::Item, Column::Title, Column::Bids, Column::Price, Column::MyMaxBid, Column::EndTime };
+const std::array<QString, 6> kValueNames = { QStringLiteral("Item"), QStringLiteral("Title"), QStringLiteral("Bids"),
+    QStringLiteral("Price"), QStringLiteral("Mybid"), QStringLiteral("Endtime") };
+
+bool isText(const SettingsStore::Value& value)
+{
+    return value.kind == SettingsStore::ValueKind::Text || value.kind == SettingsStore::ValueKind::ExpandText;
+}
+
+QString cutAtNul(QString text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+} // namespace
+
+ItemStoreMirror::ItemStoreMirror(SettingsStore& store)
+    : m_store(store)
+{
+}
+
+void ItemStoreMirror::readStore(QList<WatchRow>* rows, const QLocale& locale)
+{
+    m_items.clear();
+    m_itemsKeyClean = m_store.regvalues(Keys::kItems).isEmpty();
+    const QList<SettingsStore::Subkey> subkeys = m_store.subkeysWithValues(Keys::kItems);
+    m_items.reserve(subkeys.size());
+    if (rows)
+        rows->reserve(subkeys.size());
+    for (const SettingsStore::Subkey& key : subkeys) {
+        StoredItem item { key.name, {}, !key.hasSubkeys };
+        std::array<bool, 6> found {};
+        for (const SettingsStore::Value& value : key.values) {
+            const auto named = std::find_if(kValueNames.begin(), kValueNames.end(),
+                [&](const QString& name) { return name.compare(value.name, Qt::CaseInsensitive) == 0; });
+            const auto i = static_cast<size_t>(named - kValueNames.begin());
+            const bool exactValue
+                = named != kValueNames.end() && value.kind == SettingsStore::ValueKind::Text && value.name == *named;
+            item.exact = item.exact && exactValue;
+            if (named != kValueNames.end() && isText(value)) {
+                item.values[i] = value.text;
+                found[i] = true;
+            }
+        }
+        item.exact = item.exact && std::all_of(found.begin(), found.end(), [](bool f) { return f; });
+
+        if (rows) {
+            WatchRow row;
+            for (size_t i = 0; i < kStoredColumns.size(); ++i)
+                row[kStoredColumns[i]] = cutAtNul(item.values[i]);
+            // A hashed name gives no number back: the "Item" value holds it.
+            if (!ItemListStore::isHashedKeyName(key.name))
+                row[Column::Item] = ItemListStore::itemNumber(key.name);
+            row.markUnread();
+            if (const auto end = DateText::wallClockMsFromCellText(row[Column::EndTime], locale))
+                row[Column::DateOrder] = DateText::toDateOrder(QDateTime::fromMSecsSinceEpoch(*end, Qt::UTC));
+            rows->append(std::move(row));
+        }
+        m_items.insert(asciiLower(key.name), std::move(item));
+    }
+    m_mark = m_store.changesFromElsewhere();
+    m_known = true;
+}
+
+void ItemStoreMirror::load(WatchListModel& model, const QLocale& locale)
+{
+    model.clear();
+    // One read transaction: a consistent view.
+    SettingsStore::Transaction snapshot(m_store);
+    QList<WatchRow> rows;
+    readStore(&rows, locale);
+    model.setRows(std::move(rows));
+}
+
+// Removes a key with everything below it (the store only deletes leaf keys).
+bool ItemStoreMirror::deleteTree(const QString& path)
+{
+    for (const QString& sub : m_store.subkeys(path))
+        deleteTree(path + QLatin1Char('\\') + sub);
+    m_store.deleteKey(path);
+    return !m_store.regkeyexists(path);
+}
+
+bool ItemStoreMirror::save(const WatchListModel& model)
+{
+    SettingsStore::Transaction transaction(m_store);
+    if (!m_known || m_store.changesFromElsewhere() != m_mark)
+        readStore();
+    bool ok = true;
+    if (!m_itemsKeyClean) {
+        // Something of its own on the Items key: it goes, and every row is written anew.
+        ok = deleteTree(Keys::kItems);
+        m_items.clear();
+        m_itemsKeyClean = true;
+    }
+
+    // The key each row is stored under; of rows sharing one, the last is kept.
+    QHash<QString, int> wanted;
+    wanted.reserve(model.rowCount());
+    QList<QString> names(model.rowCount());
+    for (int r = 0; r < model.rowCount() && ok; ++r) {
+        names[r] = ItemListStore::keyName(model.rows().at(r).item());
+        wanted.insert(asciiLower(names[r]), r);
+    }
+    for (auto it = m_items.begin(); it != m_items.end() && ok;) {
+        if (wanted.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        ok = deleteTree(Keys::item(it->keyName));
+        it = m_items.erase(it);
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend() && ok; ++it) {
+        const WatchRow& row = model.rows().at(it.value());
+        const QString& name = names.at(it.value());
+        StoredItem& stored = m_items[it.key()];
+        StoredValues values;
+        QList<std::pair<QString, QString>> writes;
+        for (size_t i = 0; i < values.size(); ++i) {
+            values[i] = row[kStoredColumns[i]];
+            if (!stored.exact || stored.values[i] != values[i])
+                writes.append({ kValueNames[i], values[i] });
+        }
+        if (writes.isEmpty() && stored.keyName == name)
+            continue;
+        // A key that holds more than the six values, or under another spelling, is made anew.
+        if (!stored.keyName.isEmpty() && (!stored.exact || stored.keyName != name)) {
+            ok = deleteTree(Keys::item(stored.keyName));
+            writes.clear();
+            for (size_t i = 0; i < values.size(); ++i)
+                writes.append({ kValueNames[i], values[i] });
+        }
+        ok = ok && m_store.writeTexts(Keys::item(name), writes);
+        stored = { name, values, true };
+    }
+    ok = ok && transaction.commit();
+    if (!ok) {
+        // Rolled back: what the store holds is no longer known.
+        m_known = false;
+        return false;
+    }
+    m_mark = m_store.changesFromElsewhere();
+    return true;
+}
+
+} // namespace quillet
