@@ -46,8 +46,8 @@
 #include "watchlist/RemoveItem.h"
 #include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
-#include "widgets/WindowHelpers.h"
 #include "widgets/ReadableText.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -317,8 +317,7 @@ void Application::createBackgroundWork()
     // A measurement only starts here; runs follow its new offset when it ends.
     m_bidding = std::make_unique<BiddingController>(
         biddingSurface(*w, m_tray.get()), *m_model, m_state, *m_clock, [this] { resynchroniseClock(); });
-    connect(m_clock.get(), &SiteClock::synchronised, this,
-        [w] { showPaletteText(w->siteClockLabel()); });
+    connect(m_clock.get(), &SiteClock::synchronised, this, [w] { showPaletteText(w->siteClockLabel()); });
     BidRunContext runs;
     runs.profile = [this]() -> QWebEngineProfile& { return *m_browserProfile; };
     runs.session = &m_transfers->session();

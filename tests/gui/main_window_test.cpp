@@ -59,7 +59,7 @@ protected:
         pointSitesAt(store, closedSite());
         store.writeText(Keys::kSites, QStringLiteral("Vendor"), QStringLiteral("http://vendor.test"));
         writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw"));
-        for (const char* item : {"300", "100", "200"}) {
+        for (const char* item : { "300", "100", "200" }) {
             const QString key = Keys::item(QString::fromLatin1(item));
             store.writeText(key, QStringLiteral("Title"), QStringLiteral("Item ") + QString::fromLatin1(item));
             store.writeText(key, QStringLiteral("Bids"), QString::fromLatin1(item).left(2));
@@ -107,9 +107,12 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
         const char* name;
         const char* tooltip;
     } buttons[] = {
-        {"Command6", "Setup / Options"}, {"Command2", "Update All"}, {"Command1", "Delete Selected Item"},
-        {"cmdGoTo", "Goto Item Page"},   {"Command4", "Launch Oltrane Search Agent"},
-        {"Command5", "Snip / Auto Bid / Quick Bid "},
+        { "Command6", "Setup / Options" },
+        { "Command2", "Update All" },
+        { "Command1", "Delete Selected Item" },
+        { "cmdGoTo", "Goto Item Page" },
+        { "Command4", "Launch Oltrane Search Agent" },
+        { "Command5", "Snip / Auto Bid / Quick Bid " },
     };
     for (const auto& b : buttons) {
         auto* button = child<QPushButton>(b.name);
@@ -126,15 +129,15 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
     QStringList intervals;
     for (int i = 0; i < w().intervalBox()->count(); ++i)
         intervals << w().intervalBox()->itemText(i);
-    EXPECT_EQ(intervals.join(QLatin1Char('|')),
-              QStringLiteral("30 Sec|1 Min|2 Min|3 Min|5 Min|10 Min|15 Min|30 Min|60 Min"));
+    EXPECT_EQ(
+        intervals.join(QLatin1Char('|')), QStringLiteral("30 Sec|1 Min|2 Min|3 Min|5 Min|10 Min|15 Min|30 Min|60 Min"));
 
     QStringList menus;
     for (QAction* action : w().findChildren<QAction*>())
         if (!action->objectName().isEmpty() && !action->text().isEmpty())
             menus << action->text();
-    for (const char* entry : {"&Setup", "&Minimize", "&Exit", "&Update Items", "&View Item", "&Delete Item",
-                              "&Bid / Snipe", "&Search", "&Online Tutorials", "&Support Website", "&Contact Support"})
+    for (const char* entry : { "&Setup", "&Minimize", "&Exit", "&Update Items", "&View Item", "&Delete Item",
+             "&Bid / Snipe", "&Search", "&Online Tutorials", "&Support Website", "&Contact Support" })
         EXPECT_TRUE(menus.contains(QString::fromLatin1(entry))) << entry;
 
     QStringList tray;
@@ -230,8 +233,9 @@ TEST_F(MainWindowTest, ANewListStartsAscendingByItemAndHeaderClicksSortUnlessBus
     auto indicator = [header] {
         if (!header->isSortIndicatorShown())
             return QStringLiteral("none");
-        return QStringLiteral("%1 %2").arg(header->sortIndicatorSection()).arg(
-            header->sortIndicatorOrder() == Qt::AscendingOrder ? "up" : "down");
+        return QStringLiteral("%1 %2")
+            .arg(header->sortIndicatorSection())
+            .arg(header->sortIndicatorOrder() == Qt::AscendingOrder ? "up" : "down");
     };
     auto click = [header](Column c) {
         const int x = header->sectionViewportPosition(columnIndex(c)) + header->sectionSize(columnIndex(c)) / 2;
@@ -252,7 +256,7 @@ TEST_F(MainWindowTest, ANewListStartsAscendingByItemAndHeaderClicksSortUnlessBus
     click(Column::Ends);
     EXPECT_EQ(model().sortColumn(), columnIndex(Column::DateOrder));
     EXPECT_EQ(indicator(), QStringLiteral("5 up"));
-    for (const auto& [item, bids] : {std::pair{"100", "9"}, {"200", "20"}, {"300", "30"}})
+    for (const auto& [item, bids] : { std::pair { "100", "9" }, { "200", "20" }, { "300", "30" } })
         model().setCell(model().findRowOfItem(QString::fromLatin1(item)), Column::Bids, QString::fromLatin1(bids));
     click(Column::Bids);
     EXPECT_EQ(order(), QStringLiteral("300,200,100")) << "bid counts 30, 20, 9 by number";
@@ -417,18 +421,16 @@ TEST_F(MainWindowTest, CloseBoxHidesAndACloseWhileHiddenSavesAndEnds)
     EXPECT_TRUE(Lifecycle::ending());
     SettingsStore store(env.storePath());
     EXPECT_EQ(store.readText(Keys::item(QStringLiteral("999")), QStringLiteral("Leftover"), QStringLiteral("gone")),
-              QStringLiteral("gone"))
+        QStringLiteral("gone"))
         << "the list was saved on the way out";
 }
-
-
 
 TEST_F(MainWindowTest, AtTheDefaultSizeLongNumbersPricesAndEndTimesShowUncut)
 {
     start();
     auto* list = w().listView();
     EXPECT_EQ(w().size(), w().defaultSize());
-    const int classic[] = {67, 190, 33, 67, 67, 96, 110, 20, 0, 0, 96};
+    const int classic[] = { 67, 190, 33, 67, 67, 96, 110, 20, 0, 0, 96 };
     for (int c = 0; c < kColumnCount; ++c) {
         if (classic[c] == 0)
             EXPECT_TRUE(list->isColumnHidden(c)) << c;
@@ -438,11 +440,11 @@ TEST_F(MainWindowTest, AtTheDefaultSizeLongNumbersPricesAndEndTimesShowUncut)
     // The delegate keeps this much of a cell for its margins.
     const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const std::pair<Column, QString> longest[] = {
-        {Column::Item, QStringLiteral("123456789012")},
-        {Column::Price, QStringLiteral("US $1,234.56")},
-        {Column::MyMaxBid, QStringLiteral("S: 1,234.56")},
-        {Column::EndTime, DateText::toCellText(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)))},
-        {Column::EndTime, DateText::toCellText(QDateTime(QDate(2026, 11, 30), QTime(10, 45, 59)))},
+        { Column::Item, QStringLiteral("123456789012") },
+        { Column::Price, QStringLiteral("US $1,234.56") },
+        { Column::MyMaxBid, QStringLiteral("S: 1,234.56") },
+        { Column::EndTime, DateText::toCellText(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58))) },
+        { Column::EndTime, DateText::toCellText(QDateTime(QDate(2026, 11, 30), QTime(10, 45, 59))) },
     };
     for (const auto& [column, text] : longest) {
         EXPECT_GE(list->columnWidth(columnIndex(column)), list->fontMetrics().horizontalAdvance(text) + margins)
@@ -454,8 +456,9 @@ TEST_F(MainWindowTest, AtTheDefaultSizeLongNumbersPricesAndEndTimesShowUncut)
     for (int c = 0; c < kColumnCount; ++c)
         total += list->isColumnHidden(c) ? 0 : list->columnWidth(c);
     EXPECT_LE(total, list->viewport()->width());
-    EXPECT_EQ(list->toolTip(), QStringLiteral("Double Click to go to item page. Tip: You can drag and drop here items "
-                                              "from your ebay search result page."));
+    EXPECT_EQ(list->toolTip(),
+        QStringLiteral("Double Click to go to item page. Tip: You can drag and drop here items "
+                       "from your ebay search result page."));
 }
 
 namespace {
@@ -535,7 +538,7 @@ TEST_F(MainWindowTest, WindowSizeColumnWidthsAndSortAreKeptBetweenRuns)
     list->header()->resizeSection(columnIndex(Column::Price), 140);
     list->header()->resizeSection(columnIndex(Column::HighBidder), 55);
     // Bid counts as the last read left them (the read at start finds no site here).
-    for (const auto& [item, bids] : {std::pair{"100", "9"}, {"200", "20"}, {"300", "30"}})
+    for (const auto& [item, bids] : { std::pair { "100", "9" }, { "200", "20" }, { "300", "30" } })
         model().setCell(model().findRowOfItem(QString::fromLatin1(item)), Column::Bids, QString::fromLatin1(bids));
     emit list->headerClicked(3); // "Bids": the flip from ascending gives descending
     ASSERT_EQ(model().cell(1, Column::Item), QStringLiteral("300"));
@@ -604,13 +607,17 @@ TEST_F(MainWindowTest, TheClockLabelIsRedWhileAMeasurementRuns)
     start();
     ASSERT_TRUE(quillet::test::waitUntil([this] { return !app->siteClock()->measuring(); }, 10));
     QLabel* label = w().siteClockLabel();
-    EXPECT_FALSE(label->styleSheet().contains(QLatin1String("#ff0000")));
+    const auto red = [label] {
+        const QColor c = label->palette().color(label->foregroundRole());
+        return c.red() > 120 && c.green() < 90 && c.blue() < 90;
+    };
+    EXPECT_FALSE(red());
 
     emit w().clockLabelClicked();
     EXPECT_TRUE(app->siteClock()->measuring());
-    EXPECT_TRUE(label->styleSheet().contains(QLatin1String("#ff0000"))) << qPrintable(label->styleSheet());
-    // The time server here refuses: the measurement ends in an error, the label turns black.
-    ASSERT_TRUE(quillet::test::waitUntil([&] { return label->styleSheet().contains(QLatin1String("#000000")); }, 10));
+    EXPECT_TRUE(red());
+    // The time server here refuses: the measurement ends in an error, the label gets its usual colour.
+    ASSERT_TRUE(quillet::test::waitUntil([&] { return !red(); }, 10));
     EXPECT_FALSE(app->siteClock()->measuring());
     EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Error in Time Sync "));
 }

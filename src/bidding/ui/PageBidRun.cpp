@@ -250,6 +250,7 @@ void PageBidRun::loadBidPage()
         emit momentChanged(); // the page can be shown now
     }
     setStep(Step::LoadingBidPage);
+    m_signInsAtLoad = m_context.gate ? m_context.gate->signIns() : 0;
     if (m_moment.anchored() && !m_endTimer.isActive())
         armEndWatch();
     ++m_attempt;
@@ -319,6 +320,12 @@ void PageBidRun::inspectBidPage()
         const QStringList page = texts->toStringList();
         const QString markup = page.value(0);
         if (markup.contains(kSignInForm) && !m_signInSent) {
+            // Another flow signed in since this page was asked for: its sign-in serves.
+            if (m_context.gate->signIns() != m_signInsAtLoad) {
+                m_attempt = 0;
+                loadBidPage();
+                return;
+            }
             signIn();
             return;
         }
@@ -374,7 +381,6 @@ void PageBidRun::signIn()
 // The site answered the sign-in with the bid page (or the form again).
 void PageBidRun::signInAnswered()
 {
-    m_context.gate->leave(this);
     setStep(Step::Ready);
     evaluate(BrowserPage::bodyMarkupScript(), [this](const std::optional<QVariant>& markup) {
         if (!markup) {
@@ -385,6 +391,9 @@ void PageBidRun::signInAnswered()
             missed(QStringLiteral("the site refused the sign-in"), BidResult::SignInRefused);
             return;
         }
+        // Signed in: the gate opens only now, so no other flow signs in again meanwhile.
+        m_context.gate->signedIn();
+        m_context.gate->leave(this);
         ready();
     });
 }

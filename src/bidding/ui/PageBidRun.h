@@ -134,6 +134,7 @@ private:
     BrowserPage* m_page = nullptr;
     Step m_step = Step::Idle;
     int m_attempt = 0;
+    int m_signInsAtLoad = 0; // the gate's count of sign-ins when the bid page was asked for
     bool m_signInSent = false;
     bool m_confirmationGone = false; // the form was submitted; its answer decides
     bool m_answerLoading = false; // a load began after the submission

@@ -48,6 +48,7 @@ void SignInRenewal::start()
                     finish(true);
                 });
                 m_bound.start(1000);
+                m_context.gate->signedIn();
             }
         });
     }
