@@ -94,8 +94,9 @@ Application::Application(std::unique_ptr<SettingsStore> store)
 // Runs and the renewal hold pages of the browser profile: they go before it.
 Application::~Application()
 {
-    m_bidding.reset();
+    // The renewal leaves the runner's sign-in gate: it goes first.
     m_signInRenewal.reset();
+    m_bidding.reset();
 }
 
 // Start-up step 9: the browser window exists, hidden, for the whole run. Its
