@@ -16,19 +16,20 @@ const QString SignInRenewal::kSignedInAgain = QStringLiteral(" ");
 SignInRenewal::SignInRenewal(Context context, QObject* parent)
     : QObject(parent)
     , m_context(std::move(context))
+    , m_gate(m_context.gate)
 {
     m_bound.setSingleShot(true);
 }
 
 SignInRenewal::~SignInRenewal()
 {
-    if (m_context.gate)
-        m_context.gate->leave(this);
+    if (m_gate)
+        m_gate->leave(this);
 }
 
 void SignInRenewal::start()
 {
-    if (m_running || Lifecycle::ending() || !m_context.gate->enter(this))
+    if (m_running || Lifecycle::ending() || !m_gate || !m_gate->enter(this))
         return;
     m_running = true;
     m_tries = 0;
@@ -48,7 +49,8 @@ void SignInRenewal::start()
                     finish(true);
                 });
                 m_bound.start(1000);
-                m_context.gate->signedIn();
+                if (m_gate)
+                    m_gate->signedIn();
             }
         });
     }
@@ -117,7 +119,8 @@ void SignInRenewal::finish(bool ok)
     m_step = Step::Idle;
     m_bound.stop();
     m_bound.disconnect();
-    m_context.gate->leave(this);
+    if (m_gate)
+        m_gate->leave(this);
     emit ended(ok);
 }
 

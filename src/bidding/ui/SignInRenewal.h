@@ -4,6 +4,9 @@
 // beside the bid runs; the sign-in gate keeps it from signing in while a run
 // does (the run's sign-in then serves).
 #include <QObject>
+#include <QPointer>
+
+#include "bidding/SignInGate.h"
 #include <QTimer>
 #include <functional>
 
@@ -12,7 +15,6 @@ class QWebEngineProfile;
 namespace quillet {
 
 class BrowserPage;
-class SignInGate;
 
 class SignInRenewal final : public QObject {
     Q_OBJECT
@@ -52,6 +54,8 @@ private:
     void finish(bool ok);
 
     Context m_context;
+    // The gate belongs to the bid runner, which may go first at the end.
+    QPointer<SignInGate> m_gate;
     BrowserPage* m_page = nullptr;
     enum class Step { Idle, LoadingSignOut, Settling, Answering, Resting } m_step = Step::Idle;
     int m_tries = 0;
