@@ -170,10 +170,8 @@ void MainWindow::buildControls()
     m_siteClockLabel->setToolTip(QStringLiteral("Click on Ebay Time label to Re-Synchronize time with Ebay Server"));
     m_siteClockLabel->setCursor(Qt::PointingHandCursor);
     m_siteClockLabel->installEventFilter(this);
-    // Wide enough for any time it shows, fixed and opaque: a text that changes
-    // every two seconds then repaints the label alone, not the layout of the
-    // window nor what lies behind the label.
-    m_siteClockLabel->setAutoFillBackground(true);
+    // Wide enough for any time it shows, and fixed: a text that changes every
+    // two seconds then repaints the label alone, not the layout of the window.
     int clockWidth = 0;
     for (const QString& time : WatchListView::widestSamples(columnIndex(Column::EndTime)))
         clockWidth
