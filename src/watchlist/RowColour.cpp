@@ -14,9 +14,14 @@ bool isUser(const QString& highBidder, const QString& userName)
     return !userName.isEmpty() && highBidder == userName;
 }
 
+// The site's clock is known to whole seconds: a read asked for within this
+// much after the end may have reached the site before it, and shown a page
+// on which a last-second bid was still to come.
+constexpr qint64 kReadAfterEndMarginMs = 2000;
+
 bool readAfter(const std::optional<qint64>& end, const std::optional<QDateTime>& lastRead)
 {
-    return end && lastRead && DateText::wallClockMs(*lastRead) > *end;
+    return end && lastRead && DateText::wallClockMs(*lastRead) > *end + kReadAfterEndMarginMs;
 }
 
 // lastRead is asked for only when it decides: for a row of the user's that has ended.

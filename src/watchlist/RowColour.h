@@ -14,7 +14,9 @@ class WatchListModel;
 // White while running, red once ended (site now later than the end time); cyan
 // while the user is the high bidder, green once such an auction has ended and
 // its page was read after the end (lastRead: site time the last successful
-// read was asked for): a rival may have outbid the user after an earlier read.
+// read was asked for, more than two seconds after the end, as the site's clock
+// is known to whole seconds): a rival may have outbid the user after an
+// earlier read.
 // The high bidder must equal userName exactly; an empty userName never
 // matches. An EndTime that is not a date ("?", "(Info not found)", empty)
 // counts as not ended. Gives the colour number as text.

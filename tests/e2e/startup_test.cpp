@@ -183,9 +183,7 @@ TEST_F(Startup, StateRequestDuringStartUpIsAnsweredLater)
     ::kill(static_cast<pid_t>(program.pid()), SIGUSR1);
 
     ASSERT_TRUE(program.waitUntilRunning()) << "ended by the early request: " << qPrintable(program.errorOutput());
-    QDeadlineTimer answer(std::chrono::seconds(10));
-    while (!program.errorOutput().contains(QLatin1String("quillet-state: ")) && !answer.hasExpired())
-        QThread::msleep(50);
+    program.waitForOutput(QStringLiteral("quillet-state: "), std::chrono::seconds(10));
     const QString output = program.errorOutput();
     const qsizetype at = output.indexOf(QLatin1String("quillet-state: "));
     ASSERT_GE(at, 0) << "the early request was never answered";

@@ -43,15 +43,20 @@ ProgramRun::~ProgramRun()
 
 bool ProgramRun::waitUntilRunning(std::chrono::milliseconds limit)
 {
+    return waitForOutput(QStringLiteral("Quillet Sniper running"), limit);
+}
+
+bool ProgramRun::waitForOutput(const QString& text, std::chrono::milliseconds limit)
+{
     QDeadlineTimer deadline(limit);
     while (!deadline.hasExpired()) {
-        if (errorOutput().contains(QLatin1String("Quillet Sniper running")))
+        if (errorOutput().contains(text))
             return true;
         if (m_process.state() == QProcess::NotRunning)
             return false;
         m_process.waitForReadyRead(100);
     }
-    return false;
+    return errorOutput().contains(text);
 }
 
 bool ProgramRun::terminate(std::chrono::milliseconds limit)

@@ -26,6 +26,8 @@ public:
 
     // Waits until the program reports that its event loop runs.
     bool waitUntilRunning(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Waits until the program has written text on stderr.
+    bool waitForOutput(const QString& text, std::chrono::milliseconds limit);
     // Sends SIGTERM and waits for the end; true when it ended by itself with exit code 0.
     bool terminate(std::chrono::milliseconds limit = std::chrono::seconds(20));
     bool waitForExit(std::chrono::milliseconds limit);

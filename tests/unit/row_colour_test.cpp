@@ -39,7 +39,8 @@ TEST(RowColour, StateByEndTimeAndHighBidder)
         { QStringLiteral("bob"), kEnd, RowColor::kWhite }, // "later than": not at the end second itself
         { QStringLiteral("bob"), after, RowColor::kRed },
         { me, before, RowColor::kCyan },
-        { me, after, RowColor::kGreen },
+        { me, after, RowColor::kCyan }, // read a second after the end: the site may not have ended yet
+        { me, kEnd.addSecs(3), RowColor::kGreen },
         { QStringLiteral("Anna77"), before, RowColor::kWhite }, // letter case counts
         { QStringLiteral("Anna77"), after, RowColor::kRed },
         { QStringLiteral("anna77 "), after, RowColor::kRed },
@@ -56,8 +57,8 @@ TEST(RowColour, SiteOffsetMovesTheEnd)
     const QDateTime local(QDate(2007, 1, 15), QTime(11, 59, 31));
     EXPECT_EQ(
         colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(offsetSeconds)), RowColor::kRed);
-    EXPECT_EQ(
-        colour(endText(), QStringLiteral("me"), QStringLiteral("me"), local.addSecs(offsetSeconds)), RowColor::kGreen);
+    EXPECT_EQ(colour(endText(), QStringLiteral("me"), QStringLiteral("me"), local.addSecs(3 + offsetSeconds)),
+        RowColor::kGreen);
     EXPECT_EQ(colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(-2).addSecs(offsetSeconds)),
         RowColor::kWhite);
 }
@@ -149,9 +150,12 @@ TEST(RowColour, WonOnlyFromAReadAfterTheEnd)
         { "never read", me, std::nullopt, RowColor::kCyan, true },
         { "read before the end", me, kEnd.addSecs(-2), RowColor::kCyan, true },
         { "read at the end second", me, kEnd, RowColor::kCyan, true },
-        { "read after the end", me, kEnd.addSecs(1), RowColor::kGreen, false },
+        // The site's clock is known to whole seconds: the site may still have been before its end.
+        { "read two seconds after the end", me, kEnd.addSecs(2), RowColor::kCyan, true },
+        { "read three seconds after the end", me, kEnd.addSecs(3), RowColor::kGreen, false },
         { "another bidder, never read", QStringLiteral("x"), std::nullopt, RowColor::kRed, true },
-        { "another bidder, read after", QStringLiteral("x"), kEnd.addSecs(1), RowColor::kRed, false },
+        { "another bidder, read just after", QStringLiteral("x"), kEnd.addSecs(1), RowColor::kRed, true },
+        { "another bidder, read after", QStringLiteral("x"), kEnd.addSecs(3), RowColor::kRed, false },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rowColour(endText(), c.highBidder, me, after, c.lastRead, kLocale).toUInt(), c.expected) << c.what;
