@@ -2,7 +2,8 @@
 // holds the same auctions:
 //  - Fill: from starting the program to every row read from its item page,
 //    with the main window shown ("/show") and hidden (in the notification
-//    area), for 200, 1,000 and 5,000 rows. The time is the iteration's.
+//    area), for 200, 1,000 and 5,000 rows. The time is the iteration's;
+//    after_running_s leaves out the start-up (up to the running line).
 //  - IdleAndExit: with the window shown and every row read, the CPU of the
 //    program's own process, and of its whole process tree (the browser
 //    engine's processes too), over a minute, in percent of one core; then
@@ -25,6 +26,7 @@
 #include <QJsonArray>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 
 using namespace quillet;
@@ -57,10 +59,13 @@ public:
         m_program = std::make_unique<ProgramRun>(shown ? QStringList { QStringLiteral("/show") } : QStringList());
         if (!m_program->waitUntilRunning())
             m_error = QStringLiteral("no running line: ") + m_program->errorOutput();
+        m_runningAt = seconds();
     }
     ~ProgramOnList() { m_server.stop(); }
 
     const QString& error() const { return m_error; }
+    // Seconds from the start to the running line.
+    double runningAt() const { return m_runningAt; }
     ProgramRun& program() { return *m_program; }
 
     // Waits until every row has been read; the seconds since the start, or a
@@ -74,13 +79,15 @@ public:
             QThread::msleep(50);
         while (!deadline.hasExpired()) {
             if (rowsRead() == m_rows)
-                return static_cast<double>(m_timer.nsecsElapsed()) / 1e9;
+                return seconds();
             QThread::msleep(50);
         }
         return -1;
     }
 
 private:
+    double seconds() const { return static_cast<double>(m_timer.nsecsElapsed()) / 1e9; }
+
     int pagesServed()
     {
         std::lock_guard<std::mutex> lock(m_site.mutex);
@@ -105,6 +112,7 @@ private:
     sitesim::Site m_site;
     sitesim::SiteServer m_server;
     QElapsedTimer m_timer;
+    double m_runningAt = 0;
     std::unique_ptr<ProgramRun> m_program;
     QString m_error;
 };
@@ -113,6 +121,7 @@ void BM_Fill(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     const bool shown = state.range(1) != 0;
+    double afterRunning = 0;
     for (auto _ : state) {
         ProgramOnList run(rows, shown);
         if (!run.error().isEmpty()) {
@@ -125,7 +134,11 @@ void BM_Fill(benchmark::State& state)
             break;
         }
         state.SetIterationTime(seconds);
+        afterRunning += seconds - run.runningAt();
     }
+    // The same without the start-up itself: from the running line on.
+    state.counters["after_running_s"]
+        = afterRunning / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["rows_per_s"] = benchmark::Counter(
         static_cast<double>(rows) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -50,7 +50,7 @@ bool SnipeScheduler::wonItemPresent() const
 {
     const int count = m_model.rowCount();
     for (int i = 1; i <= count; ++i) {
-        if (colorNumber(m_model.cell(i, Column::Color)) == RowColor::kGreen)
+        if (colorNumber(m_model.row(i)[Column::Color]) == RowColor::kGreen)
             return true;
     }
     return false;
@@ -71,12 +71,13 @@ int SnipeScheduler::armedWithin(double seconds) const
 
 bool SnipeScheduler::armed(int row) const
 {
+    const WatchRow& r = m_model.row(row);
     // A lower-case "s" is not the snipe mode.
-    if (!m_model.cell(row, Column::MyMaxBid).startsWith(QLatin1Char('S')))
+    if (!r[Column::MyMaxBid].startsWith(QLatin1Char('S')))
         return false;
-    if (m_model.cell(row, Column::Ends) == kEnded)
+    if (r[Column::Ends] == kEnded)
         return false;
-    const QString endtime = m_model.cell(row, Column::EndTime);
+    const QString& endtime = r[Column::EndTime];
     return endtime != kInfoNotFound && endtime != kUnknown;
 }
 
@@ -95,13 +96,16 @@ void SnipeScheduler::checkSnipes()
         m_hooks.setBidStatus(QString());
 
     const double threshold = m_hooks.leadSeconds() + kRunPreparationSeconds;
+    // One reading of the site's clock serves the whole pass: reading the
+    // local clock costs more than judging a row.
+    const QDateTime now = m_hooks.siteNow();
     const int count = m_model.rowCount();
     for (int i = 1; i <= count && i <= m_model.rowCount(); ++i) {
         if (!armed(i))
             continue;
         // An end time that is no date cannot be counted to; the row waits.
         // The row's kept reading of its end time: a pass parses no dates.
-        const std::optional<qint64> left = secondsLeftTo(m_model.endReading(i, m_locale), m_hooks.siteNow());
+        const std::optional<qint64> left = secondsLeftTo(m_model.endReading(i, m_locale), now);
         if (!left)
             continue;
         if (*left == kResyncAtA || *left == kResyncAtB)

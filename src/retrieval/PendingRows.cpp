@@ -15,11 +15,11 @@ int markFinalReadsPending(
     const qint64 now = DateText::wallClockMs(siteNow);
     int marked = 0;
     for (int i = 1; i <= model.rowCount(); ++i) {
-        if (model.cell(i, Column::UpdateState) != read)
+        if (model.row(i)[Column::UpdateState] != read)
             continue;
         // Only a row that has ended needs its read time looked up.
         const auto end = model.endReading(i, locale);
-        if (!end || now <= *end || !finalReadMissing(end, siteNow, reads.lastRead(model.cell(i, Column::Item))))
+        if (!end || now <= *end || !finalReadMissing(end, siteNow, reads.lastRead(model.row(i).item())))
             continue;
         model.setCell(i, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
         ++marked;
@@ -31,7 +31,7 @@ int nextDueRow(const WatchListModel& model, const RetrySchedule& retries)
 {
     const QString pending = QString::fromLatin1(UpdateLetter::kPending);
     for (int i = model.rowCount(); i >= 1; --i) {
-        if (model.cell(i, Column::UpdateState) == pending && retries.due(model.cell(i, Column::Item)))
+        if (model.row(i)[Column::UpdateState] == pending && retries.due(model.row(i).item()))
             return i;
     }
     return 0;

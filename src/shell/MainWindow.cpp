@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillet {
@@ -168,6 +169,14 @@ void MainWindow::buildControls()
     m_siteClockLabel->setToolTip(QStringLiteral("Click on Ebay Time label to Re-Synchronize time with Ebay Server"));
     m_siteClockLabel->setCursor(Qt::PointingHandCursor);
     m_siteClockLabel->installEventFilter(this);
+    // Wide enough for any time it shows, and fixed: a text that changes every
+    // two seconds then repaints the label alone, not the layout of the window.
+    int clockWidth = 0;
+    for (const QString& time : WatchListView::widestSamples(columnIndex(Column::EndTime)))
+        clockWidth
+            = qMax(clockWidth, m_siteClockLabel->fontMetrics().horizontalAdvance(QStringLiteral("Ebay Time: ") + time));
+    m_siteClockLabel->setFixedSize(
+        clockWidth + m_siteClockLabel->fontMetrics().averageCharWidth(), m_siteClockLabel->sizeHint().height());
     outer->addWidget(m_siteClockLabel);
 
     m_list = new WatchListView;
@@ -292,10 +301,19 @@ void MainWindow::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    if (m_pointerPending)
+        return;
+    m_pointerPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pointerPending = false;
+        if (m_pointerBusy == m_busy)
+            return;
+        m_pointerBusy = m_busy;
+        if (m_busy)
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
+    });
 }
 
 void MainWindow::releaseOnTop()

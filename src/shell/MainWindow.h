@@ -48,7 +48,9 @@ public:
     // True once the window has been on screen in this run.
     bool wasShown() const { return m_wasShown; }
 
-    // The busy pointer: shown while an update or a snipe check works.
+    // The busy pointer: shown while an update or a snipe check works. busy()
+    // follows at once; the pointer once the event loop runs, so a check over
+    // before then (the snipe check, every two seconds) costs nothing on screen.
     void setBusy(bool busy);
     bool busy() const { return m_busy; }
 
@@ -120,6 +122,8 @@ private:
     QTimer m_colourTimer;
     QTimer m_delayedExitTimer;
     bool m_busy = false;
+    bool m_pointerBusy = false; // what the pointer shows
+    bool m_pointerPending = false;
     bool m_trayAvailable = true;
     bool m_closingFromProgram = false;
     bool m_wasShown = false;

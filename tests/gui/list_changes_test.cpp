@@ -9,6 +9,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/EventWait.h"
+#include "support/ItemPages.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
@@ -74,16 +75,6 @@ private:
     QList<QStringList> m_seen;
     QList<int> m_told;
 };
-
-QByteArray itemPage(const QDateTime& end, const QByteArray& bidder)
-{
-    return "<html><table><tr><td>Current bid:</td><td><b>US $5.00</b></td></tr>"
-           "<tr><td>History:</td><td><a href=\"x?ViewBids&amp;item=1\">2 bids</a></td></tr>"
-           "<tr><td>High bidder:</td><td><a href=\"x?userid="
-        + bidder + "&amp;i=1\">" + bidder
-        + "</a></td></tr><tr><td>Time left:</td><td><b>1 day</b></td></tr><tr><td>End time:</td><td>"
-        + QLocale::c().toString(end, QStringLiteral("MMM-dd-yy hh:mm:ss")).toLatin1() + " PST</td></tr></table></html>";
-}
 
 class ListChangesTest : public ::testing::Test {
 protected:
@@ -178,7 +169,7 @@ TEST_F(ListChangesTest, ReadingTheListTellsTheViewOnlyOfTheRowBeingReadOneRowAtA
     const int rows = 30;
     for (int i = 1; i <= rows; ++i) {
         site.route("/aw-cgi/eBayISAPI.dll?ViewItem&item=" + QByteArray::number(i),
-            HttpResponse::page(itemPage(now.addSecs(i % 3 == 0 ? -60 : 3600 * i), i % 2 ? "rival" : "anna77")));
+            HttpResponse::page(itemPage(now.addSecs(i % 3 == 0 ? -60 : 3600 * i), i % 2 ? QStringLiteral("rival") : kUser)));
     }
     storeRows(
         rows, [&](int) { return now.addDays(1); }, site.url({}));

@@ -8,6 +8,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/ItemPages.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
@@ -30,18 +31,6 @@ using namespace quillet::test;
 namespace {
 
 const QString kUser = QStringLiteral("anna77");
-
-// An item page with its end date and high bidder, in the site's layout.
-QByteArray itemPage(const QDateTime& end, const QString& highBidder)
-{
-    const QByteArray bidder = highBidder.toLatin1();
-    return "<html><table><tr><td>Current bid:</td><td><b>US $5.00</b></td></tr>"
-           "<tr><td>History:</td><td><a href=\"x?ViewBids&amp;item=1\">2 bids</a></td></tr>"
-           "<tr><td>High bidder:</td><td><a href=\"x?userid="
-        + bidder + "&amp;i=1\">" + bidder
-        + "</a></td></tr><tr><td>Time left:</td><td><b>1 day</b></td></tr><tr><td>End time:</td><td>"
-        + QLocale::c().toString(end, QStringLiteral("MMM-dd-yy hh:mm:ss")).toLatin1() + " PST</td></tr></table></html>";
-}
 
 class RowPaintingTest : public ::testing::Test {
 protected:
