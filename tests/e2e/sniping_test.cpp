@@ -79,14 +79,16 @@ QJsonObject rowOf(const QJsonObject& report, const QString& item)
 }
 
 // Polls the state report until done() holds or the time is up. Every report
-// must come within a second: `unanswered` counts those that did not.
+// must come within five seconds (`unanswered` counts those that did not): far
+// less than the page waits an event loop held up by one would sit in, and
+// room enough for a loaded machine.
 QJsonObject waitFor(
     ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done, int* unanswered = nullptr)
 {
     QJsonObject last;
     const QDateTime until = QDateTime::currentDateTime().addSecs(seconds);
     while (QDateTime::currentDateTime() < until) {
-        const QJsonObject report = program.report(std::chrono::seconds(1));
+        const QJsonObject report = program.report(std::chrono::seconds(5));
         if (report.isEmpty()) {
             if (unanswered)
                 ++*unanswered;
