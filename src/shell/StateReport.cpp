@@ -5,20 +5,19 @@
 #include "shell/WindowReport.h"
 #include "watchlist/WatchListModel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 
 namespace quillet {
 
-QByteArray stateReport(
-    const MainWindow& window, const WatchListModel& model, const SiteClock* clock, const TrayIcon* tray,
-    const QJsonObject& extras)
+QByteArray stateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock,
+    const TrayIcon* tray, const QJsonObject& extras)
 {
     QJsonObject report = extras;
     report[QStringLiteral("visible")] = window.isVisible();
@@ -37,6 +36,7 @@ QByteArray stateReport(
         QJsonObject row;
         for (int c = 0; c < kColumnCount; ++c)
             row[headerText(c)] = model.cell(i, static_cast<Column>(c));
+        row[QStringLiteral("Note")] = model.note(model.cell(i, Column::Item));
         rows.append(row);
     }
     report[QStringLiteral("rows")] = rows;

@@ -42,6 +42,10 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const
         const quint32 number = index.row() + 1 == m_highlightRow ? m_highlightColor : colorNumber(r[Column::Color]);
         return colorFromNumber(number);
     }
+    case Qt::ToolTipRole: {
+        const auto found = m_notes.constFind(r[Column::Item]);
+        return found == m_notes.constEnd() ? QVariant() : QVariant(*found);
+    }
     default:
         return {};
     }
@@ -208,6 +212,7 @@ void WatchListModel::removeRowAt(int row1)
     if (!valid(row1))
         return;
     beginRemoveRows({}, row1 - 1, row1 - 1);
+    m_notes.remove(m_rows.at(row1 - 1)[Column::Item]);
     m_rows.removeAt(row1 - 1);
     m_endReadings.removeAt(row1 - 1);
     m_rowOfItemKnown = false;
@@ -237,6 +242,18 @@ int WatchListModel::findLast(Column c, const QString& text) const
             return r;
     }
     return 0;
+}
+
+void WatchListModel::setNote(const QString& item, const QString& note)
+{
+    if (m_notes.value(item) == note)
+        return;
+    if (note.isEmpty())
+        m_notes.remove(item);
+    else
+        m_notes.insert(item, note);
+    if (const int row1 = findRowOfItem(item))
+        emit dataChanged(index(row1 - 1, 0), index(row1 - 1, kColumnCount - 1), { Qt::ToolTipRole });
 }
 
 int WatchListModel::findRowOfItem(const QString& item) const

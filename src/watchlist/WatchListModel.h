@@ -54,6 +54,11 @@ public:
 
     // Last row whose Item equals item exactly, 0 when none.
     int findRowOfItem(const QString& item) const;
+    // A word for the user on the item's row (what its last bid run came to),
+    // shown as the row's tooltip; kept by item number while the program runs,
+    // not stored. An empty note takes it away.
+    void setNote(const QString& item, const QString& note);
+    QString note(const QString& item) const { return m_notes.value(item); }
     // The row's EndTime read in locale as a plain wall-clock reading
     // (DateText::wallClockMs); none when it holds no date. Each row keeps its
     // reading until its EndTime text or the locale changes, so reading the
@@ -108,6 +113,7 @@ private:
     };
 
     bool valid(int row1) const { return row1 >= 1 && row1 <= rowCount(); }
+    QHash<QString, QString> m_notes;
     int findLast(Column c, const QString& text) const;
     quint32 shownColour(int row1) const;
     // Writes the cells of target that differ into the row (row1 valid).

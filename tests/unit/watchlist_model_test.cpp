@@ -395,3 +395,18 @@ TEST_F(WatchListModelTest, RemovingAndClearing)
     EXPECT_EQ(model.highlightedRow(), 0);
     EXPECT_EQ(model.cell(1, Column::Item), QString());
 }
+
+TEST_F(WatchListModelTest, ARowsNoteFollowsItsItemThroughASortAndGoesWithTheRow)
+{
+    fill({ makeRow(QStringLiteral("2")), makeRow(QStringLiteral("1")) });
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setNote(QStringLiteral("2"), QStringLiteral("You were outbid"));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
+    model.sortBy(0, Qt::AscendingOrder);
+    EXPECT_EQ(model.data(model.index(1, 4), Qt::ToolTipRole).toString(), QStringLiteral("You were outbid"));
+    EXPECT_FALSE(model.data(model.index(0, 4), Qt::ToolTipRole).isValid());
+    model.removeRowAt(2);
+    model.appendRow(makeRow(QStringLiteral("2")));
+    EXPECT_EQ(model.note(QStringLiteral("2")), QString()) << "a row added anew starts without the old note";
+}
