@@ -2,6 +2,7 @@
 
 #include "bidding/BidAddresses.h"
 #include "bidding/BidRuns.h"
+#include "bidding/InterruptedRuns.h"
 #include "bidding/ui/BidRunner.h"
 #include "bidding/ui/BiddingController.h"
 #include "bidding/ui/BrowserForBidding.h"
@@ -145,6 +146,7 @@ bool Application::start(const QString& commandLine)
     readPreferences();
     // The list comes sorted, and the window sized, as the user left them.
     m_itemStore->load(*m_model);
+    rearmInterruptedRuns(*m_model);
     applyListLayout();
     applyInterval(m_mainWindow->intervalBox()->currentText());
     m_state.leadMinutes = leadMinutesFrom(m_prefs.minText);

@@ -2,6 +2,7 @@
 // it writes to when the list changes under it, runs that fail, runs that
 // overlap, and the snipe armed again when its auction is further away.
 #include "bidding/BidRuns.h"
+#include "bidding/InterruptedRuns.h"
 #include "watchlist/WatchListModel.h"
 
 #include <deque>
@@ -357,3 +358,30 @@ TEST_F(BidRunsTest, NothingStartsOnceTheProgramEnds)
 }
 
 } // namespace
+
+TEST(InterruptedRuns, RowsLeftInTheBidModeAreArmedAgainAndNoOther)
+{
+    WatchListModel model;
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        { "B: 25", "S: 25" },
+        { "B: 12.50", "S: 12.50" },
+        { "S: 25", "S: 25" },
+        { "W: 0", "W: 0" },
+        { "E: 25", "E: 25" },
+        { "b: 25", "b: 25" }, // not the mode's prefix
+        { "B:25", "B:25" },
+    };
+    int item = 0;
+    for (const auto& c : cases) {
+        WatchRow row = WatchRow::added(QString::number(++item));
+        row[Column::MyMaxBid] = QString::fromLatin1(c.before);
+        model.appendRow(row);
+    }
+    EXPECT_EQ(rearmInterruptedRuns(model), 2);
+    for (int row = 1; row <= model.rowCount(); ++row)
+        EXPECT_EQ(model.cell(row, Column::MyMaxBid), QString::fromLatin1(cases[row - 1].after))
+            << cases[row - 1].before;
+}
