@@ -114,9 +114,13 @@ QString summary(const BidRecord& record)
         text += QStringLiteral(" Sent at %1 (site time); the site answered: %2")
                     .arg(record.siteTime.toString(QStringLiteral("HH:mm:ss")),
                         record.answerTitle.isEmpty() ? QStringLiteral("(no page title)") : record.answerTitle);
-    else
-        text += QStringLiteral(" No bid reached the site")
-            + (record.failure.isEmpty() ? QString() : QStringLiteral(": ") + record.failure) + QLatin1Char('.');
+    else {
+        // The reason, unless the words above say it already.
+        const bool told
+            = record.failure.isEmpty() || resultWords(record.result).contains(record.failure, Qt::CaseInsensitive);
+        text += QStringLiteral(" No bid reached the site") + (told ? QString() : QStringLiteral(": ") + record.failure)
+            + QLatin1Char('.');
+    }
     return text;
 }
 

@@ -271,5 +271,8 @@ TEST(Sniping, SiteThatGoesAwayMidRunStillEndsTheRun)
     // No confirmation can have reached a site that was gone.
     const QString line = report[QStringLiteral("lastBid")].toString();
     EXPECT_TRUE(line.contains(QLatin1String("item=3003"))) << qPrintable(line);
+    EXPECT_TRUE(line.contains(QLatin1String("outcome=unreachable"))) << qPrintable(line);
+    EXPECT_TRUE(line.contains(QLatin1String("submitted=no"))) << qPrintable(line);
+    EXPECT_EQ(rowOf(report, item)[QStringLiteral("Note")].toString(), QStringLiteral("The site could not be reached"));
     EXPECT_TRUE(program.terminate());
 }

@@ -18,7 +18,7 @@ bool trayHostRuns()
 
 } // namespace
 
-PrivateDisplay::PrivateDisplay()
+PrivateDisplay::PrivateDisplay(bool withTray)
 {
     m_hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
     m_savedDisplay = qgetenv("DISPLAY");
@@ -41,6 +41,10 @@ PrivateDisplay::PrivateDisplay()
         return;
     m_name = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
     qputenv("DISPLAY", m_name.toLatin1());
+    if (!withTray) {
+        m_ready = true;
+        return;
+    }
 
     m_tray.setStandardOutputFile(QProcess::nullDevice());
     m_tray.setStandardErrorFile(QProcess::nullDevice());

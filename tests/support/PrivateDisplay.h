@@ -11,12 +11,14 @@ namespace quillet::test {
 
 class PrivateDisplay final {
 public:
-    PrivateDisplay();
+    // Without a tray host when withTray is false: the desktop of a user whose
+    // panel has no notification area.
+    explicit PrivateDisplay(bool withTray = true);
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
-    // True when the server runs and the tray host is in place.
+    // True when the server runs and the tray host (when asked for) is in place.
     bool ready() const { return m_ready; }
     QString name() const { return m_name; }
 

@@ -159,6 +159,13 @@ TEST(BidJournal, SummarySaysTheOutcomeInWords)
     EXPECT_EQ(BidJournal::summary(tooLow),
         QStringLiteral("Bid of 10.50 on item 110100000001: Your maximum is too low. No bid reached the site: the bid "
                        "page says: eBay - Bid Too Low."));
+
+    // A reason that the words say already is not said twice.
+    BidRecord refused = tooLow;
+    refused.result = BidResult::SignInRefused;
+    refused.failure = QStringLiteral("the site refused the sign-in");
+    EXPECT_EQ(BidJournal::summary(refused),
+        QStringLiteral("Bid of 10.50 on item 110100000001: The site refused the sign-in. No bid reached the site."));
 }
 
 TEST(BidResult, TheSitesAnswersAreRead)
