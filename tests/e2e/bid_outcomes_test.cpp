@@ -186,33 +186,30 @@ TEST(BidOutcomes, EachRunsOutcomeIsJournaledAndShownOnItsRow)
         return model.cell(model.findRowOfItem(QString::fromLatin1(item)), Column::MyMaxBid);
     };
 
-    // The maximum below the price ends its run as soon as the bid page says
-    // so, long before its moment (63 s before the end).
-    double tooLowSeenWithMsLeft = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            if (site.journalLine(QStringLiteral("5003")).isEmpty())
-                return false;
-            tooLowSeenWithMsLeft = site.msLeft(QStringLiteral("5003"));
-            return true;
-        },
-        60));
-    EXPECT_GT(tooLowSeenWithMsLeft, 32'000);
-
     // Set to watch during its countdown: the run is cancelled and nothing goes.
-    ASSERT_TRUE(waitUntil([&] { return mode("5004") == QLatin1String("B: 30.00"); }, 30)) << qPrintable(mode("5004"));
+    ASSERT_TRUE(waitUntil([&] { return mode("5004") == QLatin1String("B: 30.00"); }, 60)) << qPrintable(mode("5004"));
     submitBidDialog(window, model, QStringLiteral("5004"), "Option3");
     EXPECT_EQ(mode("5004"), QStringLiteral("W: 30.00"));
 
-    ASSERT_TRUE(waitUntil(
+    // The maximum below the price ends its run as soon as the bid page says
+    // so, long before its moment (63 s before the end).
+    double tooLowSeenWithMsLeft = -1;
+    const bool allEnded = waitUntil(
         [&] {
-            for (const char* item : { "5001", "5002", "5004" }) {
+            if (tooLowSeenWithMsLeft < 0 && !site.journalLine(QStringLiteral("5003")).isEmpty())
+                tooLowSeenWithMsLeft = site.msLeft(QStringLiteral("5003"));
+            for (const char* item : { "5001", "5002", "5003", "5004" }) {
                 if (site.journalLine(QString::fromLatin1(item)).isEmpty())
                     return false;
             }
             return !app->state().bidRunning;
         },
-        120));
+        150);
+    const QString modes
+        = QStringList { mode("5001"), mode("5002"), mode("5003"), mode("5004"), window.bidStatusLabel()->text() }.join(
+            QStringLiteral(" | "));
+    ASSERT_TRUE(allEnded) << qPrintable(modes);
+    EXPECT_GT(tooLowSeenWithMsLeft, 32'000);
 
     const struct {
         const char* item;

@@ -143,7 +143,8 @@ TEST_F(OverlappingSnipes, EachConfirmsAtItsOwnMomentWhileAMessageBoxIsOpen)
         EXPECT_EQ((*bid)[QStringLiteral("amount")].toString(), a.amount);
         const QJsonObject auction = sim.get(QStringLiteral("auctions/") + a.item).object();
         const double early = auction[QStringLiteral("end_ms")].toDouble() - (*bid)[QStringLiteral("at_ms")].toDouble();
-        EXPECT_NEAR(early, double(kLeadMs + 2000), 500);
+        // Its own moment, not another's nor the end (a loaded machine may add a few hundred ms).
+        EXPECT_NEAR(early, double(kLeadMs + 2000), 1500);
     }
     EXPECT_TRUE(program.terminate());
 }

@@ -154,7 +154,18 @@ TEST_F(ListChangesTest, AColourTickWithFiveThousandRowsTellsEachChangedRowOnceAn
     }
     QList<int> sorted = told;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, expected) << "each row whose colour changed, once, and no other";
+    QStringList difference;
+    for (int i : sorted) {
+        if (!expected.contains(i))
+            difference << QStringLiteral("told of row %1 (item %2)").arg(i).arg(model.cell(i, Column::Item));
+    }
+    for (int i : expected) {
+        if (!sorted.contains(i))
+            difference << QStringLiteral("not told of row %1 (item %2)").arg(i).arg(model.cell(i, Column::Item));
+    }
+    EXPECT_EQ(sorted, expected) << "each row whose colour changed, once, and no other; highlighted row " << highlighted
+                                << (highlightShown ? " shown" : " not shown") << ": "
+                                << qPrintable(difference.join(QStringLiteral("; ")));
 
     // Nothing has changed since: the next tick tells nothing.
     colourTick();
@@ -169,7 +180,8 @@ TEST_F(ListChangesTest, ReadingTheListTellsTheViewOnlyOfTheRowBeingReadOneRowAtA
     const int rows = 30;
     for (int i = 1; i <= rows; ++i) {
         site.route("/aw-cgi/eBayISAPI.dll?ViewItem&item=" + QByteArray::number(i),
-            HttpResponse::page(itemPage(now.addSecs(i % 3 == 0 ? -60 : 3600 * i), i % 2 ? QStringLiteral("rival") : kUser)));
+            HttpResponse::page(
+                itemPage(now.addSecs(i % 3 == 0 ? -60 : 3600 * i), i % 2 ? QStringLiteral("rival") : kUser)));
     }
     storeRows(
         rows, [&](int) { return now.addDays(1); }, site.url({}));
