@@ -73,8 +73,12 @@ TEST(StayAwake, HoldsTheInhibitorFromTheArmedSnipeThroughItsRunAndClosesItAfter)
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
     ASSERT_TRUE(bus.waitForLine(QStringLiteral("inhibit 1 "), 60)) << qPrintable(program.errorOutput());
-    EXPECT_EQ(bus.linesStartingWith(QStringLiteral("inhibit 1 ")).value(0),
-        QStringLiteral("inhibit 1 what=sleep:idle who=Quillet Sniper why=A snipe is due mode=block"));
+    // The first tick may already find the run started.
+    const QString taken = bus.linesStartingWith(QStringLiteral("inhibit 1 ")).value(0);
+    const QString asked = QStringLiteral("inhibit 1 what=sleep:idle who=Quillet Sniper why=%1 mode=block");
+    EXPECT_TRUE(
+        taken == asked.arg(QLatin1String("A snipe is due")) || taken == asked.arg(QLatin1String("A bid is under way")))
+        << taken.toStdString();
 
     QJsonObject report;
     bool sawRun = false;
