@@ -108,6 +108,11 @@ struct MissingCase {
     bool busRuns; // the bus runs, nobody owns the login manager's name
 };
 
+void PrintTo(const MissingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StayAwakeWithoutLoginManager : public ::testing::TestWithParam<MissingCase> { };
 
 TEST_P(StayAwakeWithoutLoginManager, SaysSoOnceAndKeepsWatching)

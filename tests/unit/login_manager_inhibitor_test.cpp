@@ -68,6 +68,11 @@ struct MissingCase {
     bool busRuns; // a bus without anybody owning the login manager's name, or no bus at all
 };
 
+void PrintTo(const MissingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LoginManagerMissing : public ::testing::TestWithParam<MissingCase> { };
 
 TEST_P(LoginManagerMissing, SaysSoOnceAndGoesOn)

@@ -93,6 +93,11 @@ const DueCase kDueCases[] = {
     { "snipe on an ended auction", "S: 12.00", -10, "Ended", false },
 };
 
+void PrintTo(const DueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StayAwakeDue : public StayAwakeTest, public ::testing::WithParamInterface<DueCase> { };
 
 TEST_P(StayAwakeDue, HoldsOnlyForASnipeWhoseRunStartsWithinTheHour)
@@ -164,6 +169,11 @@ const ResumeCase kResumeCases[] = {
     { "a short suspend", 2000, ResumeWatch::kJumpMs + 1, true },
     { "the wall clock set back", 2000, -60'000, true },
 };
+
+void PrintTo(const ResumeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ResumeWatchCases : public ::testing::TestWithParam<ResumeCase> { };
 
