@@ -109,7 +109,7 @@ TEST(Executable, ServesTheDemoSeedAndEndsOnSigterm)
     const auto auctions = client.Get("/_sim/auctions");
     ASSERT_TRUE(auctions);
     const QJsonArray list = QJsonDocument::fromJson(QByteArray::fromStdString(auctions->body)).array();
-    EXPECT_EQ(list.size(), 13);
+    EXPECT_EQ(list.size(), 14);
     int ended = 0, sellerBox = 0, soon = 0, lastSecond = 0;
     for (const auto& v : list) {
         const QJsonObject a = v.toObject();

@@ -3,6 +3,7 @@
 #include "bidding/BidAddresses.h"
 #include "bidding/BidRuns.h"
 #include "bidding/InterruptedRuns.h"
+#include "bidding/SnipeScheduler.h"
 #include "bidding/ui/BidRunner.h"
 #include "bidding/ui/BiddingController.h"
 #include "bidding/ui/BrowserForBidding.h"
@@ -17,6 +18,7 @@
 #include "common/Clock.h"
 #include "common/DeferredWork.h"
 #include "common/Lifecycle.h"
+#include "common/ResumeWatch.h"
 #include "common/SingleInstance.h"
 #include "retrieval/ItemUpdater.h"
 #include "retrieval/PendingRows.h"
@@ -34,7 +36,9 @@
 #include "store/SiteAddresses.h"
 #include "store/StoreNotices.h"
 #include "upkeep/BrowserSettingsCheck.h"
+#include "upkeep/LoginManagerInhibitor.h"
 #include "upkeep/SetupValues.h"
+#include "upkeep/StayAwake.h"
 #include "upkeep/VersionCheck.h"
 #include "upkeep/ui/BrowserSettingsWarning.h"
 #include "upkeep/ui/NavigationPrompt.h"
@@ -342,6 +346,9 @@ void Application::createBackgroundWork()
     // A snipe set in the dialog, or a run's end, is on disk at once.
     connect(m_bidding.get(), &BiddingController::listChanged, this, &Application::saveListNow);
     snipeCheck = [this] { m_bidding->checkSnipes(); };
+    m_inhibitor = std::make_unique<LoginManagerInhibitor>();
+    m_stayAwake = std::make_unique<StayAwake>(*m_inhibitor);
+    m_resumeWatch = std::make_unique<ResumeWatch>(Clock::system());
 }
 
 void Application::resynchroniseClock()
@@ -359,12 +366,31 @@ void Application::resynchroniseClock()
 // tick has returned, so the clock keeps moving while a page hangs.
 void Application::onTick()
 {
+    if (m_resumeWatch->resumedSinceLastLook())
+        lookAgainAfterResume();
     const QDateTime localNow = Clock::system().localNow();
     m_mainWindow->siteClockLabel()->setText(m_clock->clockText(localNow));
     if (snipeCheck)
         snipeCheck();
+    m_stayAwake->update(m_bidding->runs().count(), m_bidding->scheduler().armedWithin(StayAwake::kLookAheadSeconds));
     markFinalReadsPending(*m_model, m_updater->readTimes(), m_clock->siteNow(localNow));
     m_deferredWork->post(QStringLiteral("read pending row"), [this] { readNextPendingRow(); });
+}
+
+// After a suspend the site's clock offset may be stale and a snipe may have
+// come due: the clock is measured at once and the armed rows looked at again
+// with its new reading.
+void Application::lookAgainAfterResume()
+{
+    std::fprintf(stderr, "Quillet Sniper: the computer was asleep; measuring the site's clock again.\n");
+    connect(
+        m_clock.get(), &SiteClock::synchronised, this,
+        [this] {
+            if (snipeCheck && !m_ended && !Lifecycle::ending())
+                snipeCheck();
+        },
+        Qt::SingleShotConnection);
+    resynchroniseClock();
 }
 
 void Application::readNextPendingRow()
@@ -680,6 +706,8 @@ void Application::endProgram()
     }
     if (m_tray)
         m_tray->removeIcon();
+    if (m_inhibitor)
+        m_inhibitor->release();
     closeBrowserWindow();
     m_mainWindow->tickTimer().stop();
     m_mainWindow->colourTimer().stop();

@@ -28,6 +28,9 @@ class TrayIcon;
 class VersionCheck;
 class ItemUpdater;
 class SiteClock;
+class LoginManagerInhibitor;
+class ResumeWatch;
+class StayAwake;
 class MainWindow;
 class SettingsStore;
 class ItemStoreMirror;
@@ -98,6 +101,7 @@ private:
     void createBackgroundWork();
     void resynchroniseClock();
     void onTick();
+    void lookAgainAfterResume();
     void readNextPendingRow();
     void onColourTick();
     bool exitConfirmed();
@@ -134,6 +138,10 @@ private:
     std::unique_ptr<SetupDialog> m_setupDialog;
     std::unique_ptr<BrowserSettingsWarning> m_browserSettingsWarning;
     std::unique_ptr<VersionCheck> m_versionCheck;
+    // Keeps the computer awake while bids are under way or due within the hour.
+    std::unique_ptr<LoginManagerInhibitor> m_inhibitor;
+    std::unique_ptr<StayAwake> m_stayAwake;
+    std::unique_ptr<ResumeWatch> m_resumeWatch;
     SignInRenewal::Context m_signInRenewalContext;
     QTimer m_saveRetry;
     bool m_saveFailureTold = false;

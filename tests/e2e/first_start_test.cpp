@@ -114,7 +114,8 @@ TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)
             && (*screen::control(*d, QStringLiteral("minutesBox")))[QStringLiteral("text")].toString()
             == QLatin1String("2");
     });
-    screenshot(QStringLiteral("setup-dialog"));
+    if (const auto dialog = screen::window(report, setup))
+        screenshot(QStringLiteral("setup-dialog"), screen::rectangle(*dialog));
     clickControl(report, setup, QStringLiteral("Save"));
     report = screen::waitFor(program, 10, [](const QJsonObject& r) { return !messageBox(r).isEmpty(); });
     EXPECT_EQ(messageBox(report), QStringLiteral("Quillet Sniper|Not Saved! Passwords not match or login not set"));

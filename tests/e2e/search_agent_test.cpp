@@ -152,7 +152,7 @@ TEST_F(SearchAgent, YesLoadsTheResultItemsWithinTheCountAndTheyAreReadFromTheSit
     QTest::keyClicks(window->titleBox(), QStringLiteral("glass vase"));
     QTest::mouseClick(window->agentBox(), Qt::LeftButton);
     ASSERT_TRUE(window->agentBox()->isChecked());
-    screenshot(QStringLiteral("search-window"));
+    screenshot(QStringLiteral("search-window"), window->frameGeometry());
 
     answerConfirmation(QMessageBox::Yes);
     QTest::mouseClick(window->searchButton(), Qt::LeftButton);

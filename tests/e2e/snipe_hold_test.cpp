@@ -117,7 +117,7 @@ TEST(SnipeHold, WonRowHoldsSnipesUntilUncheckedAndEndingMidCountdownSendsNothing
         shownItem = dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->text();
         shownMaximum = dialog->findChild<QLineEdit*>(QStringLiteral("Text4"))->text();
         snipeSelected = dialog->findChild<QRadioButton*>(QStringLiteral("Option1"))->isChecked();
-        screenshot(QStringLiteral("bid-dialog"));
+        screenshot(QStringLiteral("bid-dialog"), dialog->frameGeometry());
         dialog->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
     });
     window.findChild<QPushButton*>(QStringLiteral("Command5"))->click();

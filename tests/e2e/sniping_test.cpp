@@ -7,6 +7,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/ProgramRun.h"
+#include "support/ScreenDriver.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
@@ -152,6 +153,8 @@ TEST(Sniping, ConfirmsLeadPlusTwoSecondsBeforeTheEndOnTheSiteClock)
     EXPECT_TRUE(report[QStringLiteral("browserVisible")].toBool());
     EXPECT_EQ(rowOf(report, item)[QStringLiteral("My Max Bid")].toString(), QStringLiteral("B: 30.00"));
     screenshot(QStringLiteral("sniping-countdown"));
+    if (const auto browser = ScreenDriver::window(report, QStringLiteral("frmBrowser")))
+        screenshot(QStringLiteral("mini-browser-countdown"), ScreenDriver::rectangle(*browser));
 
     report = waitFor(
         program, 150,

@@ -142,7 +142,7 @@ TEST_F(Tray, IconTipDoubleClickAndMenu)
     EXPECT_EQ(shown,
         (QStringList { QStringLiteral("Watch Auction"), QStringLiteral("Update Items"), QStringLiteral("---"),
             QStringLiteral("Ebay Search"), QStringLiteral("---"), QStringLiteral("Exit") }));
-    screenshot(QStringLiteral("tray-menu"));
+    screenshot(QStringLiteral("tray-menu"), screen::rectangle(*menu));
     screen::key(QStringLiteral("Escape"));
     ASSERT_TRUE(program.terminate());
 }

@@ -105,6 +105,11 @@ QJsonObject ProgramRun::report(std::chrono::milliseconds limit)
 
 QString screenshot(const QString& name)
 {
+    return screenshot(name, QRect());
+}
+
+QString screenshot(const QString& name, const QRect& area)
+{
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return {};
     QString folder = qEnvironmentVariable("QUILLET_TEST_ARTIFACTS");
@@ -112,8 +117,13 @@ QString screenshot(const QString& name)
         folder = QDir::tempPath();
     QDir().mkpath(folder);
     const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    QStringList arguments { QStringLiteral("-window"), QStringLiteral("root") };
+    if (area.isValid())
+        arguments << QStringLiteral("-crop")
+                  << QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y())
+                  << QStringLiteral("+repage");
     QProcess import;
-    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    import.start(QStringLiteral("import"), arguments << file);
     if (!import.waitForFinished(20000) || import.exitCode() != 0)
         return {};
     return file;

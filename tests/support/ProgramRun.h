@@ -3,6 +3,7 @@
 // as a child process under a TempEnvironment, for end-to-end tests.
 #include <QJsonObject>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -47,5 +48,7 @@ private:
 // Takes a screenshot of the whole X display into $QUILLET_TEST_ARTIFACTS/<name>.png.
 // Returns the file path, or an empty string when there is no display.
 QString screenshot(const QString& name);
+// The same of one area of the display: a window as the user sees it, at its own size.
+QString screenshot(const QString& name, const QRect& area);
 
 } // namespace quillet::test

@@ -39,8 +39,13 @@ bool key(const QString& name)
 
 QPoint centre(const QJsonObject& rect)
 {
-    return QPoint(rect[QStringLiteral("x")].toInt() + rect[QStringLiteral("w")].toInt() / 2,
-        rect[QStringLiteral("y")].toInt() + rect[QStringLiteral("h")].toInt() / 2);
+    return rectangle(rect).center();
+}
+
+QRect rectangle(const QJsonObject& rect)
+{
+    return QRect(rect[QStringLiteral("x")].toInt(), rect[QStringLiteral("y")].toInt(),
+        rect[QStringLiteral("w")].toInt(), rect[QStringLiteral("h")].toInt());
 }
 
 std::optional<QJsonObject> window(const QJsonObject& report, const QString& name)

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -26,6 +27,8 @@ bool key(const QString& name);
 
 // The middle of a {x, y, w, h} rectangle of the report.
 QPoint centre(const QJsonObject& rect);
+// The whole of it.
+QRect rectangle(const QJsonObject& rect);
 // The first visible window whose object name (or, failing that, class) is `name`.
 std::optional<QJsonObject> window(const QJsonObject& report, const QString& name);
 // A control of a window found by object name or, failing that, by its text.

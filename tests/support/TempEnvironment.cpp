@@ -7,7 +7,7 @@ namespace quillet::test {
 
 TempEnvironment::TempEnvironment()
 {
-    for (const auto& sub : {"config", "data", "cache", "runtime"})
+    for (const auto& sub : { "config", "data", "cache", "runtime" })
         QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     set("XDG_CONFIG_HOME", QFile::encodeName(configHome()));
@@ -16,6 +16,12 @@ TempEnvironment::TempEnvironment()
     set("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir()));
     set("QUILLET_STORE", QByteArray());
     set("DBUS_SESSION_BUS_ADDRESS", QByteArray());
+    useSystemBus(QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("no-system-bus")));
+}
+
+void TempEnvironment::useSystemBus(const QString& address)
+{
+    set("DBUS_SYSTEM_BUS_ADDRESS", address.toLocal8Bit());
 }
 
 TempEnvironment::~TempEnvironment()
@@ -36,7 +42,7 @@ QString TempEnvironment::storePath() const
 void TempEnvironment::set(const char* name, const QByteArray& value)
 {
     if (!m_saved.count(name))
-        m_saved[name] = {qEnvironmentVariableIsSet(name), qgetenv(name)};
+        m_saved[name] = { qEnvironmentVariableIsSet(name), qgetenv(name) };
     if (value.isEmpty())
         qunsetenv(name);
     else

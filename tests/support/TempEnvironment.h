@@ -22,6 +22,9 @@ public:
     QString runtimeDir() const { return m_dir.filePath(QStringLiteral("runtime")); }
     // Where the program keeps its settings store under this environment.
     QString storePath() const;
+    // The system bus the program talks to (its login manager); by default an
+    // address where no bus listens, so no test holds the real machine awake.
+    void useSystemBus(const QString& address);
 
 private:
     void set(const char* name, const QByteArray& value);

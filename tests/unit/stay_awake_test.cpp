@@ -1,0 +1,197 @@
+// Keeping the computer awake, on a fake clock: the hold follows the armed rows
+// whose run starts within the hour and the bid runs under way, and is taken
+// and let go once per change; a resume shows as the wall clock running ahead
+// of the monotonic one.
+#include "bidding/SnipeScheduler.h"
+#include "common/DateText.h"
+#include "common/ResumeWatch.h"
+#include "support/FakeClock.h"
+#include "upkeep/StayAwake.h"
+#include "watchlist/WatchListModel.h"
+
+#include <QStringList>
+#include <cctype>
+#include <gtest/gtest.h>
+
+using namespace quillet;
+using quillet::test::FakeClock;
+
+namespace {
+
+const QLocale kLocale(QLocale::English, QLocale::UnitedStates);
+
+// A case's name as a test name: letters and digits, the rest underscores.
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    for (char& ch : name)
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+// Records what the program asked of the login manager.
+class RecordingInhibitor final : public SleepInhibitor {
+public:
+    void hold(const QString& why) override { calls << QStringLiteral("hold: ") + why; }
+    void release() override { calls << QStringLiteral("release"); }
+    QStringList calls;
+};
+
+class StayAwakeTest : public ::testing::Test {
+protected:
+    StayAwakeTest()
+    {
+        SnipeScheduler::Hooks hooks;
+        hooks.leadSeconds = [this] { return leadSeconds; };
+        hooks.siteNow = [this] { return clock.localNow().addSecs(offset); };
+        scheduler = std::make_unique<SnipeScheduler>(model, std::move(hooks), kLocale);
+    }
+
+    // A row ending `secondsLeft` from site time now.
+    void addRow(const QString& mybid, qint64 secondsLeft, const QString& ends = QStringLiteral("1h 5m"))
+    {
+        const QDateTime end = clock.localNow().addSecs(offset + secondsLeft);
+        WatchRow row = WatchRow::added(QString::number(model.rowCount() + 1001));
+        row[Column::MyMaxBid] = mybid;
+        row[Column::Ends] = ends;
+        row[Column::EndTime] = DateText::toCellText(end, kLocale);
+        model.appendRow(row);
+    }
+
+    // One tick's look, as the program takes it.
+    void tick() { stayAwake.update(runs, scheduler->armedWithin(StayAwake::kLookAheadSeconds)); }
+
+    FakeClock clock;
+    WatchListModel model;
+    std::unique_ptr<SnipeScheduler> scheduler;
+    RecordingInhibitor inhibitor;
+    StayAwake stayAwake { inhibitor };
+    double leadSeconds = 90;
+    qint64 offset = 3 * 3600 + 5;
+    int runs = 0;
+};
+
+// The run starts lead + 120 s before the end; the hold begins an hour before that.
+const qint64 kEdge = static_cast<qint64>(StayAwake::kLookAheadSeconds) + 90 + 120;
+
+struct DueCase {
+    const char* name;
+    const char* mybid;
+    qint64 secondsLeft;
+    const char* ends;
+    bool held;
+};
+
+const DueCase kDueCases[] = {
+    { "snipe whose run starts in just under an hour", "S: 12.00", kEdge - 1, "1h 5m", true },
+    { "snipe whose run starts in exactly an hour", "S: 12.00", kEdge, "1h 5m", true },
+    { "snipe whose run starts in just over an hour", "S: 12.00", kEdge + 1, "1h 5m", false },
+    { "snipe whose run is overdue", "S: 12.00", 30, "30 secs", true },
+    { "watched row ending soon", "W: 0", 300, "5m", false },
+    { "bid row ending soon", "B: 12.00", 300, "5m", false },
+    { "lower-case s is not a snipe", "s: 12.00", 300, "5m", false },
+    { "snipe on an ended auction", "S: 12.00", -10, "Ended", false },
+};
+
+void PrintTo(const DueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StayAwakeDue : public StayAwakeTest, public ::testing::WithParamInterface<DueCase> { };
+
+TEST_P(StayAwakeDue, HoldsOnlyForASnipeWhoseRunStartsWithinTheHour)
+{
+    const DueCase& c = GetParam();
+    addRow(QString::fromLatin1(c.mybid), c.secondsLeft, QString::fromLatin1(c.ends));
+    tick();
+    EXPECT_EQ(stayAwake.holding(), c.held);
+    EXPECT_EQ(inhibitor.calls, c.held ? QStringList { QStringLiteral("hold: A snipe is due") } : QStringList {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StayAwakeDue, ::testing::ValuesIn(kDueCases), caseName<DueCase>);
+
+TEST_F(StayAwakeTest, TakesTheHoldAsTheHourApproachesAndLetsGoWhenTheRowIsWatchedAgain)
+{
+    addRow(QStringLiteral("S: 12.00"), kEdge + 60);
+    tick();
+    EXPECT_TRUE(inhibitor.calls.isEmpty());
+    // A minute later the run is due within the hour; later ticks take nothing more.
+    clock.advanceMs(61'000);
+    tick();
+    clock.advanceMs(2000);
+    tick();
+    EXPECT_EQ(inhibitor.calls, QStringList { QStringLiteral("hold: A snipe is due") });
+    model.setCell(1, Column::MyMaxBid, QStringLiteral("W: 12.00"));
+    tick();
+    tick();
+    EXPECT_EQ(inhibitor.calls, (QStringList { QStringLiteral("hold: A snipe is due"), QStringLiteral("release") }));
+    EXPECT_FALSE(stayAwake.holding());
+}
+
+TEST_F(StayAwakeTest, HoldsDuringABidRunAndLetsGoWhenItEnds)
+{
+    // A bid now: no armed row, only the run.
+    addRow(QStringLiteral("B: 12.00"), 600);
+    runs = 1;
+    tick();
+    EXPECT_TRUE(stayAwake.holding());
+    // The run's end leaves the row ended: nothing is due any more.
+    runs = 0;
+    model.setCell(1, Column::MyMaxBid, QStringLiteral("E: 12.00"));
+    tick();
+    EXPECT_EQ(inhibitor.calls, (QStringList { QStringLiteral("hold: A bid is under way"), QStringLiteral("release") }));
+}
+
+TEST_F(StayAwakeTest, TheLeadTimeMovesTheStartOfTheHold)
+{
+    addRow(QStringLiteral("S: 12.00"), kEdge + 600);
+    tick();
+    EXPECT_FALSE(stayAwake.holding());
+    // Ten more minutes of lead time start the run ten minutes earlier.
+    leadSeconds += 600;
+    tick();
+    EXPECT_TRUE(stayAwake.holding());
+}
+
+struct ResumeCase {
+    const char* name;
+    qint64 tickMs; // both clocks move by this much
+    qint64 wallJumpMs; // the wall clock alone moves by this much more
+    bool resumed;
+};
+
+const ResumeCase kResumeCases[] = {
+    { "an ordinary tick", 2000, 0, false },
+    { "a tick held up by a long page wait", 40'000, 0, false },
+    { "drift of a few seconds", 2000, ResumeWatch::kJumpMs, false },
+    { "a night's sleep", 2000, 8 * 3600 * 1000LL, true },
+    { "a short suspend", 2000, ResumeWatch::kJumpMs + 1, true },
+    { "the wall clock set back", 2000, -60'000, true },
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ResumeWatchCases : public ::testing::TestWithParam<ResumeCase> { };
+
+TEST_P(ResumeWatchCases, SeesTheWallClockRunAwayFromTheMonotonicClock)
+{
+    const ResumeCase& c = GetParam();
+    FakeClock clock;
+    ResumeWatch watch(clock);
+    clock.advanceMs(2000);
+    EXPECT_FALSE(watch.resumedSinceLastLook());
+    clock.advanceMs(c.tickMs);
+    clock.stepWallClock(c.wallJumpMs);
+    EXPECT_EQ(watch.resumedSinceLastLook(), c.resumed);
+    // Each jump is told once: the next ordinary tick is ordinary again.
+    clock.advanceMs(2000);
+    EXPECT_FALSE(watch.resumedSinceLastLook());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, ResumeWatchCases, ::testing::ValuesIn(kResumeCases), caseName<ResumeCase>);
+
+} // namespace
