@@ -1,7 +1,10 @@
 #include "shell/Application.h"
 
 #include "bidding/BidAddresses.h"
+#include "bidding/BidJournal.h"
 #include "bidding/BidRuns.h"
+#include "bidding/NextSnipeText.h"
+#include "bidding/ui/BidHistoryWindow.h"
 #include "bidding/ui/BidRunner.h"
 #include "bidding/ui/BiddingController.h"
 #include "bidding/ui/BrowserForBidding.h"
@@ -14,6 +17,7 @@
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
 #include "common/Clock.h"
+#include "common/DateText.h"
 #include "common/DeferredWork.h"
 #include "common/Lifecycle.h"
 #include "common/SingleInstance.h"
@@ -361,7 +365,11 @@ void Application::onTick()
     m_mainWindow->siteClockLabel()->setText(m_clock->clockText(localNow));
     if (snipeCheck)
         snipeCheck();
-    markFinalReadsPending(*m_model, m_updater->readTimes(), m_clock->siteNow(localNow));
+    const QDateTime siteNow = m_clock->siteNow(localNow);
+    m_model->showTimeLeft(DateText::wallClockMs(siteNow));
+    if (m_bidding)
+        m_tray->showTip(trayTip(m_bidding->scheduler().nextSnipe()));
+    markFinalReadsPending(*m_model, m_updater->readTimes(), siteNow);
     m_deferredWork->post(QStringLiteral("read pending row"), [this] { readNextPendingRow(); });
 }
 
@@ -440,6 +448,7 @@ void Application::wireCommands()
         if (showSearchWindow)
             showSearchWindow();
     });
+    connect(w, &MainWindow::bidHistoryRequested, this, &Application::showBidHistory);
     connect(w, &MainWindow::bidSnipeRequested, this, [this](int row) {
         if (!m_mainWindow->hasSelectedRow())
             return;
@@ -519,6 +528,7 @@ void Application::wireTray()
             showSearchWindow();
     });
     connect(r, &TrayIcon::updateItemsRequested, this, [this] { m_updater->refreshRows(); });
+    connect(r, &TrayIcon::bidHistoryRequested, this, &Application::showBidHistory);
     // The tray's "Exit" leaves the same way as the menu's.
     connect(r, &TrayIcon::exitRequested, this, [this] {
         if (exitConfirmed())
@@ -535,6 +545,34 @@ void Application::showSearch()
     m_search->show();
     m_search->raise();
     m_search->activateWindow();
+}
+
+void Application::showBidHistory()
+{
+    if (!m_bidHistory) {
+        m_bidHistory = std::make_unique<BidHistoryWindow>(*m_model, BidJournal::defaultPath());
+        connect(m_bidHistory.get(), &BidHistoryWindow::openItemRequested, this, &Application::openItemOfHistory);
+        // A run's line shows as soon as it is written.
+        connect(m_bidding.get(), &BiddingController::bidRecorded, m_bidHistory.get(), [this] {
+            if (m_bidHistory->isVisible())
+                m_bidHistory->refresh();
+        });
+    }
+    // Showing it reads the journal.
+    m_bidHistory->show();
+    m_bidHistory->raise();
+    m_bidHistory->activateWindow();
+}
+
+// The item's row in the main window, selected and in sight; nothing for an
+// item no longer watched.
+void Application::openItemOfHistory(const QString& item)
+{
+    const int row = m_model->findRowOfItem(item);
+    if (row == 0)
+        return;
+    m_mainWindow->showMainWindow();
+    m_mainWindow->listView()->selectRow(row);
 }
 
 void Application::runSearchAgent(const QString& url)
@@ -643,6 +681,8 @@ void Application::exitProgram()
         m_transfers->cancelAll();
     if (m_search)
         m_search->close();
+    if (m_bidHistory)
+        m_bidHistory->close();
     if (m_bidding)
         m_bidding->closeBidDialog();
     closeBrowserWindow();

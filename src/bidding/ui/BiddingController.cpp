@@ -184,6 +184,7 @@ void BiddingController::record(const BidRecord& r)
             + " cannot be written: " + BidJournal::formatLine(r).toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     }
+    emit bidRecorded();
     if (Lifecycle::ending() || !m_surface.tellOutcome)
         return;
     m_surface.tellOutcome(BidJournal::summary(r), r.result != BidResult::HighBidder);
