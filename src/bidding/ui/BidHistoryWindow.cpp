@@ -17,7 +17,7 @@ BidHistoryWindow::BidHistoryWindow(const WatchListModel& model, const QString& j
 {
     setObjectName(QStringLiteral("frmBidHistory"));
     setWindowTitle(QStringLiteral("Bid History"));
-    resize(860, 320);
+    resize(960, 320);
 
     m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("lstBids"));
@@ -29,7 +29,7 @@ BidHistoryWindow::BidHistoryWindow(const WatchListModel& model, const QString& j
     m_list->setHeaderLabels({ QStringLiteral("Local Time"), QStringLiteral("Item #"), QStringLiteral("Title"),
         QStringLiteral("Amount"), QStringLiteral("Mode"), QStringLiteral("Outcome"), QStringLiteral("Site Answer") });
     m_list->header()->setStretchLastSection(true);
-    const int widths[] = { 150, 100, 190, 70, 60, 220 };
+    const int widths[] = { 150, 100, 160, 70, 70, 200 };
     for (int c = 0; c < Answer; ++c)
         m_list->setColumnWidth(c, widths[c]);
 
