@@ -1,33 +1,14 @@
 #include "bidding/NextSnipeText.h"
 
+#include "watchlist/LiveTimeLeft.h"
+
 namespace quillet {
-
-namespace {
-
-struct Unit {
-    qint64 seconds;
-    const char* one;
-    const char* many;
-};
-
-constexpr Unit kUnits[] = {
-    { 86400, "day", "days" },
-    { 3600, "hour", "hours" },
-    { 60, "min", "mins" },
-    { 1, "sec", "secs" },
-};
-
-} // namespace
 
 QString roughTimeLeft(qint64 remainingMs)
 {
-    const qint64 seconds = remainingMs > 0 ? remainingMs / 1000 : 0;
-    for (const Unit& unit : kUnits) {
-        const qint64 n = seconds / unit.seconds;
-        if (n > 0 || unit.seconds == 1)
-            return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? unit.one : unit.many);
-    }
-    return {};
+    // The first unit of the site's form: "4 mins 12 secs" is "4 mins".
+    const QString full = LiveTimeLeft::text(remainingMs > 0 ? LiveTimeLeft::shownStep(remainingMs) : 0);
+    return full.section(QLatin1Char(' '), 0, 1);
 }
 
 QString trayTip(const std::optional<NextSnipe>& next)
