@@ -7,6 +7,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/ProgramRun.h"
+#include "support/ScreenDriver.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
@@ -197,6 +198,34 @@ TEST(Sniping, ConfirmsLeadPlusTwoSecondsBeforeTheEndOnTheSiteClock)
         EXPECT_TRUE(line.contains(QLatin1String(part))) << qPrintable(line);
     EXPECT_FALSE(line.contains(QLatin1String("reason=")));
     EXPECT_EQ(modeOf(sniper.journal()), 0600);
+
+    // The Items menu's "Bid History" lists the snipe with its outcome in words.
+    namespace screen = ScreenDriver;
+    const auto main = screen::window(report, QStringLiteral("frmWatch"));
+    ASSERT_TRUE(main.has_value());
+    const auto caption = screen::control(*main, QStringLiteral("Label1"));
+    ASSERT_TRUE(caption.has_value());
+    ASSERT_TRUE(screen::click(screen::centre(*caption)));
+    ASSERT_TRUE(screen::key(QStringLiteral("alt+i")));
+    ASSERT_TRUE(screen::key(QStringLiteral("h")));
+    const auto historyLines = [](const QJsonObject& r) {
+        const auto history = screen::window(r, QStringLiteral("frmBidHistory"));
+        const auto list = history ? screen::control(*history, QStringLiteral("lstBids")) : std::nullopt;
+        return list ? (*list)[QStringLiteral("lines")].toArray() : QJsonArray();
+    };
+    report = screen::waitFor(program, 20, [&](const QJsonObject& r) { return !historyLines(r).isEmpty(); });
+    const QJsonArray lines = historyLines(report);
+    ASSERT_EQ(lines.size(), 1) << qPrintable(dump(report));
+    QStringList shown;
+    for (const QJsonValue& text : lines[0].toArray())
+        shown << text.toString();
+    // The title is the watch list row's.
+    EXPECT_FALSE(shown.value(2).isEmpty());
+    EXPECT_EQ(shown.mid(1, 5),
+        (QStringList { item, rowOf(report, item)[QStringLiteral("Item Title")].toString(), QStringLiteral("30.00"),
+            QStringLiteral("Snipe"), QStringLiteral("You are the high bidder") }))
+        << qPrintable(shown.join(QLatin1Char('|')));
+    screenshot(QStringLiteral("sniping-bid-history"));
     EXPECT_EQ(unanswered, 0);
     EXPECT_TRUE(program.terminate());
 }
