@@ -6,6 +6,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
 #include "support/ScreenDriver.h"
 #include "support/SimRun.h"
@@ -127,7 +128,10 @@ int modeOf(const QString& path)
 
 } // namespace
 
-TEST(Sniping, ConfirmsLeadPlusTwoSecondsBeforeTheEndOnTheSiteClock)
+// On a display of its own: at the end it types into the main window.
+class SnipingOnItsOwnDisplay : public OnPrivateDisplay { };
+
+TEST_F(SnipingOnItsOwnDisplay, ConfirmsLeadPlusTwoSecondsBeforeTheEndOnTheSiteClock)
 {
     // A rival bids 20.00 a minute before the end; our maximum is 30.00, lead 10 s.
     const QString item = QStringLiteral("3001");
@@ -203,9 +207,10 @@ TEST(Sniping, ConfirmsLeadPlusTwoSecondsBeforeTheEndOnTheSiteClock)
     namespace screen = ScreenDriver;
     const auto main = screen::window(report, QStringLiteral("frmWatch"));
     ASSERT_TRUE(main.has_value());
-    const auto caption = screen::control(*main, QStringLiteral("Label1"));
-    ASSERT_TRUE(caption.has_value());
-    ASSERT_TRUE(screen::click(screen::centre(*caption)));
+    // A click in the add box gives the window the keyboard.
+    const auto addBox = screen::control(*main, QStringLiteral("Text1"));
+    ASSERT_TRUE(addBox.has_value());
+    ASSERT_TRUE(screen::click(screen::centre(*addBox)));
     ASSERT_TRUE(screen::key(QStringLiteral("alt+i")));
     ASSERT_TRUE(screen::key(QStringLiteral("h")));
     const auto historyLines = [](const QJsonObject& r) {
