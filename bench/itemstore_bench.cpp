@@ -6,6 +6,7 @@
 //  - AddOneRow: one add by number, as the button does it (sorted place, saved).
 //  - ColourTick: the colouring timer's pass over every row, at the sizes
 //    around the old 4,096-entry cache too; HeaderClick: a sort by end time.
+//  - TimeLeftTick: the two-second tick counting every read row's time left down.
 #include "store/SettingsStore.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/ItemListStore.h"
@@ -142,6 +143,30 @@ void BM_ColourTick(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ColourTick)->Arg(50)->Arg(1000)->Arg(4096)->Arg(4098)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Every row read, ending a minute apart: each tick moves the clock two
+// seconds, so the rows under an hour change their text and the rest are
+// passed over; what the view is told is counted.
+void BM_TimeLeftTick(benchmark::State& state)
+{
+    WatchListModel model;
+    QList<WatchRow> list = rows(static_cast<int>(state.range(0)));
+    for (WatchRow& row : list)
+        row[Column::Ends] = QStringLiteral("read");
+    model.setRows(list);
+    qint64 told = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&told] { ++told; });
+    // The hour before the first end, over and over: the list stays running.
+    const qint64 startMs = DateText::wallClockMs(QDateTime(QDate(2007, 1, 15), QTime(17, 30, 0)));
+    model.showTimeLeft(startMs);
+    told = 0;
+    qint64 tick = 0;
+    for (auto _ : state)
+        model.showTimeLeft(startMs + (++tick % 1800) * 2000);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["told_per_tick"] = static_cast<double>(told) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TimeLeftTick)->Apply(sizes);
 
 void BM_HeaderClick(benchmark::State& state)
 {

@@ -57,6 +57,17 @@ QString resultCode(BidResult result)
     return QStringLiteral("failed");
 }
 
+std::optional<BidResult> resultFromCode(const QString& code)
+{
+    // The results run from HighBidder to Failed, the last.
+    for (int r = static_cast<int>(BidResult::HighBidder); r <= static_cast<int>(BidResult::Failed); ++r) {
+        const auto result = static_cast<BidResult>(r);
+        if (resultCode(result) == code)
+            return result;
+    }
+    return std::nullopt;
+}
+
 QString resultWords(BidResult result)
 {
     switch (result) {

@@ -22,6 +22,8 @@ enum class BidResult {
 
 // "high-bidder", "outbid", … as the journal writes them.
 QString resultCode(BidResult result);
+// The result a journal code stands for; none for a code resultCode never writes.
+std::optional<BidResult> resultFromCode(const QString& code);
 // The outcome in words, for the user.
 QString resultWords(BidResult result);
 

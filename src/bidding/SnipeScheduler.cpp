@@ -69,6 +69,24 @@ int SnipeScheduler::armedWithin(double seconds) const
     return count;
 }
 
+std::optional<NextSnipe> SnipeScheduler::nextSnipe() const
+{
+    int first = 0;
+    qint64 firstEnd = 0;
+    for (int i = 1; i <= m_model.rowCount(); ++i) {
+        if (!armed(i))
+            continue;
+        const std::optional<qint64> end = m_model.endReading(i, m_locale);
+        if (end && (first == 0 || *end < firstEnd)) {
+            first = i;
+            firstEnd = *end;
+        }
+    }
+    if (first == 0)
+        return std::nullopt;
+    return NextSnipe { m_model.cell(first, Column::Item), firstEnd - DateText::wallClockMs(m_hooks.siteNow()) };
+}
+
 bool SnipeScheduler::armed(int row) const
 {
     const WatchRow& r = m_model.row(row);

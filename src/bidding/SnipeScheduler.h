@@ -21,6 +21,12 @@ struct SnipeStart {
     float lateSeconds = 0; // how late the pass noticed it, 0..kLatenessCap (recorded only)
 };
 
+// The armed row whose auction ends first, and its time left on the site's clock.
+struct NextSnipe {
+    QString item;
+    qint64 remainingMs = 0; // negative once the end has passed
+};
+
 class SnipeScheduler final {
 public:
     static constexpr auto kWonStopStatus = " Won Item Present - Snip Disabled ";
@@ -62,6 +68,9 @@ public:
     bool wonItemPresent() const;
     // Armed rows whose run would start within the next `seconds` (or is overdue).
     int armedWithin(double seconds) const;
+    // The armed row that ends first (by its kept end reading; the upper row
+    // of two that end together); none when no row is armed.
+    std::optional<NextSnipe> nextSnipe() const;
 
     // Whole seconds from siteNow to the end time in the cell, counted as the
     // number of second boundaries between them (negative once the end has

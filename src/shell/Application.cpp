@@ -1,9 +1,12 @@
 #include "shell/Application.h"
 
 #include "bidding/BidAddresses.h"
+#include "bidding/BidJournal.h"
 #include "bidding/BidRuns.h"
 #include "bidding/InterruptedRuns.h"
+#include "bidding/NextSnipeText.h"
 #include "bidding/SnipeScheduler.h"
+#include "bidding/ui/BidHistoryWindow.h"
 #include "bidding/ui/BidRunner.h"
 #include "bidding/ui/BiddingController.h"
 #include "bidding/ui/BrowserForBidding.h"
@@ -16,6 +19,7 @@
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
 #include "common/Clock.h"
+#include "common/DateText.h"
 #include "common/DeferredWork.h"
 #include "common/Lifecycle.h"
 #include "common/ResumeWatch.h"
@@ -372,8 +376,12 @@ void Application::onTick()
     m_mainWindow->siteClockLabel()->setText(m_clock->clockText(localNow));
     if (snipeCheck)
         snipeCheck();
+    const QDateTime siteNow = m_clock->siteNow(localNow);
+    m_model->showTimeLeft(DateText::wallClockMs(siteNow));
+    if (m_bidding)
+        m_tray->showTip(trayTip(m_bidding->scheduler().nextSnipe()));
     m_stayAwake->update(m_bidding->runs().count(), m_bidding->scheduler().armedWithin(StayAwake::kLookAheadSeconds));
-    markFinalReadsPending(*m_model, m_updater->readTimes(), m_clock->siteNow(localNow));
+    markFinalReadsPending(*m_model, m_updater->readTimes(), siteNow);
     m_deferredWork->post(QStringLiteral("read pending row"), [this] { readNextPendingRow(); });
 }
 
@@ -468,6 +476,7 @@ void Application::wireCommands()
         if (showSearchWindow)
             showSearchWindow();
     });
+    connect(w, &MainWindow::bidHistoryRequested, this, &Application::showBidHistory);
     connect(w, &MainWindow::bidSnipeRequested, this, [this](int row) {
         if (!m_mainWindow->hasSelectedRow())
             return;
@@ -547,6 +556,7 @@ void Application::wireTray()
             showSearchWindow();
     });
     connect(r, &TrayIcon::updateItemsRequested, this, [this] { m_updater->refreshRows(); });
+    connect(r, &TrayIcon::bidHistoryRequested, this, &Application::showBidHistory);
     // The tray's "Exit" leaves the same way as the menu's.
     connect(r, &TrayIcon::exitRequested, this, [this] {
         if (exitConfirmed())
@@ -563,6 +573,34 @@ void Application::showSearch()
     m_search->show();
     m_search->raise();
     m_search->activateWindow();
+}
+
+void Application::showBidHistory()
+{
+    if (!m_bidHistory) {
+        m_bidHistory = std::make_unique<BidHistoryWindow>(*m_model, BidJournal::defaultPath());
+        connect(m_bidHistory.get(), &BidHistoryWindow::openItemRequested, this, &Application::openItemOfHistory);
+        // A run's line shows as soon as it is written.
+        connect(m_bidding.get(), &BiddingController::bidRecorded, m_bidHistory.get(), [this] {
+            if (m_bidHistory->isVisible())
+                m_bidHistory->refresh();
+        });
+    }
+    // Showing it reads the journal.
+    m_bidHistory->show();
+    m_bidHistory->raise();
+    m_bidHistory->activateWindow();
+}
+
+// The item's row in the main window, selected and in sight; nothing for an
+// item no longer watched.
+void Application::openItemOfHistory(const QString& item)
+{
+    const int row = m_model->findRowOfItem(item);
+    if (row == 0)
+        return;
+    m_mainWindow->showMainWindow();
+    m_mainWindow->listView()->selectRow(row);
 }
 
 void Application::runSearchAgent(const QString& url)
@@ -671,6 +709,8 @@ void Application::exitProgram()
         m_transfers->cancelAll();
     if (m_search)
         m_search->close();
+    if (m_bidHistory)
+        m_bidHistory->close();
     if (m_bidding)
         m_bidding->closeBidDialog();
     closeBrowserWindow();

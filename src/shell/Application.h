@@ -16,6 +16,7 @@ class QWebEngineProfile;
 namespace quillet {
 
 class BackgroundTransfers;
+class BidHistoryWindow;
 class SearchWindow;
 class DeferredWork;
 class SignInRenewal;
@@ -68,6 +69,8 @@ public:
     SetupDialog* setupDialog() { return m_setupDialog.get(); }
     BrowserSettingsWarning* browserSettingsWarning() { return m_browserSettingsWarning.get(); }
     BiddingController* bidding() { return m_bidding.get(); }
+    // The bid history window; null until it is first opened.
+    BidHistoryWindow* bidHistoryWindow() { return m_bidHistory.get(); }
 
     // Seams for the dialogs that land with their own features: each opens its
     // window owned by `owner` and, for the modal ones, returns when it closes.
@@ -113,6 +116,8 @@ private:
     void closeBrowserWindow();
     QString itemPageUrl(const QString& item) const;
     void showSearch();
+    void showBidHistory();
+    void openItemOfHistory(const QString& item);
     void runSearchAgent(const QString& url);
 
     ProgramState m_state;
@@ -129,6 +134,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<UnixSignals> m_signals;
     std::unique_ptr<SearchWindow> m_search; // created on first use
+    std::unique_ptr<BidHistoryWindow> m_bidHistory; // created on first use
     std::unique_ptr<DeferredWork> m_deferredWork;
     // Pages go before their profile: the window is declared after it.
     std::unique_ptr<QWebEngineProfile> m_browserProfile;

@@ -248,6 +248,7 @@ void MainWindow::buildMenus()
     addEntry(items, "BidSnipe", QStringLiteral("&Bid / Snipe"),
              [this] { emit bidSnipeRequested(m_list->selectedRow()); });
     addEntry(items, "Search", QStringLiteral("&Search"), [this] { emit searchRequested(); });
+    addEntry(items, "BidHistory", QStringLiteral("Bid &History"), [this] { emit bidHistoryRequested(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));

@@ -72,6 +72,7 @@ public:
 signals:
     void setupRequested();
     void searchRequested();
+    void bidHistoryRequested();
     void bidSnipeRequested(int row);
     void openItemRequested(int row);
     void updateAllRequested();

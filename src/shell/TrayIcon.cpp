@@ -1,5 +1,6 @@
 #include "shell/TrayIcon.h"
 
+#include "bidding/NextSnipeText.h"
 #include "widgets/AppIcons.h"
 
 #include <QMenu>
@@ -24,12 +25,13 @@ TrayIcon::TrayIcon(QObject* parent)
     m_updateItems = add("mnuGetItemInfo", QStringLiteral("Update Items"), &TrayIcon::updateItemsRequested);
     m_menu->addSeparator()->setObjectName(QStringLiteral("mnuSep0"));
     add("mnuSearch", QStringLiteral("Ebay Search"), &TrayIcon::searchRequested);
+    add("mnuBidHistory", QStringLiteral("Bid History"), &TrayIcon::bidHistoryRequested);
     m_menu->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
     add("mnuExit", QStringLiteral("Exit"), &TrayIcon::exitRequested);
 
     m_tray = new QSystemTrayIcon(AppIcons::application(), this);
     m_tray->setObjectName(QStringLiteral("TrayIcon"));
-    m_tray->setToolTip(QStringLiteral("Quillet Sniper"));
+    m_tray->setToolTip(QString::fromLatin1(kPlainTrayTip));
     m_tray->setContextMenu(m_menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         // Only a double click of the primary button shows the window; the
@@ -43,6 +45,14 @@ TrayIcon::~TrayIcon()
 {
     removeIcon();
     delete m_menu;
+}
+
+void TrayIcon::showTip(const QString& text)
+{
+    const QString tip = text.isEmpty() ? QString::fromLatin1(kPlainTrayTip) : text;
+    // The tip is set on every tick: the notification area hears only of a change.
+    if (m_tray->toolTip() != tip)
+        m_tray->setToolTip(tip);
 }
 
 bool TrayIcon::showIcon()

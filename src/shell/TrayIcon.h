@@ -21,6 +21,9 @@ public:
     QAction* updateItemsAction() const { return m_updateItems; }
     QSystemTrayIcon* icon() const { return m_tray; }
 
+    // The icon's tip: the next snipe, or the program's name (an empty text).
+    void showTip(const QString& text);
+
     // Puts the icon in the notification area; false when there is none.
     bool showIcon();
     void removeIcon();
@@ -29,6 +32,7 @@ signals:
     void showMainWindowRequested();
     void updateItemsRequested();
     void searchRequested();
+    void bidHistoryRequested();
     void exitRequested();
 
 private:

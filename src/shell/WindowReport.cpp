@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace quillet {
@@ -54,6 +55,18 @@ QJsonArray controlsOf(const QWidget* window)
             QJsonObject entry = control(child, QStringLiteral("textbox"), hidden ? QString() : box->text());
             entry[QStringLiteral("length")] = static_cast<int>(box->text().size());
             entry[QStringLiteral("focus")] = box->hasFocus();
+            controls.append(entry);
+        } else if (const auto* list = qobject_cast<const QTreeWidget*>(child)) {
+            // A list of lines: each line's texts, in the order shown.
+            QJsonObject entry = control(child, QStringLiteral("list"), QString());
+            QJsonArray lines;
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                QJsonArray texts;
+                for (int c = 0; c < list->columnCount(); ++c)
+                    texts.append(list->topLevelItem(i)->text(c));
+                lines.append(texts);
+            }
+            entry[QStringLiteral("lines")] = lines;
             controls.append(entry);
         }
     }

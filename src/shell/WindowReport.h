@@ -11,7 +11,8 @@ class TrayIcon;
 
 // Every visible top-level window, dialog or pop-up menu: object name, class,
 // caption, screen rectangle, and its visible controls (buttons, labels, text
-// boxes, menu entries) with object name, text and screen rectangle. Text boxes
+// boxes, menu entries, lists with the texts of their lines) with object name,
+// text and screen rectangle. Text boxes
 // that hide their text report only its length.
 QJsonArray visibleWindowsReport();
 // The icon: whether it is shown, its tip, its screen rectangle, and the tip

@@ -1,5 +1,6 @@
 #include "watchlist/WatchListModel.h"
 
+#include "watchlist/LiveTimeLeft.h"
 #include "watchlist/SortKeys.h"
 
 #include <QMimeData>
@@ -13,6 +14,13 @@ namespace quillet {
 namespace {
 const QString kPlainText = QStringLiteral("text/plain");
 const QString kUriList = QStringLiteral("text/uri-list");
+
+// A row counts down once a read has given its time left; an unread row ("?")
+// and an ended one keep their cell.
+bool countsDown(const QString& endsCell)
+{
+    return !endsCell.isEmpty() && endsCell != QLatin1String(kUnknownCell) && endsCell != QLatin1String("Ended");
+}
 } // namespace
 
 WatchListModel::WatchListModel(QObject* parent)
@@ -37,6 +45,8 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const
     const WatchRow& r = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        if (index.column() == columnIndex(Column::Ends))
+            return shownEndsAt(index.row());
         return r.cells.at(static_cast<size_t>(index.column()));
     case Qt::BackgroundRole: {
         const quint32 number = index.row() + 1 == m_highlightRow ? m_highlightColor : colorNumber(r[Column::Color]);
@@ -153,6 +163,14 @@ void WatchListModel::replaceRow(int row1, const WatchRow& target)
     int first = kColumnCount;
     int last = -1;
     bool colour = false;
+    // A new reading of the end replaces the time left counted from the old one.
+    EndReading& reading = m_endReadings[row1 - 1];
+    if (!reading.shownEnds.isEmpty()
+        && (row[Column::Ends] != target[Column::Ends] || row[Column::EndTime] != target[Column::EndTime])) {
+        if (reading.shownEnds != target[Column::Ends])
+            first = last = columnIndex(Column::Ends);
+        reading.shownEnds.clear();
+    }
     for (int c = 0; c < kColumnCount; ++c) {
         QString& cell = row.cells[static_cast<size_t>(c)];
         const QString& text = target.cells[static_cast<size_t>(c)];
@@ -288,6 +306,37 @@ std::optional<qint64> WatchListModel::endReading(int row1, const QLocale& locale
         reading.known = true;
     }
     return reading.wallClockMs;
+}
+
+const QString& WatchListModel::shownEndsAt(int row0) const
+{
+    const QString& counted = m_endReadings.at(row0).shownEnds;
+    return counted.isEmpty() ? m_rows.at(row0)[Column::Ends] : counted;
+}
+
+QString WatchListModel::shownEnds(int row1) const
+{
+    return valid(row1) ? shownEndsAt(row1 - 1) : QString();
+}
+
+void WatchListModel::showTimeLeft(qint64 siteNowMs, const QLocale& locale)
+{
+    // Every tick passes over the whole list: a row whose step has not moved
+    // costs a comparison, and only a changed text reaches the view.
+    const int ends = columnIndex(Column::Ends);
+    for (int r = 0; r < rowCount(); ++r) {
+        const std::optional<qint64> end
+            = countsDown(m_rows.at(r)[Column::Ends]) ? endReading(r + 1, locale) : std::nullopt;
+        EndReading& reading = m_endReadings[r];
+        const qint64 step = end ? LiveTimeLeft::shownStep(*end - siteNowMs) : 0;
+        if (end ? !reading.shownEnds.isEmpty() && step == reading.shownStep : reading.shownEnds.isEmpty())
+            continue;
+        const QString before = shownEndsAt(r);
+        reading.shownStep = step;
+        reading.shownEnds = end ? LiveTimeLeft::text(step) : QString();
+        if (shownEndsAt(r) != before)
+            emit dataChanged(index(r, ends), index(r, ends), { Qt::DisplayRole });
+    }
 }
 
 int WatchListModel::findUpdatingRow() const

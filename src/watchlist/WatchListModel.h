@@ -64,6 +64,13 @@ public:
     // reading until its EndTime text or the locale changes, so reading the
     // whole list on every tick costs no date parsing.
     std::optional<qint64> endReading(int row1, const QLocale& locale = QLocale()) const;
+    // Counts every read row's time left down to siteNowMs, a wall-clock
+    // reading (DateText::wallClockMs) of the site's clock: the list shows it
+    // in the Ends column until the row's next read. The cells keep what was
+    // read; only rows whose shown text changes are told to the view.
+    void showTimeLeft(qint64 siteNowMs, const QLocale& locale = QLocale());
+    // The Ends text the list shows: the counted time left, else the cell.
+    QString shownEnds(int row1) const;
     // Last row in the update state "U" / "P", 0 when none.
     int findUpdatingRow() const;
     int findPendingRow() const;
@@ -110,9 +117,14 @@ private:
         QString text;
         std::optional<qint64> wallClockMs;
         bool known = false;
+        // The time left counted from it (LiveTimeLeft), shown instead of the
+        // Ends cell while not empty.
+        qint64 shownStep = 0;
+        QString shownEnds;
     };
 
     bool valid(int row1) const { return row1 >= 1 && row1 <= rowCount(); }
+    const QString& shownEndsAt(int row0) const;
     QHash<QString, QString> m_notes;
     int findLast(Column c, const QString& text) const;
     quint32 shownColour(int row1) const;

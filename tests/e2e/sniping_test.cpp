@@ -6,6 +6,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
 #include "support/ScreenDriver.h"
 #include "support/SimRun.h"
@@ -127,7 +128,10 @@ int modeOf(const QString& path)
 
 } // namespace
 
-TEST(Sniping, ConfirmsLeadPlusTwoSecondsBeforeTheEndOnTheSiteClock)
+// On a display of its own: at the end it types into the main window.
+class SnipingOnItsOwnDisplay : public OnPrivateDisplay { };
+
+TEST_F(SnipingOnItsOwnDisplay, ConfirmsLeadPlusTwoSecondsBeforeTheEndOnTheSiteClock)
 {
     // A rival bids 20.00 a minute before the end; our maximum is 30.00, lead 10 s.
     const QString item = QStringLiteral("3001");
@@ -200,6 +204,35 @@ TEST(Sniping, ConfirmsLeadPlusTwoSecondsBeforeTheEndOnTheSiteClock)
         EXPECT_TRUE(line.contains(QLatin1String(part))) << qPrintable(line);
     EXPECT_FALSE(line.contains(QLatin1String("reason=")));
     EXPECT_EQ(modeOf(sniper.journal()), 0600);
+
+    // The Items menu's "Bid History" lists the snipe with its outcome in words.
+    namespace screen = ScreenDriver;
+    const auto main = screen::window(report, QStringLiteral("frmWatch"));
+    ASSERT_TRUE(main.has_value());
+    // A click in the add box gives the window the keyboard.
+    const auto addBox = screen::control(*main, QStringLiteral("Text1"));
+    ASSERT_TRUE(addBox.has_value());
+    ASSERT_TRUE(screen::click(screen::centre(*addBox)));
+    ASSERT_TRUE(screen::key(QStringLiteral("alt+i")));
+    ASSERT_TRUE(screen::key(QStringLiteral("h")));
+    const auto historyLines = [](const QJsonObject& r) {
+        const auto history = screen::window(r, QStringLiteral("frmBidHistory"));
+        const auto list = history ? screen::control(*history, QStringLiteral("lstBids")) : std::nullopt;
+        return list ? (*list)[QStringLiteral("lines")].toArray() : QJsonArray();
+    };
+    report = screen::waitFor(program, 20, [&](const QJsonObject& r) { return !historyLines(r).isEmpty(); });
+    const QJsonArray lines = historyLines(report);
+    ASSERT_EQ(lines.size(), 1) << qPrintable(dump(report));
+    QStringList shown;
+    for (const QJsonValue& text : lines[0].toArray())
+        shown << text.toString();
+    // The title is the watch list row's.
+    EXPECT_FALSE(shown.value(2).isEmpty());
+    EXPECT_EQ(shown.mid(1, 5),
+        (QStringList { item, rowOf(report, item)[QStringLiteral("Item Title")].toString(), QStringLiteral("30.00"),
+            QStringLiteral("Snipe"), QStringLiteral("You are the high bidder") }))
+        << qPrintable(shown.join(QLatin1Char('|')));
+    screenshot(QStringLiteral("sniping-bid-history"));
     EXPECT_EQ(unanswered, 0);
     EXPECT_TRUE(program.terminate());
 }

@@ -141,7 +141,8 @@ TEST_F(Tray, IconTipDoubleClickAndMenu)
                 : entry[QStringLiteral("text")].toString());
     EXPECT_EQ(shown,
         (QStringList { QStringLiteral("Watch Auction"), QStringLiteral("Update Items"), QStringLiteral("---"),
-            QStringLiteral("Ebay Search"), QStringLiteral("---"), QStringLiteral("Exit") }));
+            QStringLiteral("Ebay Search"), QStringLiteral("Bid History"), QStringLiteral("---"),
+            QStringLiteral("Exit") }));
     screenshot(QStringLiteral("tray-menu"), screen::rectangle(*menu));
     screen::key(QStringLiteral("Escape"));
     ASSERT_TRUE(program.terminate());

@@ -9,6 +9,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/EventWait.h"
+#include "support/FakeClock.h"
 #include "support/ItemPages.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SiteSetup.h"
@@ -54,7 +55,7 @@ private:
     {
         QStringList texts;
         for (int c = 0; c < kColumnCount; ++c)
-            texts << m_model.cell(row1, static_cast<Column>(c));
+            texts << m_model.data(m_model.index(row1 - 1, c)).toString();
         texts << m_model.data(m_model.index(row1 - 1, 0), Qt::BackgroundRole).value<QColor>().name();
         return texts;
     }
@@ -203,5 +204,46 @@ TEST_F(ListChangesTest, ReadingTheListTellsTheViewOnlyOfTheRowBeingReadOneRowAtA
         const quint32 colour
             = mine ? (ended ? RowColor::kGreen : RowColor::kCyan) : (ended ? RowColor::kRed : RowColor::kWhite);
         EXPECT_EQ(colorNumber(model.cell(row, Column::Color)), colour) << i;
+    }
+}
+
+TEST(ListChanges, ATimeLeftTickWithFiveThousandRowsTellsOnlyTheEndsCellsWhoseTextChanged)
+{
+    FakeClock clock;
+    QList<WatchRow> rows;
+    // Ends from a few seconds to two days away, read as the page showed them then.
+    for (int i = 1; i <= 5000; ++i) {
+        WatchRow row = WatchRow::added(QString::number(i));
+        const QDateTime end = clock.localNow().addSecs(i * 37);
+        row[Column::Ends] = QStringLiteral("read");
+        row[Column::EndTime] = DateText::toCellText(end);
+        row[Column::DateOrder] = DateText::toDateOrder(end);
+        rows.append(row);
+    }
+    WatchListModel model;
+    model.setRows(rows);
+    model.showTimeLeft(DateText::wallClockMs(clock.localNow()));
+    ViewOfModel view(model);
+    QList<QModelIndex> cells;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+        EXPECT_EQ(from, to);
+        cells << from;
+    });
+
+    // No time passed: nothing to tell. Then each step tells the rows under an
+    // hour (every second shows) and the few over it whose minute or hour
+    // turned; never the whole table.
+    for (const qint64 advanceMs : { 0, 2000, 2000, 2000 }) {
+        cells.clear();
+        clock.advanceMs(advanceMs);
+        model.showTimeLeft(DateText::wallClockMs(clock.localNow()));
+        view.expectNothingUntold();
+        const qsizetype told = view.takeTold().size();
+        if (advanceMs == 0)
+            EXPECT_EQ(told, 0);
+        else
+            EXPECT_TRUE(told >= 97 && told < 500) << told << " rows told after " << advanceMs << " ms";
+        for (const QModelIndex& cell : cells)
+            EXPECT_EQ(cell.column(), columnIndex(Column::Ends));
     }
 }

@@ -137,13 +137,14 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
         if (!action->objectName().isEmpty() && !action->text().isEmpty())
             menus << action->text();
     for (const char* entry : { "&Setup", "&Minimize", "&Exit", "&Update Items", "&View Item", "&Delete Item",
-             "&Bid / Snipe", "&Search", "&Online Tutorials", "&Support Website", "&Contact Support" })
+             "&Bid / Snipe", "&Search", "Bid &History", "&Online Tutorials", "&Support Website", "&Contact Support" })
         EXPECT_TRUE(menus.contains(QString::fromLatin1(entry))) << entry;
 
     QStringList tray;
     for (QAction* action : app->tray().menu()->actions())
         tray << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(tray.join(QLatin1Char('|')), QStringLiteral("Watch Auction|Update Items|-|Ebay Search|-|Exit"));
+    EXPECT_EQ(
+        tray.join(QLatin1Char('|')), QStringLiteral("Watch Auction|Update Items|-|Ebay Search|Bid History|-|Exit"));
 
     EXPECT_EQ(w().tickTimer().interval(), 2000);
     // The clock line starts once start-up's clock measurement has ended.

@@ -35,7 +35,8 @@ TEST(TrayIcon, MenuHoldsExactlyItsEntries)
                 + (action->isSeparator() ? QStringLiteral("---") : action->text());
     EXPECT_EQ(entries,
         (QStringList { QStringLiteral("mnuShow=Watch Auction"), QStringLiteral("mnuGetItemInfo=Update Items"),
-            QStringLiteral("mnuSep0=---"), QStringLiteral("mnuSearch=Ebay Search"), QStringLiteral("mnuSep1=---"),
+            QStringLiteral("mnuSep0=---"), QStringLiteral("mnuSearch=Ebay Search"),
+            QStringLiteral("mnuBidHistory=Bid History"), QStringLiteral("mnuSep1=---"),
             QStringLiteral("mnuExit=Exit") }));
     EXPECT_EQ(tray.icon()->contextMenu(), menu);
     EXPECT_EQ(tray.icon()->toolTip(), QStringLiteral("Quillet Sniper"));
@@ -48,10 +49,11 @@ TEST(TrayIcon, EntriesAndMouseActionsRaiseTheirRequests)
     QSignalSpy show(&tray, &TrayIcon::showMainWindowRequested);
     QSignalSpy update(&tray, &TrayIcon::updateItemsRequested);
     QSignalSpy search(&tray, &TrayIcon::searchRequested);
+    QSignalSpy history(&tray, &TrayIcon::bidHistoryRequested);
     QSignalSpy exit(&tray, &TrayIcon::exitRequested);
     const auto counts = [&] {
         return QList<int> { static_cast<int>(show.count()), static_cast<int>(update.count()),
-            static_cast<int>(search.count()), static_cast<int>(exit.count()) };
+            static_cast<int>(search.count()), static_cast<int>(history.count()), static_cast<int>(exit.count()) };
     };
 
     // Only the double click shows the window; the menu comes up by itself.
@@ -59,11 +61,11 @@ TEST(TrayIcon, EntriesAndMouseActionsRaiseTheirRequests)
         QSystemTrayIcon::ActivationReason reason;
         QList<int> after;
     } mouse[] = {
-        { QSystemTrayIcon::Trigger, { 0, 0, 0, 0 } },
-        { QSystemTrayIcon::Context, { 0, 0, 0, 0 } },
-        { QSystemTrayIcon::MiddleClick, { 0, 0, 0, 0 } },
-        { QSystemTrayIcon::Unknown, { 0, 0, 0, 0 } },
-        { QSystemTrayIcon::DoubleClick, { 1, 0, 0, 0 } },
+        { QSystemTrayIcon::Trigger, { 0, 0, 0, 0, 0 } },
+        { QSystemTrayIcon::Context, { 0, 0, 0, 0, 0 } },
+        { QSystemTrayIcon::MiddleClick, { 0, 0, 0, 0, 0 } },
+        { QSystemTrayIcon::Unknown, { 0, 0, 0, 0, 0 } },
+        { QSystemTrayIcon::DoubleClick, { 1, 0, 0, 0, 0 } },
     };
     for (const auto& m : mouse) {
         emit tray.icon()->activated(m.reason);
@@ -74,10 +76,11 @@ TEST(TrayIcon, EntriesAndMouseActionsRaiseTheirRequests)
         const char* entry;
         QList<int> after;
     } entries[] = {
-        { "mnuShow", { 2, 0, 0, 0 } },
-        { "mnuGetItemInfo", { 2, 1, 0, 0 } },
-        { "mnuSearch", { 2, 1, 1, 0 } },
-        { "mnuExit", { 2, 1, 1, 1 } },
+        { "mnuShow", { 2, 0, 0, 0, 0 } },
+        { "mnuGetItemInfo", { 2, 1, 0, 0, 0 } },
+        { "mnuSearch", { 2, 1, 1, 0, 0 } },
+        { "mnuBidHistory", { 2, 1, 1, 1, 0 } },
+        { "mnuExit", { 2, 1, 1, 1, 1 } },
     };
     for (const auto& e : entries) {
         tray.menu()->findChild<QAction*>(QString::fromLatin1(e.entry))->trigger();

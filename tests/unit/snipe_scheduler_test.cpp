@@ -1,5 +1,6 @@
 // The snipe scheduler on a fake clock: when an armed row starts its run, with
 // what lateness, when the site clock is measured again, and the stop after a win.
+#include "bidding/NextSnipeText.h"
 #include "bidding/SnipeScheduler.h"
 #include "common/Clock.h"
 #include "common/DateText.h"
@@ -397,3 +398,60 @@ TEST_F(SchedulerTest, EveryPassShowsAndClearsTheBusyPointer)
 }
 
 } // namespace
+
+// The tray's tip: the armed row that ends first, with its time left on the
+// site's clock; rows that are not armed, or have no date, do not count.
+TEST_F(SchedulerTest, NextSnipeIsTheArmedRowEndingFirst)
+{
+    EXPECT_EQ(trayTip(scheduler->nextSnipe()), QStringLiteral("Quillet Sniper")) << "an empty list";
+    offset = 30;
+    addRow(QStringLiteral("2001"), QStringLiteral("W: 5"), 60); // watched only
+    addRow(QStringLiteral("2002"), QStringLiteral("S: 5"), 600);
+    addRow(QStringLiteral("2003"), QStringLiteral("B: 5"), 90); // its run has started
+    addRowWithEndtime(QStringLiteral("2004"), QStringLiteral("S: 5"), QStringLiteral("?"));
+    addRow(QStringLiteral("2005"), QStringLiteral("S: 5"), 30, QStringLiteral("Ended"));
+    addRow(QStringLiteral("2006"), QStringLiteral("S: 5"), 252);
+    addRow(QStringLiteral("2007"), QStringLiteral("S: 5"), 252); // ends with 2006: the upper row goes first
+    std::optional<NextSnipe> next = scheduler->nextSnipe();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->item, QStringLiteral("2006"));
+    EXPECT_EQ(next->remainingMs, 252'000);
+    EXPECT_EQ(trayTip(next), QStringLiteral("Next snipe: 2006 in 4 mins"));
+
+    // Its run starts: the next armed row follows.
+    model.setCell(6, Column::MyMaxBid, QStringLiteral("B: 5"));
+    model.setCell(7, Column::MyMaxBid, QStringLiteral("B: 5"));
+    clock.now = clock.now.addMSecs(1500);
+    next = scheduler->nextSnipe();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(trayTip(next), QStringLiteral("Next snipe: 2002 in 9 mins"));
+    EXPECT_EQ(next->remainingMs, 598'500);
+
+    model.setCell(2, Column::MyMaxBid, QStringLiteral("W: 5"));
+    EXPECT_FALSE(scheduler->nextSnipe());
+}
+
+TEST(NextSnipeText, TimeLeftInItsLargestUnit)
+{
+    const struct {
+        qint64 ms;
+        const char* text;
+    } cases[] = {
+        { -5000, "0 secs" },
+        { 0, "0 secs" },
+        { 999, "0 secs" },
+        { 1000, "1 sec" },
+        { 59'999, "59 secs" },
+        { 60'000, "1 min" },
+        { 252'000, "4 mins" },
+        { 3'599'999, "59 mins" },
+        { 3'600'000, "1 hour" },
+        { 86'399'999, "23 hours" },
+        { 86'400'000, "1 day" },
+        { 5 * 86'400'000LL + 3'600'000, "5 days" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(roughTimeLeft(c.ms), QString::fromLatin1(c.text)) << c.ms;
+    EXPECT_EQ(trayTip(NextSnipe { QStringLiteral("110100000001"), 245'000 }),
+        QStringLiteral("Next snipe: 110100000001 in 4 mins"));
+}

@@ -185,6 +185,7 @@ void BiddingController::record(const BidRecord& r)
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     }
     m_model.setNote(r.item, resultWords(r.result));
+    emit bidRecorded();
     if (Lifecycle::ending() || !m_surface.tellOutcome)
         return;
     m_surface.tellOutcome(BidJournal::summary(r), r.result != BidResult::HighBidder);

@@ -74,6 +74,8 @@ public:
 signals:
     // The list changed (the bid dialog's Submit, a run's end): it is to be saved now.
     void listChanged();
+    // A run has ended and its line is in the bid journal.
+    void bidRecorded();
 
 private:
     void post(std::function<void()> work);
