@@ -133,7 +133,6 @@ TEST_F(SnipeGroups, AWonAuctionStopsTheOtherSnipesOfItsGroupOnly)
             QStringLiteral("W: ") + kStillArmed.amount);
         EXPECT_EQ(store.readText(Keys::item(kStillArmed.item), QStringLiteral("Group")), kStillArmed.group);
     }
-    screenshot(QStringLiteral("snipe-groups-won"));
 
     // At its moment the counting-down group-mate sends nothing and goes back
     // to watch; the other group's row has bid.
@@ -150,6 +149,7 @@ TEST_F(SnipeGroups, AWonAuctionStopsTheOtherSnipesOfItsGroupOnly)
     EXPECT_EQ(webBids(sim, kOtherGroup.item), 1);
     EXPECT_EQ(webBids(sim, kCountingDown.item), 0);
     EXPECT_EQ(webBids(sim, kStillArmed.item), 0);
+    screenshot(QStringLiteral("snipe-groups"));
 
     // The journal tells why nothing went.
     QFile journal(env.dataHome() + QStringLiteral("/Oltrane/bids.log"));
