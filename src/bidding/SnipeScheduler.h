@@ -3,8 +3,8 @@
 // "S: " and the maximum) has come close enough to its end on the site's clock
 // to start its bid run, and holds all sniping back once an auction is won when
 // the user asked for that. Armed rows of a snipe group that holds a win go
-// back to watch first (SnipeGroups). Free of widgets: the window, the site clock and the
-// bid run are reached through hooks.
+// back to watch first (SnipeGroups). Free of widgets: the window, the site
+// clock and the bid run are reached through hooks.
 #include <QDateTime>
 #include <QLocale>
 #include <QString>

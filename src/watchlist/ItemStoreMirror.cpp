@@ -18,7 +18,6 @@ constexpr std::array<Column, 7> kStoredColumns
     = { Column::Item, Column::Title, Column::Bids, Column::Price, Column::MyMaxBid, Column::EndTime, Column::Group };
 const std::array<QString, 7> kValueNames = { QStringLiteral("Item"), QStringLiteral("Title"), QStringLiteral("Bids"),
     QStringLiteral("Price"), QStringLiteral("Mybid"), QStringLiteral("Endtime"), QStringLiteral("Group") };
-constexpr size_t kGroup = 6;
 
 bool isText(const SettingsStore::Value& value)
 {
