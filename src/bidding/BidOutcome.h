@@ -40,6 +40,10 @@ struct PlacementOutcome {
     std::optional<BidResult> result;
     // The maximum the run ended with (the user may change it during the run); empty: as asked.
     QString amount;
+    // The row goes back to watch with its amount rather than to "E: " (its
+    // snipe group holds a win), and its note says so.
+    bool backToWatch = false;
+    QString rowNote; // empty: the result in words
 };
 
 // One line of the bid journal.

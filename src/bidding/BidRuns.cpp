@@ -82,7 +82,9 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
     // A bid the user took back keeps the mode the user chose.
     const bool takenBack = outcome.result == BidResult::Cancelled
         && !m_model.cell(row, Column::MyMaxBid).startsWith(QLatin1String(BidPrefix::kBid));
-    if (row && !takenBack)
+    if (row && outcome.backToWatch)
+        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kWatch) + amount);
+    else if (row && !takenBack)
         m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kEnded) + amount);
 
     BidRecord record;
@@ -99,6 +101,8 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
     record.note = outcome.note;
     record.result = outcome.result.value_or(BidResult::Failed);
     m_hooks.record(record);
+    if (!outcome.rowNote.isEmpty())
+        m_model.setNote(request.item, outcome.rowNote);
     if (m_hooks.saveList)
         m_hooks.saveList();
 }

@@ -1,5 +1,6 @@
 #include "bidding/SnipeScheduler.h"
 
+#include "bidding/SnipeGroups.h"
 #include "common/DateText.h"
 #include "watchlist/WatchListModel.h"
 
@@ -103,6 +104,9 @@ void SnipeScheduler::checkSnipes()
 {
     m_hooks.setBusy(true);
     const QString wonStop = QString::fromLatin1(kWonStopStatus);
+
+    if (!SnipeGroups::standDown(m_model).isEmpty() && m_hooks.saveList)
+        m_hooks.saveList();
 
     if (wonItemPresent() && m_hooks.stopAfterWin()) {
         if (m_hooks.bidStatus() != wonStop && !m_hooks.bidRunning())

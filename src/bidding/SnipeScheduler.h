@@ -2,8 +2,9 @@
 // Decides, on every pass of the two-second tick, whether an armed row (Mybid
 // "S: " and the maximum) has come close enough to its end on the site's clock
 // to start its bid run, and holds all sniping back once an auction is won when
-// the user asked for that. Free of widgets: the window, the site clock and the
-// bid run are reached through hooks.
+// the user asked for that. Armed rows of a snipe group that holds a win go
+// back to watch first (SnipeGroups). Free of widgets: the window, the site
+// clock and the bid run are reached through hooks.
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -58,6 +59,8 @@ public:
         std::function<void(int row)> selectRow;
         // Hand the snipe to its own bid run; it starts after the pass has returned.
         std::function<void(const SnipeStart&)> startRun;
+        // Rows went back to watch (their snipe group holds a win): keep the list on disk now. May be empty.
+        std::function<void()> saveList;
     };
 
     SnipeScheduler(WatchListModel& model, Hooks hooks, const QLocale& locale = QLocale());

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -69,6 +70,13 @@ WatchListView::WatchListView(QWidget* parent)
         if (logicalIndex != columnIndex(Column::Title) && isVisible())
             fitTitleColumn();
     });
+    // The header's own menu shows and hides the columns the user may hide.
+    header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = makeColumnMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(header()->viewport()->mapToGlobal(at));
+    });
     connect(header(), &QHeaderView::sectionClicked, this, [this](int logicalIndex) {
         emit headerClicked(logicalIndex + 1);
         // The header turns its arrow on a click by itself, even when the
@@ -122,20 +130,24 @@ QStringList WatchListView::widestSamples(int column)
     }
 }
 
-QList<int> WatchListView::defaultColumnWidths() const
+int WatchListView::naturalWidth(int column) const
 {
     // Room the item delegate keeps around a cell's text, plus a little air.
     const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
-    QList<int> widths;
-    for (int c = 0; c < kColumnCount; ++c) {
-        int width = quillet::columnWidth(c);
-        if (width > 0) {
-            for (const QString& sample : widestSamples(c))
-                width = qMax(width, fontMetrics().horizontalAdvance(sample) + textMargin);
-            width = qMax(width, header()->sectionSizeHint(c));
-        }
-        widths.append(width);
+    int width = quillet::columnWidth(column);
+    if (width > 0) {
+        for (const QString& sample : widestSamples(column))
+            width = qMax(width, fontMetrics().horizontalAdvance(sample) + textMargin);
+        width = qMax(width, header()->sectionSizeHint(column));
     }
+    return width;
+}
+
+QList<int> WatchListView::defaultColumnWidths() const
+{
+    QList<int> widths;
+    for (int c = 0; c < kColumnCount; ++c)
+        widths.append(columnHideable(c) ? 0 : naturalWidth(c));
     return widths;
 }
 
@@ -158,13 +170,40 @@ void WatchListView::setColumnWidths(const QList<int>& widths)
         return;
     for (int c = 0; c < kColumnCount; ++c) {
         // The two data columns are never shown, whatever was kept.
-        const bool hidden = quillet::columnWidth(c) == 0;
+        const bool hidden = quillet::columnWidth(c) == 0 || (columnHideable(c) && widths.at(c) == 0);
         setColumnHidden(c, hidden);
         if (!hidden)
             header()->resizeSection(c, qMax(widths.at(c), header()->minimumSectionSize()));
     }
     if (isVisible())
         fitTitleColumn();
+}
+
+void WatchListView::setColumnShown(int column, bool shown)
+{
+    if (column < 0 || column >= kColumnCount || !columnHideable(column) || isColumnHidden(column) != shown)
+        return;
+    setColumnHidden(column, !shown);
+    if (shown)
+        header()->resizeSection(column, naturalWidth(column));
+    if (isVisible())
+        fitTitleColumn();
+}
+
+QMenu* WatchListView::makeColumnMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("columnMenu"));
+    for (int c = 0; c < kColumnCount; ++c) {
+        if (!columnHideable(c))
+            continue;
+        QAction* action = menu->addAction(headerText(c));
+        action->setObjectName(QStringLiteral("showColumn") + headerText(c));
+        action->setCheckable(true);
+        action->setChecked(!isColumnHidden(c));
+        connect(action, &QAction::toggled, this, [this, c](bool on) { setColumnShown(c, on); });
+    }
+    return menu;
 }
 
 int WatchListView::fullWidthHint() const

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTreeView>
 
+class QMenu;
+
 namespace quillet {
 
 class WatchListView final : public QTreeView {
@@ -22,23 +24,32 @@ public:
     // time left.
     static QStringList widestSamples(int column);
     // Each column's default width: its classic width, widened where the font
-    // needs more room for the column's widest sample or its header.
+    // needs more room for the column's widest sample or its header; 0 for a
+    // column hidden until the user shows it.
     QList<int> defaultColumnWidths() const;
     // One width per column (hidden columns give 0); setColumnWidths ignores a
-    // list of another length and keeps the two data columns hidden.
+    // list of another length, keeps the two data columns hidden and hides a
+    // column the user may hide when its width is 0.
     QList<int> columnWidths() const;
     void setColumnWidths(const QList<int>& widths);
+    // Shows or hides a column the user may hide ("Group"); other columns stay as they are.
+    void setColumnShown(int column, bool shown);
+    // The header's menu `columnMenu`: one checked entry per column the user
+    // may show or hide. Owned by the caller.
+    QMenu* makeColumnMenu(QWidget* parent);
     // Width the list needs to show every column without scrolling sideways.
     int fullWidthHint() const;
 
 signals:
     void openItemRequested();
     void deleteKeyPressed();
-    // 1-based header position, 1 = "Item #" ... 11 = "High Bidder".
+    // 1-based header position, 1 = "Item #" ... 11 = "High Bidder", 12 = "Group".
     void headerClicked(int position);
 
 private:
     void applyColumnWidths();
+    // The width a shown column starts with.
+    int naturalWidth(int column) const;
     void showSortIndicator();
     void fitTitleColumn();
 

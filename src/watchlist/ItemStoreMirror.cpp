@@ -11,10 +11,13 @@ namespace quillet {
 
 namespace {
 
-constexpr std::array<Column, 6> kStoredColumns
-    = { Column::Item, Column::Title, Column::Bids, Column::Price, Column::MyMaxBid, Column::EndTime };
-const std::array<QString, 6> kValueNames = { QStringLiteral("Item"), QStringLiteral("Title"), QStringLiteral("Bids"),
-    QStringLiteral("Price"), QStringLiteral("Mybid"), QStringLiteral("Endtime") };
+// The six values every item has, then "Group", which only a row with a group
+// has: an older store without it reads as rows without groups.
+constexpr size_t kRequiredValues = 6;
+constexpr std::array<Column, 7> kStoredColumns
+    = { Column::Item, Column::Title, Column::Bids, Column::Price, Column::MyMaxBid, Column::EndTime, Column::Group };
+const std::array<QString, 7> kValueNames = { QStringLiteral("Item"), QStringLiteral("Title"), QStringLiteral("Bids"),
+    QStringLiteral("Price"), QStringLiteral("Mybid"), QStringLiteral("Endtime"), QStringLiteral("Group") };
 
 bool isText(const SettingsStore::Value& value)
 {
@@ -46,7 +49,7 @@ void ItemStoreMirror::readStore(QList<WatchRow>* rows, const QLocale& locale)
         rows->reserve(subkeys.size());
     for (const SettingsStore::Subkey& key : subkeys) {
         StoredItem item { key.name, {}, !key.hasSubkeys };
-        std::array<bool, 6> found {};
+        std::array<bool, kValueNames.size()> found {};
         for (const SettingsStore::Value& value : key.values) {
             const auto named = std::find_if(kValueNames.begin(), kValueNames.end(),
                 [&](const QString& name) { return name.compare(value.name, Qt::CaseInsensitive) == 0; });
@@ -59,7 +62,8 @@ void ItemStoreMirror::readStore(QList<WatchRow>* rows, const QLocale& locale)
                 found[i] = true;
             }
         }
-        item.exact = item.exact && std::all_of(found.begin(), found.end(), [](bool f) { return f; });
+        item.exact
+            = item.exact && std::all_of(found.begin(), found.begin() + kRequiredValues, [](bool f) { return f; });
 
         if (rows) {
             WatchRow row;
@@ -132,20 +136,33 @@ bool ItemStoreMirror::save(const WatchListModel& model)
         const QString& name = names.at(it.value());
         StoredItem& stored = m_items[it.key()];
         StoredValues values;
-        QList<std::pair<QString, QString>> writes;
-        for (size_t i = 0; i < values.size(); ++i) {
+        for (size_t i = 0; i < values.size(); ++i)
             values[i] = row[kStoredColumns[i]];
-            if (!stored.exact || stored.values[i] != values[i])
-                writes.append({ kValueNames[i], values[i] });
+        // On a key written whole, no group means no "Group" value; a group
+        // taken away from a stored one leaves it empty.
+        const auto wholeWrites = [&values] {
+            QList<std::pair<QString, QString>> all;
+            for (size_t i = 0; i < values.size(); ++i) {
+                if (i < kRequiredValues || !values[i].isEmpty())
+                    all.append({ kValueNames[i], values[i] });
+            }
+            return all;
+        };
+        QList<std::pair<QString, QString>> writes;
+        if (!stored.exact) {
+            writes = wholeWrites();
+        } else {
+            for (size_t i = 0; i < values.size(); ++i) {
+                if (stored.values[i] != values[i])
+                    writes.append({ kValueNames[i], values[i] });
+            }
         }
         if (writes.isEmpty() && stored.keyName == name)
             continue;
-        // A key that holds more than the six values, or under another spelling, is made anew.
+        // A key that holds more than its values, or under another spelling, is made anew.
         if (!stored.keyName.isEmpty() && (!stored.exact || stored.keyName != name)) {
             ok = deleteTree(Keys::item(stored.keyName));
-            writes.clear();
-            for (size_t i = 0; i < values.size(); ++i)
-                writes.append({ kValueNames[i], values[i] });
+            writes = wholeWrites();
         }
         ok = ok && m_store.writeTexts(Keys::item(name), writes);
         stored = { name, values, true };

@@ -32,13 +32,15 @@ public:
     bool save(const WatchListModel& model);
 
 private:
-    // Item, Title, Bids, Price, Mybid, Endtime, as stored.
-    using StoredValues = std::array<QString, 6>;
+    // Item, Title, Bids, Price, Mybid, Endtime and Group, as stored (a
+    // missing Group as empty).
+    using StoredValues = std::array<QString, 7>;
     struct StoredItem {
         QString keyName; // as the store spells it
         StoredValues values;
-        // Exactly the six text values under this very name, nothing more:
-        // writing what differs makes the key what a whole write would.
+        // Exactly the six text values and perhaps a Group, under this very
+        // name, nothing more: writing what differs makes the key what a whole
+        // write would.
         bool exact = false;
     };
 

@@ -21,7 +21,9 @@ constexpr int kMaxColumnWidth = 10000;
 QList<int> widthsFrom(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != kColumnCount)
+    // A layout kept before the "Group" column existed: that column stays hidden.
+    const bool beforeGroups = parts.size() == columnIndex(Column::Group);
+    if (parts.size() != kColumnCount && !beforeGroups)
         return {};
     QList<int> widths;
     for (const QString& part : parts) {
@@ -31,6 +33,8 @@ QList<int> widthsFrom(const QString& text)
             return {};
         widths.append(width);
     }
+    if (beforeGroups)
+        widths.append(0);
     return widths;
 }
 

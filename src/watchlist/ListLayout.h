@@ -11,7 +11,8 @@ namespace quillet {
 class SettingsStore;
 
 struct ListLayout {
-    // One width in pixels per column; empty when none is kept (the defaults apply).
+    // One width in pixels per column; empty when none is kept (the defaults
+    // apply). A column the user hid has width 0.
     QList<int> columnWidths;
     // The header column the list is sorted by, and the direction. A new list
     // starts ascending by item number.

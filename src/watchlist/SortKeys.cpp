@@ -1,5 +1,6 @@
 #include "watchlist/SortKeys.h"
 
+#include "watchlist/GroupName.h"
 #include "watchlist/WatchRow.h"
 
 namespace quillet {
@@ -56,6 +57,9 @@ std::optional<double> amountOf(const QString& text)
 SortKey sortKey(int column, const QString& cell)
 {
     const bool byAmount = column == columnIndex(Column::Bids) || column == columnIndex(Column::Price);
+    // Names of one group stand together however they were typed.
+    if (column == columnIndex(Column::Group))
+        return { std::nullopt, GroupName::key(cell) };
     return { byAmount ? amountOf(cell) : std::nullopt, cell };
 }
 

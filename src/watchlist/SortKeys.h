@@ -13,7 +13,8 @@ std::optional<double> amountOf(const QString& text);
 
 // Negative, zero or positive as a sorts before, with or after b when ascending.
 // "Bids" and "Actual Bid" compare by amount, a cell without one ("?") before
-// any amount; every other column compares its texts, letter case counting.
+// any amount; "Group" compares names as groups do (GroupName::key); every
+// other column compares its texts, letter case counting.
 int compareCells(int column, const QString& a, const QString& b);
 
 // What compareCells compares, taken from a cell once: a sort reads each

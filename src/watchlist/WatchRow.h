@@ -1,6 +1,6 @@
 #pragma once
-// One row of the watch list: the item number and ten text cells. Numbers and
-// dates are held as their text form; columns are addressed by index 0-10.
+// One row of the watch list: the item number and eleven text cells. Numbers and
+// dates are held as their text form; columns are addressed by index 0-11.
 #include "common/DateText.h"
 
 #include <QColor>
@@ -21,9 +21,11 @@ enum class Column : int {
     Color = 8,
     DateOrder = 9,
     HighBidder = 10,
+    // The snipe group the user gave the row: of the rows of one group, one win is enough.
+    Group = 11,
 };
 
-inline constexpr int kColumnCount = 11;
+inline constexpr int kColumnCount = 12;
 
 inline constexpr int columnIndex(Column c)
 {
@@ -33,6 +35,7 @@ inline constexpr int columnIndex(Column c)
 struct ColumnInfo {
     const char* header;
     int width; // pixels at 96 dpi; 0 means the column is never shown
+    bool hiddenAtFirst = false; // hidden until the user shows it from the header's menu
 };
 
 inline constexpr std::array<ColumnInfo, kColumnCount> kColumns { {
@@ -47,6 +50,7 @@ inline constexpr std::array<ColumnInfo, kColumnCount> kColumns { {
     { "Color", 0 },
     { "DateOrder", 0 },
     { "High Bidder", 96 },
+    { "Group", 80, true },
 } };
 
 inline QString headerText(int column)
@@ -56,6 +60,11 @@ inline QString headerText(int column)
 inline int columnWidth(int column)
 {
     return kColumns.at(static_cast<size_t>(column)).width;
+}
+// A column the user may show or hide.
+inline bool columnHideable(int column)
+{
+    return kColumns.at(static_cast<size_t>(column)).hiddenAtFirst;
 }
 
 // Mode prefixes of the MyMaxBid cell: a letter, a colon and a blank, then the amount.

@@ -238,6 +238,52 @@ TEST_F(BidDialogTest, SubmitWritesTheModeToTheSelectedRow)
     }
 }
 
+TEST_F(BidDialogTest, TheGroupTypedIsKeptOnItsRowTrimmedAndShort)
+{
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("groupLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Group:"));
+    ASSERT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("groupBox")), dialog.groupBox());
+    EXPECT_FALSE(dialog.groupBox()->isReadOnly());
+
+    model.setCell(2, Column::Group, QStringLiteral("Lamp"));
+    const QString fortyTwo = QStringLiteral("Graphics card for the old tower PC, any x");
+    const struct {
+        const char* name;
+        int option; // 1 snipe, 3 watch
+        QString typed;
+        QString kept;
+    } cases[] = {
+        { "snipe with a group", 1, QStringLiteral("GPU"), QStringLiteral("GPU") },
+        { "blanks around and inside", 1, QStringLiteral("  graphics   card "), QStringLiteral("graphics card") },
+        { "watch keeps a group too", 3, QStringLiteral("gpu"), QStringLiteral("gpu") },
+        { "typing stops at forty characters", 1, fortyTwo + QStringLiteral("yz"), fortyTwo.left(40).trimmed() },
+        { "emptied", 1, QString(), QString() },
+        { "only blanks", 1, QStringLiteral("   "), QString() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(1);
+        QRadioButton* options[] = { dialog.snipeOption(), dialog.bidNowOption(), dialog.watchOption() };
+        options[c.option - 1]->click();
+        dialog.maximumBox()->setText(QStringLiteral("30"));
+        dialog.groupBox()->clear();
+        QTest::keyClicks(dialog.groupBox(), c.typed);
+        QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
+        ASSERT_FALSE(dialog.isVisible());
+        EXPECT_EQ(model.cell(1, Column::Group), c.kept);
+        EXPECT_EQ(model.cell(2, Column::Group), QStringLiteral("Lamp")) << "the other row keeps its own";
+
+        // Opened again, each row shows its own group.
+        open(2);
+        EXPECT_EQ(dialog.groupBox()->text(), QStringLiteral("Lamp"));
+        dialog.reject();
+        open(1);
+        EXPECT_EQ(dialog.groupBox()->text(), c.kept);
+        dialog.reject();
+    }
+}
+
 TEST_F(BidDialogTest, SubmitGoesToTheRowSelectedAtThatMoment)
 {
     open(1);
@@ -255,6 +301,7 @@ TEST_F(BidDialogTest, CancelLeavesTheRowAlone)
     open(2);
     dialog.bidNowOption()->click();
     dialog.maximumBox()->setText(QStringLiteral("99"));
+    dialog.groupBox()->setText(QStringLiteral("GPU"));
     QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);

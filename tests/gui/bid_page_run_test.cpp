@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QSet>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
@@ -88,6 +89,7 @@ protected:
             measured();
         };
         context.snipeAllowed = [this] { return snipeAllowed; };
+        context.groupWon = [this](const QString& item) { return groupWon.contains(item); };
         context.rowMaxBid = [this](const QString& item) -> std::optional<QString> {
             if (!rows.contains(item))
                 return std::nullopt;
@@ -166,6 +168,7 @@ protected:
     std::unique_ptr<BidRunner> runner;
     qint64 leadMs = 0;
     bool snipeAllowed = true;
+    QSet<QString> groupWon; // items another row of whose snipe group is won
     QString password = kPassword;
     QHash<QString, QString> rows; // the rows' "My Max Bid" as the runs see them
     int measurements = 0;
@@ -273,6 +276,35 @@ TEST_F(BidPageRunTest, RunsThatCannotBidEndWithoutSending)
         EXPECT_FALSE(outcome.confirmationSubmitted);
     EXPECT_TRUE(webBids().isEmpty());
     EXPECT_FALSE(requestTargets().join(QLatin1Char('\n')).contains(QStringLiteral("MakeBid&item=") + over));
+}
+
+TEST_F(BidPageRunTest, ASnipeWhoseGroupIsWonDuringItsCountdownSendsNothing)
+{
+    const QString stoodDown = auction(15'000);
+    const QString other = auction(16'000);
+    place(stoodDown, QStringLiteral("40.00"), true);
+    place(other, QStringLiteral("41.00"), true);
+    // Counting down: the group's other auction is won only now.
+    ASSERT_TRUE(waitUntil(
+        [&] { return !statuses.filter(QStringLiteral(" Counting Down: ")).isEmpty() || !outcomes.isEmpty(); }, 30));
+    ASSERT_TRUE(outcomes.isEmpty()) << qPrintable(outcomes.begin()->failure);
+    groupWon.insert(stoodDown);
+    ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 2; }, 40));
+
+    const PlacementOutcome stood = outcomes.value(stoodDown);
+    EXPECT_TRUE(stood.completed);
+    EXPECT_EQ(stood.result, BidResult::Cancelled);
+    EXPECT_EQ(stood.failure, QStringLiteral("Group won"));
+    EXPECT_TRUE(stood.backToWatch);
+    EXPECT_EQ(stood.rowNote, QStringLiteral("Group won"));
+    EXPECT_FALSE(stood.confirmationFound);
+    EXPECT_FALSE(stood.confirmationSubmitted);
+    EXPECT_EQ(bidReceivedMs(stoodDown), -1);
+    // A snipe of another group confirms as usual.
+    const PlacementOutcome confirmed = outcomes.value(other);
+    EXPECT_TRUE(confirmed.confirmationSubmitted) << qPrintable(confirmed.failure);
+    EXPECT_FALSE(confirmed.backToWatch);
+    EXPECT_GT(bidReceivedMs(other), 0);
 }
 
 TEST_F(BidPageRunTest, AbandonedRunSendsNothingMore)

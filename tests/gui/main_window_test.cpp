@@ -431,7 +431,8 @@ TEST_F(MainWindowTest, AtTheDefaultSizeLongNumbersPricesAndEndTimesShowUncut)
     start();
     auto* list = w().listView();
     EXPECT_EQ(w().size(), w().defaultSize());
-    const int classic[] = { 67, 190, 33, 67, 67, 96, 110, 20, 0, 0, 96 };
+    // "Group" is hidden until the user shows it.
+    const int classic[] = { 67, 190, 33, 67, 67, 96, 110, 20, 0, 0, 96, 0 };
     for (int c = 0; c < kColumnCount; ++c) {
         if (classic[c] == 0)
             EXPECT_TRUE(list->isColumnHidden(c)) << c;
@@ -509,6 +510,70 @@ TEST_F(MainWindowTest, TheTitleColumnGivesAndTakesTheRoomSoNoColumnIsLeftOffScre
         columnIndex(Column::HighBidder), list->columnWidth(columnIndex(Column::HighBidder)) + 50);
     EXPECT_EQ(list->columnWidth(columnIndex(Column::Title)), titleBefore - 50);
     EXPECT_LE(columnsRightEdge(*list), list->viewport()->width());
+}
+
+TEST_F(MainWindowTest, TheHeadersMenuShowsAndHidesTheGroupColumnAndTheChoiceIsKept)
+{
+    const int group = columnIndex(Column::Group);
+    start();
+    QApplication::processEvents();
+    auto* list = w().listView();
+    ASSERT_TRUE(list->isColumnHidden(group));
+    EXPECT_EQ(model().headerData(group, Qt::Horizontal).toString(), QStringLiteral("Group"));
+    model().setCell(model().findRowOfItem(QStringLiteral("100")), Column::Group, QStringLiteral("GPU"));
+
+    // A right click on the header opens the menu of the columns one may hide.
+    const auto openMenu = [&]() -> QMenu* {
+        const QPoint at = list->header()->viewport()->rect().center();
+        emit list->header()->customContextMenuRequested(at);
+        QMenu* shown = nullptr;
+        waitUntil(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    auto* menu = qobject_cast<QMenu*>(top);
+                    if (menu && menu->isVisible() && menu->objectName() == QLatin1String("columnMenu"))
+                        shown = menu;
+                }
+                return shown != nullptr;
+            },
+            5);
+        return shown;
+    };
+    for (const bool show : { true, false, true }) {
+        SCOPED_TRACE(show ? "show" : "hide");
+        QMenu* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        QAction* entry = menu->actions().first();
+        EXPECT_EQ(entry->text(), QStringLiteral("Group"));
+        EXPECT_TRUE(entry->isCheckable());
+        EXPECT_EQ(entry->isChecked(), !show);
+        entry->trigger();
+        menu->close();
+        EXPECT_EQ(list->isColumnHidden(group), !show);
+        if (show) {
+            EXPECT_GE(list->columnWidth(group), list->fontMetrics().horizontalAdvance(QStringLiteral("Group")));
+            // Room is made for it: every column still in view.
+            QApplication::processEvents();
+            EXPECT_LE(columnsRightEdge(*list), list->viewport()->width());
+        }
+        // The other columns stay as they were.
+        EXPECT_FALSE(list->isColumnHidden(columnIndex(Column::HighBidder)));
+        EXPECT_TRUE(list->isColumnHidden(columnIndex(Column::Color)));
+    }
+
+    // Shown when the program ends, shown at the next start.
+    const int width = list->columnWidth(group);
+    w().hide();
+    w().close();
+    ASSERT_TRUE(Lifecycle::ending());
+    app.reset();
+    Lifecycle::resetForTests();
+    start();
+    QApplication::processEvents();
+    EXPECT_FALSE(w().listView()->isColumnHidden(group));
+    EXPECT_EQ(w().listView()->columnWidth(group), width);
+    EXPECT_EQ(model().cell(model().findRowOfItem(QStringLiteral("100")), Column::Group), QStringLiteral("GPU"));
 }
 
 TEST_F(MainWindowTest, KeptColumnWidthsWiderThanTheWindowAreFittedWhenItShows)

@@ -385,3 +385,24 @@ TEST(InterruptedRuns, RowsLeftInTheBidModeAreArmedAgainAndNoOther)
         EXPECT_EQ(model.cell(row, Column::MyMaxBid), QString::fromLatin1(cases[row - 1].after))
             << cases[row - 1].before;
 }
+
+TEST_F(BidRunsTest, ASnipeStoodDownForItsGroupGoesBackToWatchWithTheGroupsNote)
+{
+    // A note the row had (the program's record hook writes the result in
+    // words) gives way to the run's own.
+    outcome = PlacementOutcome();
+    outcome.completed = true;
+    outcome.result = BidResult::Cancelled;
+    outcome.failure = QStringLiteral("Group won");
+    outcome.backToWatch = true;
+    outcome.rowNote = QStringLiteral("Group won");
+    duringPlacement = [this] { model.setNote(QStringLiteral("1001"), QStringLiteral("The bid was cancelled")); };
+    run({ QStringLiteral("1001"), QStringLiteral("25"), true, 0 });
+    EXPECT_EQ(cell(QStringLiteral("1001"), Column::MyMaxBid), QStringLiteral("W: 25"));
+    EXPECT_EQ(model.note(QStringLiteral("1001")), QStringLiteral("Group won"));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].result, BidResult::Cancelled);
+    EXPECT_EQ(records[0].failure, QStringLiteral("Group won"));
+    EXPECT_FALSE(records[0].confirmationSubmitted);
+    EXPECT_FALSE(bidRunning);
+}

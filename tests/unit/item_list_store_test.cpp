@@ -25,15 +25,15 @@ using ItemListStore::saveWatchList;
 
 namespace {
 
-// The six stored cells of each row, by item number.
+// The stored cells of each row, by item number.
 using StoredList = std::map<QString, QStringList>;
 
 StoredList stored(const WatchListModel& model)
 {
     StoredList list;
     for (const WatchRow& r : model.rows())
-        list[r.item()]
-            = { r[Column::Title], r[Column::Bids], r[Column::Price], r[Column::MyMaxBid], r[Column::EndTime] };
+        list[r.item()] = { r[Column::Title], r[Column::Bids], r[Column::Price], r[Column::MyMaxBid], r[Column::EndTime],
+            r[Column::Group] };
     return list;
 }
 
@@ -250,6 +250,60 @@ TEST_F(ItemListStoreTest, SavingWritesOnlyTheRowsThatChanged)
         EXPECT_EQ(log.take(), step.written) << step.what;
         EXPECT_EQ(reloaded(), stored(model)) << step.what;
     }
+}
+
+TEST_F(ItemListStoreTest, AGroupIsStoredOnlyWithTheRowsThatHaveOne)
+{
+    // A store written before groups: six values an item.
+    for (const char* item : { "1", "2", "3" }) {
+        const QString key = Keys::item(QString::fromLatin1(item));
+        store->writeText(key, QStringLiteral("Item"), QString::fromLatin1(item));
+        store->writeText(key, QStringLiteral("Title"), QStringLiteral("Lamp"));
+        store->writeText(key, QStringLiteral("Bids"), QStringLiteral("3"));
+        store->writeText(key, QStringLiteral("Price"), QStringLiteral("US $1.00"));
+        store->writeText(key, QStringLiteral("Mybid"), QStringLiteral("S: 9"));
+        store->writeText(key, QStringLiteral("Endtime"), QStringLiteral("?"));
+    }
+    mirror.load(model);
+    ASSERT_EQ(model.rowCount(), 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(model.cell(i, Column::Group), QString()) << i;
+    WriteLog log(path());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QStringList written;
+        int valuesOfItem2;
+    };
+    const Step steps[] = {
+        { "nothing changed: the older layout stays as it is", [] {}, {}, 6 },
+        { "a group given", [&] { model.setCell(2, Column::Group, QStringLiteral("GPU")); }, { "2 Group" }, 7 },
+        { "renamed", [&] { model.setCell(2, Column::Group, QStringLiteral("Graphics card")); }, { "2 Group" }, 7 },
+        { "taken away", [&] { model.setCell(2, Column::Group, QString()); }, { "2 Group" }, 7 },
+        { "an add with a group",
+            [&] {
+                ASSERT_TRUE(addItem(model, mirror, QStringLiteral("777")));
+                model.setCell(model.findRowOfItem(QStringLiteral("777")), Column::Group, QStringLiteral("Lamp"));
+            },
+            { "777 Bids", "777 Endtime", "777 Group", "777 Item", "777 Mybid", "777 Price", "777 Title" }, 7 },
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ASSERT_TRUE(mirror.save(model)) << step.what;
+        EXPECT_EQ(log.take(), step.written) << step.what;
+        EXPECT_EQ(reloaded(), stored(model)) << step.what;
+        EXPECT_EQ(store->regvalues(Keys::item(QStringLiteral("2"))).size(), step.valuesOfItem2) << step.what;
+    }
+    EXPECT_EQ(reloaded().at(QStringLiteral("777")).at(5), QStringLiteral("Lamp"));
+    EXPECT_EQ(store->readText(Keys::item(QStringLiteral("1")), QStringLiteral("Group"), QStringLiteral("none")),
+        QStringLiteral("none"));
+
+    // Written whole (a fresh store), a row without a group has no "Group" value.
+    SettingsStore fresh(env.root() + QStringLiteral("/fresh.db"));
+    ASSERT_TRUE(saveWatchList(model, fresh));
+    EXPECT_EQ(fresh.regvalues(Keys::item(QStringLiteral("2"))).size(), 6);
+    EXPECT_EQ(fresh.readText(Keys::item(QStringLiteral("777")), QStringLiteral("Group")), QStringLiteral("Lamp"));
 }
 
 TEST_F(ItemListStoreTest, ChangesMadeElsewhereBetweenSavesAreUndoneByTheNextSave)

@@ -41,6 +41,7 @@ protected:
         hooks.setBusy = [this](bool on) { busy.append(on); };
         hooks.selectRow = [this](int row) { selected = row; };
         hooks.startRun = [this](const SnipeStart& start) { starts.append(start); };
+        hooks.saveList = [this] { ++saves; };
         scheduler = std::make_unique<SnipeScheduler>(model, std::move(hooks), locale);
     }
 
@@ -81,6 +82,7 @@ protected:
     int selected = 0;
     QList<bool> busy;
     QList<SnipeStart> starts;
+    int saves = 0;
     std::unique_ptr<SnipeScheduler> scheduler;
 };
 
@@ -188,7 +190,7 @@ TEST_F(SchedulerTest, ReadsEndTimesInTheUsersLocale)
     scheduler = std::make_unique<SnipeScheduler>(model,
         SnipeScheduler::Hooks { [] { return 90.0; }, [this] { return clock.now; }, [] {}, [] { return false; },
             [] { return false; }, [] { return QString(); }, [](const QString&) {}, [](bool) {}, [](int) {},
-            [this](const SnipeStart& s) { starts.append(s); } },
+            [this](const SnipeStart& s) { starts.append(s); }, {} },
         locale);
     addRowWithEndtime(
         QStringLiteral("1001"), QStringLiteral("S: 25,50"), DateText::toCellText(clock.now.addSecs(200), locale));
@@ -358,6 +360,44 @@ TEST_F(SchedulerTest, WonRowWithoutTheBoxDoesNotStopSniping)
     scheduler->checkSnipes();
     EXPECT_EQ(starts.size(), 1);
     EXPECT_EQ(status, QStringLiteral(" Bid process Ended "));
+}
+
+TEST_F(SchedulerTest, AWonGroupSendsItsArmedRowsBackToWatchBeforeAnyStarts)
+{
+    for (const bool stop : { false, true }) {
+        SCOPED_TRACE(stop ? "with the stop after a win" : "without the stop after a win");
+        model.clear();
+        starts.clear();
+        saves = 0;
+        stopAfterWin = stop;
+        addRowWithEndtime(QStringLiteral("1001"), QStringLiteral("E: 9"),
+            DateText::toCellText(clock.now.addSecs(-60), locale), QStringLiteral("Ended"), QStringLiteral("65280"));
+        addRow(QStringLiteral("1002"), QStringLiteral("S: 20"), 100); // due now
+        addRow(QStringLiteral("1003"), QStringLiteral("S: 30"), 100);
+        addRow(QStringLiteral("1004"), QStringLiteral("S: 40"), 100);
+        addRow(QStringLiteral("1005"), QStringLiteral("S: 50"), 3000); // far off
+        const QString groups[] = { QStringLiteral("GPU"), QStringLiteral("gpu "), QStringLiteral("Lamp"), QString(),
+            QStringLiteral("Gpu") };
+        for (int i = 1; i <= 5; ++i)
+            model.setCell(i, Column::Group, groups[i - 1]);
+
+        scheduler->checkSnipes();
+        EXPECT_EQ(mybid(2), QStringLiteral("W: 20"));
+        EXPECT_EQ(mybid(5), QStringLiteral("W: 50"));
+        EXPECT_EQ(model.note(QStringLiteral("1002")), QStringLiteral("Group won"));
+        EXPECT_EQ(model.note(QStringLiteral("1005")), QStringLiteral("Group won"));
+        EXPECT_EQ(model.note(QStringLiteral("1003")), QString());
+        EXPECT_EQ(saves, 1);
+        QStringList started;
+        for (const SnipeStart& start : starts)
+            started.append(start.item);
+        // Other groups and rows without one go on as before.
+        EXPECT_EQ(started, stop ? QStringList() : QStringList({ "1003", "1004" }));
+
+        // The next pass has nothing to save.
+        scheduler->checkSnipes();
+        EXPECT_EQ(saves, 1);
+    }
 }
 
 TEST_F(SchedulerTest, WonItemPresentLooksForAGreenRow)

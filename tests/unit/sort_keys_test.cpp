@@ -59,6 +59,11 @@ TEST(SortKeys, CellsCompareByAmountOnlyInTheBidAndPriceColumns)
         { Column::MyMaxBid, "W: 10", "W: 9", -1 },
         { Column::Item, "B", "a", -1 }, // letter case counts
         { Column::DateOrder, "20070115183000", "20061231235959", 1 },
+        // Group names compare as groups do: letter case and outer blanks aside.
+        { Column::Group, "GPU", " gpu ", 0 },
+        { Column::Group, "B", "a", 1 },
+        { Column::Group, "", "a", -1 }, // rows without a group first
+        { Column::Group, "Lamp", "GPU", 1 },
     };
     for (const Case& c : cases) {
         const int result = compareCells(columnIndex(c.column), QString::fromLatin1(c.a), QString::fromLatin1(c.b));

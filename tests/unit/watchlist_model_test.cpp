@@ -70,9 +70,23 @@ TEST_F(WatchListModelTest, EndColumnsSortByDateOrderAndEachClickFlipsTheDirectio
     EXPECT_EQ(items(model), QStringList({ "a", "b", "c", "d" }));
 
     // Outside the header range nothing changes.
-    model.headerClicked(12);
+    model.headerClicked(13);
     model.headerClicked(0);
     EXPECT_EQ(model.sortOrder(), Qt::AscendingOrder);
+}
+
+TEST_F(WatchListModelTest, GroupsSortTogetherHoweverTheirNamesWereTyped)
+{
+    const char* groups[][2] = { { "g1", "lamp" }, { "g2", "GPU" }, { "g3", "" }, { "g4", "gpu " }, { "g5", "Art" } };
+    for (const auto& [item, group] : groups) {
+        WatchRow row = makeRow(QString::fromLatin1(item));
+        row[Column::Group] = QString::fromLatin1(group);
+        model.appendRow(row);
+    }
+    EXPECT_EQ(model.headerData(11, Qt::Horizontal).toString(), QStringLiteral("Group"));
+    model.headerClicked(12); // "Group"
+    EXPECT_EQ(model.sortColumn(), columnIndex(Column::Group));
+    EXPECT_EQ(items(model), QStringList({ "g3", "g5", "g2", "g4", "g1" }));
 }
 
 TEST_F(WatchListModelTest, BidsSortByNumberStablyAndTextColumnsCaseSensitively)

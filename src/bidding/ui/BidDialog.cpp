@@ -1,6 +1,7 @@
 #include "bidding/ui/BidDialog.h"
 
 #include "bidding/MaximumBid.h"
+#include "watchlist/GroupName.h"
 #include "watchlist/WatchListModel.h"
 #include "widgets/AppIcons.h"
 #include "widgets/ReadableText.h"
@@ -53,7 +54,7 @@ BidDialog::BidDialog(WatchListModel& model, std::function<int()> selectedRow, QW
     setObjectName(QStringLiteral("frmBid"));
     setWindowTitle(QStringLiteral(" Bid Options "));
     buildControls();
-    setFixedSize(px(4650), px(5400));
+    setFixedSize(px(4650), px(5850));
 }
 
 void BidDialog::buildControls()
@@ -74,10 +75,14 @@ void BidDialog::buildControls()
     m_maximum = box(this, "Text4", 3105, 2310, 1335, false);
     for (QLabel* l : { current, yours })
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Rows of one group buy one article: the first won stops the others.
+    label(this, "groupLabel", QStringLiteral("Group:"), 135, 2700, px(850));
+    m_group = box(this, "groupBox", 1020, 2670, 3420, false);
+    m_group->setMaxLength(int(GroupName::kMaxLength));
 
     m_frame = new QGroupBox(QStringLiteral("Bid Selection"), this);
     m_frame->setObjectName(QStringLiteral("Frame1"));
-    m_frame->setGeometry(px(135), px(2595), px(4320), px(1170));
+    m_frame->setGeometry(px(135), px(3045), px(4320), px(1170));
     const auto option = [this](const char* name, const QString& text, int top) {
         auto* o = new QRadioButton(text, m_frame);
         o->setObjectName(QString::fromLatin1(name));
@@ -94,21 +99,21 @@ void BidDialog::buildControls()
 
     m_note = new QLabel(QString::fromLatin1(kBidNowNote), this);
     m_note->setObjectName(QStringLiteral("Label5"));
-    m_note->setGeometry(px(165), px(3840), px(4320), 28);
+    m_note->setGeometry(px(165), px(4290), px(4320), 28);
     m_note->setWordWrap(true);
     showTextIn(m_note, QColor(0x80, 0, 0));
     auto* contract = new QLabel(
         QStringLiteral("Your bid is a contract. Place a bid only if you're serious about buying the item."), this);
     contract->setObjectName(QStringLiteral("Label6"));
-    contract->setGeometry(px(150), px(4275), px(4320), 32);
+    contract->setGeometry(px(150), px(4725), px(4320), 32);
     contract->setWordWrap(true);
 
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
-    m_cancel->setGeometry(px(1845), px(4800), px(1200), 25);
+    m_cancel->setGeometry(px(1845), px(5250), px(1200), 25);
     m_submit = new QPushButton(QStringLiteral("Submit"), this);
     m_submit->setObjectName(QStringLiteral("Command1"));
-    m_submit->setGeometry(px(3195), px(4800), px(1200), 25);
+    m_submit->setGeometry(px(3195), px(5250), px(1200), 25);
     m_submit->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_submit, &QPushButton::clicked, this, &BidDialog::submit);
@@ -152,6 +157,7 @@ void BidDialog::fillFromSelectedRow()
     if (mode == QLatin1Char('W'))
         selectOption(m_watch);
     m_maximum->setText(mybid.mid(3));
+    m_group->setText(m_model.cell(row, Column::Group));
 }
 
 void BidDialog::submit()
@@ -175,6 +181,8 @@ void BidDialog::submit()
         m_maximum->selectAll();
         return;
     }
+    m_group->setText(GroupName::cleaned(m_group->text()));
+    m_model.setCell(row, Column::Group, m_group->text());
     if (m_bidNow->isChecked()) {
         m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kBid) + maximum);
         if (bidNow)

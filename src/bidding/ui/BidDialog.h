@@ -1,6 +1,7 @@
 #pragma once
 // The bid options of one watched auction: the maximum and the mode (snipe near
-// the end, bid now, or only watch), written to the selected row's Mybid.
+// the end, bid now, or only watch), written to the selected row's Mybid, and
+// the row's snipe group.
 #include "bidding/BidOutcome.h"
 
 #include <QDialog>
@@ -32,6 +33,7 @@ public:
     QLineEdit* titleBox() const { return m_title; }
     QLineEdit* priceBox() const { return m_price; }
     QLineEdit* maximumBox() const { return m_maximum; }
+    QLineEdit* groupBox() const { return m_group; }
     QRadioButton* snipeOption() const { return m_snipe; }
     QRadioButton* bidNowOption() const { return m_bidNow; }
     QRadioButton* watchOption() const { return m_watch; }
@@ -58,6 +60,7 @@ private:
     QLineEdit* m_title = nullptr;
     QLineEdit* m_price = nullptr;
     QLineEdit* m_maximum = nullptr;
+    QLineEdit* m_group = nullptr;
     QGroupBox* m_frame = nullptr;
     QRadioButton* m_snipe = nullptr;
     QRadioButton* m_bidNow = nullptr;

@@ -2,6 +2,7 @@
 
 #include "bidding/BidJournal.h"
 #include "bidding/BidRuns.h"
+#include "bidding/SnipeGroups.h"
 #include "bidding/SnipeScheduler.h"
 #include "bidding/ui/BidDialog.h"
 #include "bidding/ui/BidRunner.h"
@@ -84,6 +85,7 @@ BiddingController::BiddingController(BiddingSurface surface, WatchListModel& mod
     snipe.startRun = [this](const SnipeStart& start) {
         m_runs->request({ start.item, start.amount, true, start.lateSeconds });
     };
+    snipe.saveList = [this] { emit listChanged(); };
     m_scheduler = std::make_unique<SnipeScheduler>(m_model, std::move(snipe));
 }
 
@@ -115,6 +117,7 @@ void BiddingController::setBrowser(Browser browser, BidRunContext context)
         m_clock.synchronise();
     };
     context.snipeAllowed = [this] { return !(m_surface.stopAfterWin() && m_scheduler->wonItemPresent()); };
+    context.groupWon = [this](const QString& item) { return SnipeGroups::groupWonFor(m_model, item); };
     context.clock = &Clock::system();
     m_runner = std::make_unique<BidRunner>(std::move(context));
     m_runner->showPage = [this](BrowserPage* page) {

@@ -72,7 +72,8 @@ public:
     void addToStateReport(QJsonObject& report) const;
 
 signals:
-    // The list changed (the bid dialog's Submit, a run's end): it is to be saved now.
+    // The list changed (the bid dialog's Submit, a run's end, rows of a won snipe group
+    // back to watch): it is to be saved now.
     void listChanged();
     // A run has ended and its line is in the bid journal.
     void bidRecorded();

@@ -3,6 +3,7 @@
 #include "bidding/BidAddresses.h"
 #include "bidding/BidResult.h"
 #include "bidding/SignInGate.h"
+#include "bidding/SnipeGroups.h"
 #include "bidding/ui/SignInForm.h"
 #include "common/Lifecycle.h"
 #include "common/Windows1252.h"
@@ -433,6 +434,11 @@ void PageBidRun::confirm()
         missed(QStringLiteral("a watched auction has been won: sniping is stopped"), BidResult::Cancelled);
         return;
     }
+    // Another auction of the group may have ended won seconds ago.
+    if (m_request.sniping && m_context.groupWon && m_context.groupWon(m_request.item)) {
+        standDownForGroup();
+        return;
+    }
     // The user may have taken the bid back or changed it up to this instant.
     if (!followTheRow())
         return;
@@ -558,6 +564,19 @@ void PageBidRun::cancel(const QString& why)
     outcome.result = BidResult::Cancelled;
     outcome.failure = why;
     outcome.status = QStringLiteral(" Bid cancelled ");
+    finish(outcome);
+}
+
+// Nothing is sent: the row goes back to watch, as the group's armed rows did.
+void PageBidRun::standDownForGroup()
+{
+    PlacementOutcome outcome;
+    outcome.completed = true;
+    outcome.result = BidResult::Cancelled;
+    outcome.failure = QString::fromLatin1(SnipeGroups::kGroupWonNote);
+    outcome.status = QStringLiteral(" Bid cancelled: Group won ");
+    outcome.backToWatch = true;
+    outcome.rowNote = outcome.failure;
     finish(outcome);
 }
 

@@ -44,6 +44,8 @@ struct BidRunContext {
     std::function<std::optional<QString>(const QString& item)> rowMaxBid;
     // False once a won auction stops sniping ("Don't Snipe after first Win.").
     std::function<bool()> snipeAllowed;
+    // Another row of the item's snipe group is won.
+    std::function<bool(const QString& item)> groupWon;
     BrowserPage::NavigationGuard guard;
     SignInGate* gate = nullptr;
     const Clock* clock = nullptr;
@@ -118,6 +120,7 @@ private:
     void armEndWatch();
     bool followTheRow();
     void cancel(const QString& why);
+    void standDownForGroup();
     void auctionEnded();
     void missed(const QString& why, BidResult result = BidResult::Missed);
     void fail(const QString& why, BidResult result = BidResult::Failed);
