@@ -5,7 +5,11 @@
 //    SaveUnchanged: the exit after nothing changed (the program's own mirror).
 //  - AddOneRow: one add by number, as the button does it (sorted place, saved).
 //  - ColourTick: the colouring timer's pass over every row, at the sizes
-//    around the old 4,096-entry cache too; HeaderClick: a sort by end time.
+//    around the old 4,096-entry cache too; TwoSecondTick: the other timer's
+//    passes over every row; HeaderClick: a sort by end time.
+#include "bidding/SnipeScheduler.h"
+#include "retrieval/PendingRows.h"
+#include "retrieval/RetrySchedule.h"
 #include "store/SettingsStore.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/ItemListStore.h"
@@ -142,6 +146,42 @@ void BM_ColourTick(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ColourTick)->Arg(50)->Arg(1000)->Arg(4096)->Arg(4098)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// What the two-second tick does to the whole list besides reading a row: the
+// rows whose final page is due, the next row due, and the snipe check (every
+// fourth row armed, none due), on a list whose every row has been read.
+void BM_TwoSecondTick(benchmark::State& state)
+{
+    WatchListModel model;
+    QList<WatchRow> list = rows(static_cast<int>(state.range(0)));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        list[i][Column::UpdateState] = QStringLiteral("R");
+        list[i][Column::MyMaxBid] = i % 4 == 0 ? QStringLiteral("S: 20.00") : QStringLiteral("W: 0");
+    }
+    model.setRows(list);
+    const QDateTime siteNow(QDate(2007, 1, 14), QTime(20, 0, 0)); // a day before the first end
+    ReadTimes reads;
+    RetrySchedule retries;
+    SnipeScheduler::Hooks hooks;
+    hooks.leadSeconds = [] { return 90.0; };
+    hooks.siteNow = [siteNow] { return siteNow; };
+    hooks.resynchronise = [] {};
+    hooks.stopAfterWin = [] { return false; };
+    hooks.bidRunning = [] { return false; };
+    hooks.bidStatus = [] { return QString(); };
+    hooks.setBidStatus = [](const QString&) {};
+    hooks.setBusy = [](bool) {};
+    hooks.selectRow = [](int) {};
+    hooks.startRun = [](const SnipeStart&) {};
+    SnipeScheduler snipes(model, hooks);
+    for (auto _ : state) {
+        snipes.checkSnipes();
+        benchmark::DoNotOptimize(markFinalReadsPending(model, reads, siteNow));
+        benchmark::DoNotOptimize(nextDueRow(model, retries));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TwoSecondTick)->Arg(50)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_HeaderClick(benchmark::State& state)
 {
