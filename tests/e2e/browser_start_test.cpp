@@ -38,8 +38,7 @@ struct SnipingProgram {
 })")
                                     .arg(kItem, kTitle, endsAt)
                                     .toUtf8();
-        sim = std::make_unique<SimRun>(
-            QStringList { QStringLiteral("--seed"), writeFile(env.root() + QStringLiteral("/seed.json"), seed) });
+        sim = SimRun::seeded(env.root(), seed);
         if (!sim->started())
             return;
         SettingsStore store(env.storePath());
