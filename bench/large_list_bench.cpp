@@ -11,6 +11,11 @@
 //    whose every row was read since it was stored. For 50, 1,000 and 5,000 rows.
 // Run it under a display (scripts/with-xvfb) for figures of a shown window;
 // without one the program runs offscreen.
+// Measured under Xvfb on a shared 8-core machine, load 1 to 15: Fill hidden
+// 3.2 / 6.0 / 17.8 s, shown 1.7 / 3.7 / 12.4 s for 200 / 1,000 / 5,000 rows
+// (shown took 1.9 times hidden at 1,000 rows before); idle CPU 0.57 / 0.30 /
+// 0.32 % for 50 / 1,000 / 5,000 rows (12.6 to 13.9 % at 5,000 before), with no
+// browser engine process in the tree; exit 53 / 548 / 179 ms (up to 1.1 s).
 #include "QtBenchmarkMain.h"
 
 #include "store/SettingsStore.h"

@@ -11,6 +11,9 @@
 // CPU is in percent of one core, over a minute; PSS in MiB. One iteration
 // takes about 3 min. Run it under a display (scripts/with-xvfb); without one
 // the programs run offscreen.
+// Measured under Xvfb on a shared 8-core machine, load 10 to 13: PSS idle with
+// 50 rows 31.0 MiB (55.4 MiB when the browser engine started with the
+// program), 100.7 MiB during a countdown, 88.4 MiB after the run.
 #include "QtBenchmarkMain.h"
 
 #include "store/KeyLayout.h"
