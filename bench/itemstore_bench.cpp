@@ -5,8 +5,16 @@
 //    SaveUnchanged: the exit after nothing changed (the program's own mirror).
 //  - AddOneRow: one add by number, as the button does it (sorted place, saved).
 //  - ColourTick: the colouring timer's pass over every row, at the sizes
-//    around the old 4,096-entry cache too; HeaderClick: a sort by end time.
+//    around the old 4,096-entry cache too; TwoSecondTick: the other timer's
+//    passes over every row; HeaderClick: a sort by end time.
 //  - TimeLeftTick: the two-second tick counting every read row's time left down.
+// Measured on a shared 8-core machine, load 4 to 12 (medians, 200 / 1,000 /
+// 5,000 rows): AddOneRow 0.20 / 0.96 / 6.2 ms (each save wrote the whole list
+// before: 12 / 63 / 340 ms); SaveAfterRefresh 1.3 / 7.7 / 63 ms; ColourTick at
+// 4,096 / 4,098 rows 0.065 / 0.092 ms (2.9 / 58 ms before).
+#include "bidding/SnipeScheduler.h"
+#include "retrieval/PendingRows.h"
+#include "retrieval/RetrySchedule.h"
 #include "store/SettingsStore.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/ItemListStore.h"
@@ -167,6 +175,42 @@ void BM_TimeLeftTick(benchmark::State& state)
     state.counters["told_per_tick"] = static_cast<double>(told) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TimeLeftTick)->Apply(sizes);
+
+// What the two-second tick does to the whole list besides reading a row: the
+// rows whose final page is due, the next row due, and the snipe check (every
+// fourth row armed, none due), on a list whose every row has been read.
+void BM_TwoSecondTick(benchmark::State& state)
+{
+    WatchListModel model;
+    QList<WatchRow> list = rows(static_cast<int>(state.range(0)));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        list[i][Column::UpdateState] = QStringLiteral("R");
+        list[i][Column::MyMaxBid] = i % 4 == 0 ? QStringLiteral("S: 20.00") : QStringLiteral("W: 0");
+    }
+    model.setRows(list);
+    const QDateTime siteNow(QDate(2007, 1, 14), QTime(20, 0, 0)); // a day before the first end
+    ReadTimes reads;
+    RetrySchedule retries;
+    SnipeScheduler::Hooks hooks;
+    hooks.leadSeconds = [] { return 90.0; };
+    hooks.siteNow = [siteNow] { return siteNow; };
+    hooks.resynchronise = [] {};
+    hooks.stopAfterWin = [] { return false; };
+    hooks.bidRunning = [] { return false; };
+    hooks.bidStatus = [] { return QString(); };
+    hooks.setBidStatus = [](const QString&) {};
+    hooks.setBusy = [](bool) {};
+    hooks.selectRow = [](int) {};
+    hooks.startRun = [](const SnipeStart&) {};
+    SnipeScheduler snipes(model, hooks);
+    for (auto _ : state) {
+        snipes.checkSnipes();
+        benchmark::DoNotOptimize(markFinalReadsPending(model, reads, siteNow));
+        benchmark::DoNotOptimize(nextDueRow(model, retries));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TwoSecondTick)->Arg(50)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_HeaderClick(benchmark::State& state)
 {

@@ -1,5 +1,5 @@
-// The real program on a long watch list, against an in-process simulator that
-// holds the same auctions:
+// The real program on a long watch list, against the simulator (a process of
+// its own, as for the end-to-end tests) holding the same auctions:
 //  - Fill: from starting the program to every row read from its item page,
 //    with the main window shown ("/show") and hidden (in the notification
 //    area), for 200, 1,000 and 5,000 rows. The time is the iteration's;
@@ -11,14 +11,19 @@
 //    whose every row was read since it was stored. For 50, 1,000 and 5,000 rows.
 // Run it under a display (scripts/with-xvfb) for figures of a shown window;
 // without one the program runs offscreen.
+// Measured under Xvfb on a shared 8-core machine, load 1 to 15: Fill hidden
+// 3.2 / 6.0 / 17.8 s, shown 1.7 / 3.7 / 12.4 s for 200 / 1,000 / 5,000 rows
+// (shown took 1.9 times hidden at 1,000 rows before); idle CPU 0.57 / 0.30 /
+// 0.32 % for 50 / 1,000 / 5,000 rows (12.6 to 13.9 % at 5,000 before), with no
+// browser engine process in the tree; exit 53 / 548 / 179 ms (up to 1.1 s).
 #include "QtBenchmarkMain.h"
 
-#include "SeedLoader.h"
-#include "SiteServer.h"
 #include "store/SettingsStore.h"
 #include "support/LongList.h"
 #include "support/ProcessStats.h"
 #include "support/ProgramRun.h"
+#include "support/SimRun.h"
+#include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 
 #include <QDeadlineTimer>
@@ -42,18 +47,16 @@ class ProgramOnList final {
 public:
     ProgramOnList(int rows, bool shown)
         : m_rows(rows)
-        , m_server(m_site)
+        , m_sim(
+              { QStringLiteral("--seed"), writeFile(m_env.root() + QStringLiteral("/seed.json"), longListSeed(rows)) })
     {
-        if (!sitesim::loadSeed(m_site, longListSeed(rows), &m_error))
-            return;
-        const int port = m_server.start(0);
-        if (port < 0) {
+        if (!m_sim.started()) {
             m_error = QStringLiteral("the simulator did not start");
             return;
         }
         {
             SettingsStore store(m_env.storePath());
-            storeLongList(store, rows, QStringLiteral("http://127.0.0.1:%1").arg(port));
+            storeLongList(store, rows, m_sim.base());
         }
         m_timer.start();
         m_program = std::make_unique<ProgramRun>(shown ? QStringList { QStringLiteral("/show") } : QStringList());
@@ -61,7 +64,6 @@ public:
             m_error = QStringLiteral("no running line: ") + m_program->errorOutput();
         m_runningAt = seconds();
     }
-    ~ProgramOnList() { m_server.stop(); }
 
     const QString& error() const { return m_error; }
     // Seconds from the start to the running line.
@@ -70,13 +72,13 @@ public:
 
     // Waits until every row has been read; the seconds since the start, or a
     // negative number when the rows were not all read in time. The site's log
-    // is watched meanwhile, not the program, which a state request would
-    // keep busy.
+    // is watched meanwhile (ten times a second), not the program, which a state
+    // request would keep busy.
     double waitUntilAllRead(std::chrono::seconds limit)
     {
         QDeadlineTimer deadline(limit);
         while (pagesServed() < m_rows && !deadline.hasExpired())
-            QThread::msleep(50);
+            QThread::msleep(100);
         while (!deadline.hasExpired()) {
             if (rowsRead() == m_rows)
                 return seconds();
@@ -88,15 +90,20 @@ public:
 private:
     double seconds() const { return static_cast<double>(m_timer.nsecsElapsed()) / 1e9; }
 
+    // Item pages served so far, each counted once; the log is read from where
+    // the last look ended.
     int pagesServed()
     {
-        std::lock_guard<std::mutex> lock(m_site.mutex);
-        QSet<QString> items;
-        for (const sitesim::RequestLogEntry& entry : m_site.requests.entries()) {
-            if (entry.status == 200 && entry.target.startsWith(itemPagePath()))
-                items.insert(entry.target);
+        const QJsonArray entries = m_sim.get(QStringLiteral("requests?since=%1").arg(m_seenUpTo)).array();
+        for (const QJsonValue& entry : entries) {
+            if (entry[QStringLiteral("status")].toInt() == 0)
+                break; // still being answered: looked at again next time
+            m_seenUpTo = static_cast<qint64>(entry[QStringLiteral("seq")].toDouble());
+            if (entry[QStringLiteral("status")].toInt() == 200
+                && entry[QStringLiteral("target")].toString().startsWith(itemPagePath()))
+                m_served.insert(entry[QStringLiteral("target")].toString());
         }
-        return static_cast<int>(items.size());
+        return static_cast<int>(m_served.size());
     }
 
     int rowsRead()
@@ -109,8 +116,9 @@ private:
 
     int m_rows;
     TempEnvironment m_env;
-    sitesim::Site m_site;
-    sitesim::SiteServer m_server;
+    SimRun m_sim;
+    qint64 m_seenUpTo = 0;
+    QSet<QString> m_served;
     QElapsedTimer m_timer;
     double m_runningAt = 0;
     std::unique_ptr<ProgramRun> m_program;

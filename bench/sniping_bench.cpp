@@ -5,12 +5,15 @@
 //    before the end on the site's clock). Reported: how far each confirmation
 //    landed from that moment on the site's own clock (median, worst).
 //  - alongside, for one of the snipers: CPU of all its processes (the program
-//    and its browser engine's) over its countdown, and their PSS during it;
-//    and for a sixth program watching 50 rows and doing nothing else: CPU over
-//    a minute once the rows are read, and PSS.
+//    and its browser engine's) over its countdown, and their PSS during it
+//    and once its run has ended (the engine stays); and for a sixth program watching 50 rows and doing nothing else:
+//    CPU over a minute once the rows are read, and PSS (no bid yet: no engine).
 // CPU is in percent of one core, over a minute; PSS in MiB. One iteration
 // takes about 3 min. Run it under a display (scripts/with-xvfb); without one
 // the programs run offscreen.
+// Measured under Xvfb on a shared 8-core machine, load 10 to 13: PSS idle with
+// 50 rows 31.0 MiB (55.4 MiB when the browser engine started with the
+// program), 100.7 MiB during a countdown, 88.4 MiB after the run.
 #include "QtBenchmarkMain.h"
 
 #include "store/KeyLayout.h"
@@ -52,8 +55,7 @@ QString siteTimeIn(int seconds)
 struct Program {
     Program(const QByteArray& seed, const std::function<void(SettingsStore&)>& setUp)
     {
-        sim = std::make_unique<SimRun>(
-            QStringList { QStringLiteral("--seed"), writeFile(env.root() + QStringLiteral("/seed.json"), seed) });
+        sim = SimRun::seeded(env.root(), seed);
         if (!sim->started())
             return;
         {
@@ -126,6 +128,7 @@ void BM_SnipeTiming(benchmark::State& state)
         CpuWindow idleCpu;
         double idleCpuPercent = -1;
         double idlePss = -1;
+        double afterBidPss = -1;
         std::vector<bool> done(kSnipers, false);
         QElapsedTimer limit;
         limit.start();
@@ -167,6 +170,9 @@ void BM_SnipeTiming(benchmark::State& state)
                 if (!done[i])
                     done[i] = firstRow(programs[i]->run->report())[QStringLiteral("My Max Bid")].toString().startsWith(
                         QLatin1String("E: "));
+                // The engine stays once started: its share after the run has ended.
+                if (i == 0 && done[i] && afterBidPss < 0)
+                    afterBidPss = pssMiB(processTree(static_cast<int>(watched.run->pid())));
                 all = all && done[i];
             }
             if (all && idleCpuPercent >= 0 && countdownCpuPercent != -1)
@@ -198,6 +204,7 @@ void BM_SnipeTiming(benchmark::State& state)
         state.counters["worst_error_ms"] = *std::max_element(magnitudes.begin(), magnitudes.end());
         state.counters["countdown_cpu_pct"] = countdownCpuPercent;
         state.counters["run_pss_mib"] = runPss;
+        state.counters["after_bid_pss_mib"] = afterBidPss;
         state.counters["idle50_cpu_pct"] = idleCpuPercent;
         state.counters["idle50_pss_mib"] = idlePss;
         for (double e : errors)

@@ -7,6 +7,10 @@
 // One warm-up launch first (the first one in a fresh folder creates files),
 // then each iteration is one launch, ended with SIGTERM and waited for. Besides
 // the mean, the median, the fastest and the slowest launch are reported.
+// Measured under Xvfb on a shared 8-core machine, load 11 to 15: medians
+// 712 / 624 / 885 / 1,221 ms for 0 / 200 / 1,000 / 5,000 rows against 893 ms
+// for the bare program (before, start-up waited for the first reading of
+// every row: 30 s with 5,000 rows).
 #include "QtBenchmarkMain.h"
 
 #include "SeedLoader.h"

@@ -11,31 +11,6 @@
 
 namespace quillet::bench {
 
-std::vector<int> processTree(int root)
-{
-    std::vector<int> tree { root };
-    bool grew = true;
-    while (grew) {
-        grew = false;
-        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            bool number = false;
-            const int pid = entry.toInt(&number);
-            if (!number || std::find(tree.begin(), tree.end(), pid) != tree.end())
-                continue;
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray text = stat.readAll();
-            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && std::find(tree.begin(), tree.end(), fields[1].toInt()) != tree.end()) {
-                tree.push_back(pid);
-                grew = true;
-            }
-        }
-    }
-    return tree;
-}
-
 double cpuSeconds(const std::vector<int>& tree)
 {
     double ticks = 0;

@@ -1,13 +1,14 @@
 #pragma once
 // Measures of the program's processes for the benchmarks that run it: its
 // process tree, their CPU time and their proportional memory (PSS), from /proc.
+#include "support/ProcessTree.h"
+
 #include <QElapsedTimer>
 #include <vector>
 
 namespace quillet::bench {
 
-// The process and every process below it.
-std::vector<int> processTree(int root);
+using quillet::test::processTree;
 // CPU seconds (user + system) used so far by the processes of the tree.
 double cpuSeconds(const std::vector<int>& tree);
 // PSS of the processes of the tree, in MiB.

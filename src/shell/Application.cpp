@@ -11,8 +11,7 @@
 #include "bidding/ui/BiddingController.h"
 #include "bidding/ui/BrowserForBidding.h"
 #include "bidding/ui/SignInRenewal.h"
-#include "browser/ui/BrowserCookieMirror.h"
-#include "browser/ui/BrowserProfile.h"
+#include "browser/ui/BrowserOnDemand.h"
 #include "browser/ui/MiniBrowserWindow.h"
 #include "browser/ui/WebBrowser.h"
 #include "clock/PeriodicResync.h"
@@ -108,19 +107,23 @@ Application::~Application()
     m_bidding.reset();
 }
 
-// Start-up step 9: the browser window exists, hidden, for the whole run. Its
-// cookies feed the downloads' cookie jar, so they share its sign-in.
+// Start-up step 9: the browser and its window start at the first page they
+// must show, hidden unless a run shows them; from then on its cookies feed the
+// downloads' cookie jar, so they share its sign-in.
 void Application::createBrowserWindow()
 {
-    m_browserProfile = createBrowserProfile();
-    m_browserWindow = std::make_unique<MiniBrowserWindow>(*m_browserProfile);
-    // The browser asks before the moves its settings ask about.
-    m_browserWindow->browser().setNavigationGuard(
-        makeNavigationGuard(readBrowserSettings(*m_store), messageBoxAsker(m_browserWindow.get())));
-    m_cookieMirror
-        = std::make_unique<BrowserCookieMirror>(*m_browserProfile->cookieStore(), m_transfers->session().cookieJar());
+    m_browser = std::make_unique<BrowserOnDemand>(m_transfers->session().cookieJar());
+    connect(m_browser.get(), &BrowserOnDemand::started, this, [this](MiniBrowserWindow* window) {
+        // The browser asks before the moves its settings ask about.
+        window->browser().setNavigationGuard(
+            makeNavigationGuard(readBrowserSettings(*m_store), messageBoxAsker(window)));
+        connect(window, &MiniBrowserWindow::abortRequested, this, [this] {
+            if (PageBidRun* shown = m_bidding->runner()->shownRun())
+                shown->abort();
+        });
+    });
     SignInRenewal::Context renewal;
-    renewal.profile = [this]() -> QWebEngineProfile& { return *m_browserProfile; };
+    renewal.profile = [this]() -> QWebEngineProfile& { return m_browser->profile(); };
     renewal.signInBase = [this] { return SiteAddresses(*m_store).signIn(); };
     renewal.userName = [this] { return m_state.userName; };
     renewal.password = [this] { return m_state.password; };
@@ -135,8 +138,8 @@ void Application::createBrowserWindow()
 // themselves are deleted with the application, pages first.
 void Application::closeBrowserWindow()
 {
-    if (m_browserWindow)
-        m_browserWindow->closeForShutdown();
+    if (MiniBrowserWindow* window = m_browser ? m_browser->startedWindow() : nullptr)
+        window->closeForShutdown();
 }
 
 bool Application::start(const QString& commandLine)
@@ -330,18 +333,19 @@ void Application::createBackgroundWork()
         biddingSurface(*w, m_tray.get()), *m_model, m_state, *m_clock, [this] { resynchroniseClock(); });
     connect(m_clock.get(), &SiteClock::synchronised, this, [w] { showPaletteText(w->siteClockLabel()); });
     BidRunContext runs;
-    runs.profile = [this]() -> QWebEngineProfile& { return *m_browserProfile; };
+    runs.profile = [this]() -> QWebEngineProfile& { return m_browser->profile(); };
     runs.session = &m_transfers->session();
     runs.itemPageUrl = [this](const QString& item) { return itemPageUrl(item); };
     runs.bidBase = [this] { return SiteAddresses(*m_store).bid(); };
     runs.userName = [this] { return m_state.userName; };
     runs.password = [this] { return m_state.password; };
-    runs.guard = makeNavigationGuard(readBrowserSettings(*m_store), messageBoxAsker(m_browserWindow.get()));
-    m_bidding->setBrowser(browserForBidding(*m_browserWindow), std::move(runs));
-    connect(m_browserWindow.get(), &MiniBrowserWindow::abortRequested, this, [this] {
-        if (PageBidRun* shown = m_bidding->runner()->shownRun())
-            shown->abort();
-    });
+    // A run's question has the browser window as its owner; the window is
+    // there by then, since the run's page started the browser.
+    runs.guard
+        = makeNavigationGuard(readBrowserSettings(*m_store), [this](NavigationQuestion question, const QUrl& to) {
+              return messageBoxAsker(m_browser->startedWindow())(question, to);
+          });
+    m_bidding->setBrowser(browserForBidding(*m_browser), std::move(runs));
     // A run's sign-in and a renewal never go at the same time.
     m_signInRenewalContext.gate = &m_bidding->runner()->signInGate();
     m_signInRenewal = std::make_unique<SignInRenewal>(m_signInRenewalContext);

@@ -20,8 +20,7 @@ class BidHistoryWindow;
 class SearchWindow;
 class DeferredWork;
 class SignInRenewal;
-class BrowserCookieMirror;
-class MiniBrowserWindow;
+class BrowserOnDemand;
 class BrowserSettingsWarning;
 class SetupDialog;
 class BiddingController;
@@ -62,7 +61,6 @@ public:
     DeferredWork& deferredWork() { return *m_deferredWork; }
     // The mini browser window (hidden until a bid run shows it) and the
     // sign-in renewal; both exist from start-up step 9 on.
-    MiniBrowserWindow& browserWindow() { return *m_browserWindow; }
     SignInRenewal* signInRenewal() { return m_signInRenewal.get(); }
     SettingsStore& store() { return *m_store; }
     // Created on first use; null before.
@@ -136,10 +134,8 @@ private:
     std::unique_ptr<SearchWindow> m_search; // created on first use
     std::unique_ptr<BidHistoryWindow> m_bidHistory; // created on first use
     std::unique_ptr<DeferredWork> m_deferredWork;
-    // Pages go before their profile: the window is declared after it.
-    std::unique_ptr<QWebEngineProfile> m_browserProfile;
-    std::unique_ptr<MiniBrowserWindow> m_browserWindow;
-    std::unique_ptr<BrowserCookieMirror> m_cookieMirror;
+    // Runs and the renewal hold pages of its profile: they go first (destructor).
+    std::unique_ptr<BrowserOnDemand> m_browser;
     std::unique_ptr<SignInRenewal> m_signInRenewal;
     std::unique_ptr<SetupDialog> m_setupDialog;
     std::unique_ptr<BrowserSettingsWarning> m_browserSettingsWarning;

@@ -1,6 +1,7 @@
 #include "SimRun.h"
 
 #include "ProgramRun.h"
+#include "SiteSetup.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -17,7 +18,7 @@ namespace {
 QJsonDocument exchange(const QString& url, const QByteArray& verb, const QByteArray& body)
 {
     QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request { QUrl(url) };
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(10000);
     QNetworkReply* reply = manager.sendCustomRequest(request, verb, body);
@@ -30,6 +31,12 @@ QJsonDocument exchange(const QString& url, const QByteArray& verb, const QByteAr
 }
 
 } // namespace
+
+std::unique_ptr<SimRun> SimRun::seeded(const QString& folder, const QByteArray& seed)
+{
+    return std::make_unique<SimRun>(
+        QStringList { QStringLiteral("--seed"), writeFile(folder + QStringLiteral("/seed.json"), seed) });
+}
 
 SimRun::SimRun(const QStringList& arguments)
 {

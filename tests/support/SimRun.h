@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace quillet::test {
 
@@ -12,6 +13,8 @@ class SimRun final {
 public:
     // Starts quillet-sitesim with the given arguments (port 0 unless given).
     explicit SimRun(const QStringList& arguments = {});
+    // Starts it on a seed (JSON text), written first as seed.json in folder.
+    static std::unique_ptr<SimRun> seeded(const QString& folder, const QByteArray& seed);
     ~SimRun();
     SimRun(const SimRun&) = delete;
     SimRun& operator=(const SimRun&) = delete;
