@@ -72,6 +72,8 @@
 namespace quillet {
 namespace {
 
+constexpr double kBrowserWarmUpSeconds = 60;
+
 const QString kTitle = QStringLiteral("Quillet Sniper");
 
 void message(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon)
@@ -385,6 +387,11 @@ void Application::onTick()
     if (m_bidding)
         m_tray->showTip(trayTip(m_bidding->scheduler().nextSnipe()));
     m_stayAwake->update(m_bidding->runs().count(), m_bidding->scheduler().armedWithin(StayAwake::kLookAheadSeconds));
+    // The browser engine starts a minute before a snipe's run: its start-up,
+    // heavy on the processor, is then over before the run measures the site's
+    // clock and counts down.
+    if (m_bidding->scheduler().armedWithin(kBrowserWarmUpSeconds) > 0)
+        m_browser->profile();
     markFinalReadsPending(*m_model, m_updater->readTimes(), siteNow);
     m_deferredWork->post(QStringLiteral("read pending row"), [this] { readNextPendingRow(); });
 }
