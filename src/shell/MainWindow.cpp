@@ -1,10 +1,10 @@
 #include "shell/MainWindow.h"
 
 #include "common/Contrast.h"
-#include "widgets/AppIcons.h"
-#include "widgets/WindowHelpers.h"
 #include "shell/WatchListView.h"
 #include "watchlist/WatchListModel.h"
+#include "widgets/AppIcons.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,9 +23,15 @@ namespace quillet {
 namespace {
 
 const QStringList kIntervals = {
-    QStringLiteral("30 Sec"), QStringLiteral("1 Min"),  QStringLiteral("2 Min"),
-    QStringLiteral("3 Min"),  QStringLiteral("5 Min"),  QStringLiteral("10 Min"),
-    QStringLiteral("15 Min"), QStringLiteral("30 Min"), QStringLiteral("60 Min"),
+    QStringLiteral("30 Sec"),
+    QStringLiteral("1 Min"),
+    QStringLiteral("2 Min"),
+    QStringLiteral("3 Min"),
+    QStringLiteral("5 Min"),
+    QStringLiteral("10 Min"),
+    QStringLiteral("15 Min"),
+    QStringLiteral("30 Min"),
+    QStringLiteral("60 Min"),
 };
 
 QLabel* statusLabel(const char* name)
@@ -118,11 +124,10 @@ void MainWindow::buildControls()
     auto* updateAllButton = makeToolButton("Command2", QStringLiteral("Update All"), AppIcons::Tool::Update);
     auto* deleteButton = makeToolButton("Command1", QStringLiteral("Delete Selected Item"), AppIcons::Tool::Delete);
     auto* goToItemButton = makeToolButton("cmdGoTo", QStringLiteral("Goto Item Page"), AppIcons::Tool::GoTo);
-    auto* searchButton =
-        makeToolButton("Command4", QStringLiteral("Launch Oltrane Search Agent"), AppIcons::Tool::Search);
-    auto* bidButton =
-        makeToolButton("Command5", QStringLiteral("Snip / Auto Bid / Quick Bid "), AppIcons::Tool::Bid);
-    for (auto* b : {setupButton, updateAllButton, deleteButton, goToItemButton, searchButton, bidButton})
+    auto* searchButton
+        = makeToolButton("Command4", QStringLiteral("Launch Oltrane Search Agent"), AppIcons::Tool::Search);
+    auto* bidButton = makeToolButton("Command5", QStringLiteral("Snip / Auto Bid / Quick Bid "), AppIcons::Tool::Bid);
+    for (auto* b : { setupButton, updateAllButton, deleteButton, goToItemButton, searchButton, bidButton })
         buttons->addWidget(b);
     right->addLayout(buttons);
 
@@ -218,8 +223,7 @@ void MainWindow::buildControls()
     connect(m_stopAfterWin, &QCheckBox::clicked, this, &MainWindow::stopAfterWinClicked);
     connect(m_autoUpdate, &QCheckBox::clicked, this, &MainWindow::autoUpdateClicked);
     connect(m_interval, &QComboBox::activated, this, [this](int) { emit intervalChosen(m_interval->currentText()); });
-    connect(m_list, &WatchListView::openItemRequested, this,
-            [this] { emit openItemRequested(m_list->selectedRow()); });
+    connect(m_list, &WatchListView::openItemRequested, this, [this] { emit openItemRequested(m_list->selectedRow()); });
     connect(m_list, &WatchListView::deleteKeyPressed, this, [this] { emit deleteRequested(true); });
     connect(m_list, &WatchListView::headerClicked, this, &MainWindow::headerClicked);
 }
@@ -241,23 +245,23 @@ void MainWindow::buildMenus()
     QMenu* items = menuBar()->addMenu(QStringLiteral("&Items"));
     items->setObjectName(QStringLiteral("mnuItems"));
     addEntry(items, "Update_Items", QStringLiteral("&Update Items"), [this] { emit updateAllRequested(); });
-    addEntry(items, "ViewItem", QStringLiteral("&View Item"),
-             [this] { emit openItemRequested(m_list->selectedRow()); });
+    addEntry(
+        items, "ViewItem", QStringLiteral("&View Item"), [this] { emit openItemRequested(m_list->selectedRow()); });
     addEntry(items, "DeleteItem", QStringLiteral("&Delete Item"), [this] { emit deleteRequested(false); });
     items->addSeparator();
-    addEntry(items, "BidSnipe", QStringLiteral("&Bid / Snipe"),
-             [this] { emit bidSnipeRequested(m_list->selectedRow()); });
+    addEntry(
+        items, "BidSnipe", QStringLiteral("&Bid / Snipe"), [this] { emit bidSnipeRequested(m_list->selectedRow()); });
     addEntry(items, "Search", QStringLiteral("&Search"), [this] { emit searchRequested(); });
     addEntry(items, "BidHistory", QStringLiteral("Bid &History"), [this] { emit bidHistoryRequested(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     addEntry(help, "OnlineTutorials", QStringLiteral("&Online Tutorials"),
-             [this] { emit helpRequested(QStringLiteral("tutorials")); });
+        [this] { emit helpRequested(QStringLiteral("tutorials")); });
     addEntry(help, "SupportWebsite", QStringLiteral("&Support Website"),
-             [this] { emit helpRequested(QStringLiteral("support")); });
+        [this] { emit helpRequested(QStringLiteral("support")); });
     addEntry(help, "ContactSupport", QStringLiteral("&Contact Support"),
-             [this] { emit helpRequested(QStringLiteral("contact")); });
+        [this] { emit helpRequested(QStringLiteral("contact")); });
 }
 
 QSize MainWindow::defaultSize() const
