@@ -60,11 +60,14 @@ bool SnipeScheduler::wonItemPresent() const
 int SnipeScheduler::armedWithin(double seconds) const
 {
     const double threshold = m_hooks.leadSeconds() + kRunPreparationSeconds;
+    // One reading of the site's clock and the rows' kept end readings: this
+    // runs on every tick, over lists of thousands of rows.
+    const QDateTime now = m_hooks.siteNow();
     int count = 0;
     for (int i = 1; i <= m_model.rowCount(); ++i) {
         if (!armed(i))
             continue;
-        const std::optional<qint64> left = secondsLeft(m_model.cell(i, Column::EndTime), m_hooks.siteNow(), m_locale);
+        const std::optional<qint64> left = secondsLeftTo(m_model.endReading(i, m_locale), now);
         count += left && double(*left) <= threshold + seconds;
     }
     return count;
