@@ -16,6 +16,8 @@
 // (shown took 1.9 times hidden at 1,000 rows before); idle CPU 0.57 / 0.30 /
 // 0.32 % for 50 / 1,000 / 5,000 rows (12.6 to 13.9 % at 5,000 before), with no
 // browser engine process in the tree; exit 53 / 548 / 179 ms (up to 1.1 s).
+// Later, with the tick's further passes: idle 0.25 % at 5,000 rows (load 2.5),
+// exit 166 to 188 ms at 5,000 rows (load 1 to 3).
 #include "QtBenchmarkMain.h"
 
 #include "store/SettingsStore.h"
