@@ -480,14 +480,22 @@ void PageBidRun::confirmationSent(const std::optional<QVariant>& answer)
         m_outcome.confirmationFound = true;
         m_confirmationGone = true;
         break;
-    case 0: // no confirmation form: nothing was sent, the run still ends as usual
+    case 0: { // no confirmation form: nothing was sent, the run still ends as usual
         m_outcome.submittedAt = QDateTime();
         m_stepBound.stop();
         m_outcome.completed = true;
         m_outcome.answerTitle = m_page->title();
-        m_outcome.failure = QStringLiteral("the site showed no bid confirmation form");
+        // The page may say why (too low, ended); what it says of a sent bid cannot hold.
+        const std::optional<BidResult> told = readSiteAnswer(m_outcome.answerTitle, QString());
+        if (told == BidResult::TooLow || told == BidResult::Ended) {
+            m_outcome.result = told;
+            m_outcome.failure = QStringLiteral("the bid page says: ") + m_outcome.answerTitle;
+        } else {
+            m_outcome.failure = QStringLiteral("the site showed no bid confirmation form");
+        }
         finish(m_outcome);
         break;
+    }
     default:
         m_outcome.submittedAt = QDateTime();
         m_outcome.confirmationFound = true;
