@@ -219,6 +219,56 @@ TEST(SingleInstance, ALockWhoseSocketNeverAnswersIsTakenOverWithinABound)
     ::close(held);
 }
 
+// A socket that answers like a running copy but belongs to another user is no
+// copy of ours: the launch does not hand over to it and runs itself.
+TEST(SingleInstance, AnAnswerFromAnotherUsersSocketIsIgnored)
+{
+    if (::getuid() != 0) {
+        std::printf("skipped: only root can answer as another user here\n");
+        return;
+    }
+    TempEnvironment env;
+    const QByteArray lockName = QFile::encodeName(AppPaths::instanceLockFile());
+    const QByteArray socketName = QFile::encodeName(AppPaths::instanceSocket());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int lock = ::open(lockName.constData(), O_RDWR | O_CREAT, 0600);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketName.constData(), sizeof address.sun_path - 1);
+        if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0
+            || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(1);
+        // The socket's owner, as its peers see it, is who listens.
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0 || ::listen(listener, 4) != 0
+            || ::write(ready[1], "r", 1) != 1)
+            ::_exit(1);
+        for (;;) {
+            const int peer = ::accept(listener, nullptr, nullptr);
+            char request[16];
+            if (peer >= 0 && ::read(peer, request, sizeof request) > 0 && ::write(peer, "ok\n", 3) == 3)
+                ::close(peer);
+        }
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+
+    {
+        SingleInstance launch;
+        EXPECT_FALSE(launch.anotherCopyRuns());
+        EXPECT_TRUE(launch.listening());
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+}
+
 // Files another user made in the shared temporary folder, where a running
 // copy's lock and socket would be, stop nothing: they are never looked at.
 TEST(SingleInstance, FilesInTheSharedTemporaryFolderAreNotLookedAt)
