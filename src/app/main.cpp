@@ -2,23 +2,25 @@
 #include "browser/ui/BrowserEngine.h"
 #include "common/AppPaths.h"
 #include "common/Lifecycle.h"
-#include "widgets/AppIcons.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
 #include "shell/UnixSignals.h"
 #include "store/SettingsStore.h"
 #include "upkeep/BrowserSettingsCheck.h"
+#include "widgets/AppIcons.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
-// --help and --version answer on stdout before anything starts.
-bool answeredOnTheSpot(int argc, char** argv)
+// --help and --version answer on stdout before anything starts; an unknown
+// option gets the usage on stderr and status 2. Nothing else is the answer.
+std::optional<int> answeredOnTheSpot(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -31,20 +33,28 @@ bool answeredOnTheSpot(int argc, char** argv)
     case quillet::CommandLineRequest::Version:
         text = quillet::versionText() + QLatin1Char('\n');
         break;
+    case quillet::CommandLineRequest::UnknownOption: {
+        const QByteArray bytes
+            = (QStringLiteral("quillet-sniper: unknown option: %1\n").arg(quillet::unknownOption(arguments))
+                + quillet::usageText() + QStringLiteral("Try 'quillet-sniper --help' for more.\n"))
+                  .toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+        return 2;
+    }
     case quillet::CommandLineRequest::Run:
-        return false;
+        return std::nullopt;
     }
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    return true;
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (answeredOnTheSpot(argc, argv))
-        return 0;
+    if (const std::optional<int> status = answeredOnTheSpot(argc, argv))
+        return *status;
     // A state request or an end request may come as soon as the process exists.
     quillet::UnixSignals::catchEarly();
     // The browser engine reads its flags when the application object is made;
@@ -68,8 +78,12 @@ int main(int argc, char** argv)
     quillet::Application program(std::move(store));
     // start() may already have ended the program (a second copy, or a signal
     // served while start-up waited).
-    if (!program.start(commandLine) || quillet::Lifecycle::ending())
+    if (!program.start(commandLine))
+        return program.startStatus();
+    if (quillet::Lifecycle::ending()) {
+        std::fprintf(stderr, "Quillet Sniper: asked to end while starting; ended.\n");
         return 0;
+    }
     QTimer::singleShot(0, [] {
         std::fprintf(stderr, "Quillet Sniper running (pid %d)\n", static_cast<int>(::getpid()));
         std::fflush(stderr);

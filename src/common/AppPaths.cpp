@@ -1,5 +1,7 @@
 #include "common/AppPaths.h"
 
+#include "common/PrivateFolder.h"
+
 #include <QDir>
 
 #include <unistd.h>
@@ -36,22 +38,22 @@ QString cacheDir()
     return xdgHome("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/Oltrane");
 }
 
-QString runtimeDir()
+QString instanceFolder()
 {
-    const QString value = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!value.isEmpty() && QDir(value).exists())
-        return value;
-    return QDir::tempPath();
+    const QString runtime = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    if (isPrivateFolder(runtime, static_cast<uint>(::getuid())))
+        return runtime;
+    return cacheDir() + QStringLiteral("/instance");
 }
 
 QString instanceLockFile()
 {
-    return runtimeDir() + QStringLiteral("/quillet-sniper-%1.lock").arg(static_cast<qulonglong>(::getuid()));
+    return instanceFolder() + QStringLiteral("/quillet-sniper.lock");
 }
 
 QString instanceSocket()
 {
-    return runtimeDir() + QStringLiteral("/quillet-sniper-%1.socket").arg(static_cast<qulonglong>(::getuid()));
+    return instanceFolder() + QStringLiteral("/quillet-sniper.socket");
 }
 
 } // namespace quillet::AppPaths

@@ -10,9 +10,11 @@ QString storeFile();
 QString dataDir();
 // ${XDG_CACHE_HOME:-~/.cache}/Oltrane
 QString cacheDir();
-// $XDG_RUNTIME_DIR, else the temporary folder.
-QString runtimeDir();
-// The single-instance lock and the channel of the running copy, named per user in runtimeDir().
+// This user's private folder for the single-instance files: $XDG_RUNTIME_DIR
+// when it is this user's own with mode 0700, else cacheDir()/instance (made
+// 0700 when first used; see PrivateFolder). Never a shared temporary folder.
+QString instanceFolder();
+// The single-instance lock and the channel of the running copy, in instanceFolder().
 QString instanceLockFile();
 QString instanceSocket();
 

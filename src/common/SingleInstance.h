@@ -1,33 +1,45 @@
 #pragma once
-// One running copy per user. The first copy takes a per-user lock and answers
-// on a per-user local socket; a later launch finds the lock taken and asks the
-// running copy over that socket to show its main window. Both ends check that
-// the other runs as the same user.
-#include <QLockFile>
+// One running copy per user. The first copy takes the lock in this user's
+// private folder and answers on a local socket beside it; a later launch finds
+// the lock taken and asks the running copy over that socket to show its main
+// window. A lock whose holder is gone, or whose socket nobody answers in time,
+// is taken over. Both ends check that the other runs as the same user.
 #include <QObject>
+#include <QString>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
-
 namespace quillet {
+
+class InstanceLock;
 
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
-    // Takes the lock when it is free and then opens the channel
-    // (AppPaths::instanceLockFile, AppPaths::instanceSocket).
-    explicit SingleInstance(QObject* parent = nullptr);
+    enum class Outcome {
+        First, // this copy runs (it may have taken over from a dead or silent one)
+        HandedOver, // another copy runs and was asked to show its window
+        Unavailable, // neither could be done; problem() says why
+    };
+
+    // Decides which copy runs (AppPaths::instanceFolder). A running copy has
+    // answerTimeoutMs to answer before it counts as gone.
+    explicit SingleInstance(QObject* parent = nullptr, int answerTimeoutMs = kAnswerTimeoutMs);
     ~SingleInstance() override;
 
-    bool anotherCopyRuns() const { return !m_owned; }
+    Outcome outcome() const { return m_outcome; }
+    bool anotherCopyRuns() const { return m_outcome == Outcome::HandedOver; }
+    // Why this copy can neither run nor hand over (Unavailable).
+    QString problem() const { return m_problem; }
+    // This copy took the place of one that held the lock but did not answer.
+    bool tookOver() const { return m_tookOver; }
     // The channel is open for later launches (this copy runs first).
     bool listening() const;
 
     // For a later launch: asks the running copy to show its main window and
     // waits up to timeoutMs for its answer. True when it answered.
-    static bool askRunningCopyToShow(int timeoutMs = 5000);
+    static bool askRunningCopyToShow(int timeoutMs = kAnswerTimeoutMs);
 
+    static constexpr int kAnswerTimeoutMs = 2000;
     // What a later launch sends, and what the running copy answers.
     static constexpr char kShowRequest[] = "show\n";
     static constexpr char kShownAnswer[] = "ok\n";
@@ -37,11 +49,16 @@ signals:
     void showRequested();
 
 private:
-    void serve(QLocalSocket* socket);
+    class Channel;
 
-    std::unique_ptr<QLockFile> m_lock;
-    std::unique_ptr<QLocalServer> m_server;
-    bool m_owned = false;
+    void decide(int answerTimeoutMs);
+    void openChannel();
+
+    std::unique_ptr<InstanceLock> m_lock;
+    std::unique_ptr<Channel> m_channel;
+    Outcome m_outcome = Outcome::Unavailable;
+    QString m_problem;
+    bool m_tookOver = false;
 };
 
 } // namespace quillet

@@ -30,6 +30,7 @@
 #include "shell/BackgroundTransfers.h"
 #include "shell/BiddingSurfaceOf.h"
 #include "shell/MainWindow.h"
+#include "shell/StartRefusal.h"
 #include "shell/StateReport.h"
 #include "shell/TrayIcon.h"
 #include "shell/UnixSignals.h"
@@ -164,11 +165,11 @@ bool Application::start(const QString& commandLine)
     applyInterval(m_mainWindow->intervalBox()->currentText());
     m_state.leadMinutes = leadMinutesFrom(m_prefs.minText);
     m_state.leadSeconds = leadSecondsFrom(m_prefs.secText);
-    // A second copy asks the running one for its main window, then ends
-    // without a message, through the close from the program.
+    // A second copy has asked the running one for its main window; it ends,
+    // saying so, through the close from the program.
     m_instance = std::make_unique<SingleInstance>();
-    if (m_instance->anotherCopyRuns()) {
-        SingleInstance::askRunningCopyToShow();
+    if (const int status = tellInstanceOutcome(*m_instance, m_mainWindow.get()); status >= 0) {
+        m_startStatus = status;
         m_mainWindow->closeFromProgram();
         return false;
     }
@@ -655,8 +656,9 @@ void Application::removeSelected(bool fromKey)
 void Application::addByNumber(const QString& text)
 {
     const QString number = addNumberText(text);
-    if (isBlankItemNumber(number)) {
+    if (!isItemNumber(number)) {
         // Nothing to add; the box keeps what was typed.
+        notAnItemNumberMessage();
         m_mainWindow->addItemBox()->setFocus();
         return;
     }
@@ -673,8 +675,18 @@ void Application::addDroppedText(const QString& text)
         message(m_mainWindow.get(), QString::fromLatin1(kCantDropMessage), kTitle, QMessageBox::NoIcon);
         return;
     }
+    if (!isItemNumber(dropped.number.trimmed())) {
+        notAnItemNumberMessage();
+        return;
+    }
     if (!addItem(*m_model, *m_itemStore, dropped.number, QStringLiteral("?"), QStringLiteral("?")))
         duplicateMessage();
+}
+
+void Application::notAnItemNumberMessage()
+{
+    message(m_mainWindow.get(), QString::fromLatin1(kNotAnItemNumberMessage), QString::fromLatin1(kDuplicateCaption),
+        QMessageBox::Warning);
 }
 
 void Application::duplicateMessage()

@@ -48,6 +48,8 @@ public:
 
     // Runs start-up; false when this copy must end at once (another one runs).
     bool start(const QString& commandLine);
+    // The exit status when start() ended the program (0, or 1 when it cannot run).
+    int startStatus() const { return m_startStatus; }
 
     MainWindow& mainWindow() { return *m_mainWindow; }
     BackgroundTransfers& transfers() { return *m_transfers; }
@@ -97,6 +99,7 @@ private:
     void removeSelected(bool fromKey);
     void addByNumber(const QString& text);
     void addDroppedText(const QString& text);
+    void notAnItemNumberMessage();
     void duplicateMessage();
     void sortOnHeader(int position);
     void createBackgroundWork();
@@ -153,6 +156,7 @@ private:
     bool m_startupDone = false;
     bool m_setupAskPending = false;
     bool m_ended = false;
+    int m_startStatus = 0;
 };
 
 } // namespace quillet

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace quillet {
 
 bool addItem(WatchListModel& model, ItemStoreMirror& store, const QString& itemNumber, const QString& itemTitle,
@@ -20,6 +22,13 @@ bool addItem(WatchListModel& model, ItemStoreMirror& store, const QString& itemN
     model.setKeepSorted(true);
     store.save(model);
     return true;
+}
+
+bool isItemNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 19)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString addNumberText(const QString& typed)

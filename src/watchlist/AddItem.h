@@ -11,6 +11,8 @@ class WatchListModel;
 // Messages the window shows around an add.
 inline constexpr auto kDuplicateMessage = "This item is already on your watch list.";
 inline constexpr auto kDuplicateCaption = "Add Item";
+inline constexpr auto kNotAnItemNumberMessage
+    = "This is not an item number: type the auction's number (1 to 19 digits) or paste its address.";
 
 // False, changing nothing, when the item number is empty or only white space
 // (such a row could never be read from the site), or when a row with exactly
@@ -24,6 +26,9 @@ bool addItem(WatchListModel& model, ItemStoreMirror& store, const QString& itemN
 // blanks removed at both ends, or, for a pasted search-result or item-page
 // address, the number inside it as a drop reads it.
 QString addNumberText(const QString& typed);
+
+// True for a number the site can have: 1 to 19 ASCII digits, nothing else.
+bool isItemNumber(const QString& text);
 
 // True for an item number that names nothing: empty or white space only.
 inline bool isBlankItemNumber(const QString& itemNumber)

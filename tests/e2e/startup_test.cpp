@@ -139,7 +139,11 @@ TEST_F(Startup, ALaterLaunchShowsTheRunningCopysWindowAndEnds)
     ProgramRun second;
     ASSERT_TRUE(second.waitForExit(std::chrono::seconds(20)));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_FALSE(second.errorOutput().contains(QLatin1String("running")));
+    // It says why it ends, and never that it runs.
+    EXPECT_TRUE(second.errorOutput().contains(
+        QLatin1String("Quillet Sniper is already running; its window was shown.\n")))
+        << qPrintable(second.errorOutput());
+    EXPECT_FALSE(second.errorOutput().contains(QLatin1String("Quillet Sniper running")));
     QDeadlineTimer deadline(std::chrono::seconds(20));
     while (!first.report()[QStringLiteral("visible")].toBool() && !deadline.hasExpired())
         QThread::msleep(100);
@@ -173,7 +177,7 @@ TEST_F(Startup, HelpAndVersionAnswerWithoutStartingAnything)
                 QStringLiteral("  bid journal                        ") + fresh.dataHome()
                     + QStringLiteral("/Oltrane/bids.log"),
                 QStringLiteral("  single-instance lock and channel   ") + fresh.runtimeDir()
-                    + QStringLiteral("/quillet-sniper-%1.lock").arg(::getuid()) } },
+                    + QStringLiteral("/quillet-sniper.lock") } },
         { { QStringLiteral("/show"), QStringLiteral("-h") }, { QStringLiteral("Usage: quillet-sniper [/show]") } },
     };
     for (const auto& c : cases) {
@@ -187,6 +191,41 @@ TEST_F(Startup, HelpAndVersionAnswerWithoutStartingAnything)
         for (const QString& line : c.output)
             EXPECT_TRUE(lines.contains(line)) << qPrintable(line) << "\n" << qPrintable(lines.join('\n'));
         EXPECT_TRUE(program.readAllStandardError().isEmpty()) << qPrintable(c.arguments.join(' '));
+    }
+    for (const QString& folder : { fresh.configHome(), fresh.dataHome(), fresh.cacheHome(), fresh.runtimeDir() })
+        EXPECT_TRUE(QDir(folder).isEmpty()) << qPrintable(folder);
+}
+
+// An option the program does not know gets the usage on stderr and status 2;
+// nothing starts (no display is needed, no file or folder is made).
+TEST_F(Startup, AnUnknownOptionGetsTheUsageAndStatusTwo)
+{
+    TempEnvironment fresh;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const struct {
+        QStringList arguments;
+        const char* named;
+    } cases[] = {
+        { { QStringLiteral("--bogus") }, "--bogus" },
+        { { QStringLiteral("-x") }, "-x" },
+        { { QStringLiteral("/show"), QStringLiteral("--verbose") }, "--verbose" },
+        { { QStringLiteral("--help"), QStringLiteral("--bogus") }, "--bogus" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(builtBinary(QStringLiteral("src/quillet-sniper")), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(20000)) << "it started";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 2);
+        const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError()).split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.value(0), QStringLiteral("quillet-sniper: unknown option: ") + QLatin1String(c.named));
+        EXPECT_EQ(lines.value(1), QStringLiteral("Usage: quillet-sniper [/show]"));
+        EXPECT_EQ(lines.value(2), QStringLiteral("       quillet-sniper --help | --version"));
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
     }
     for (const QString& folder : { fresh.configHome(), fresh.dataHome(), fresh.cacheHome(), fresh.runtimeDir() })
         EXPECT_TRUE(QDir(folder).isEmpty()) << qPrintable(folder);

@@ -1,6 +1,7 @@
 // The bid dialog, offscreen: its controls, how it opens on the selected row,
 // the notes, the check of the maximum, and what Submit and Cancel do.
 #include "bidding/ui/BidDialog.h"
+#include "support/EventWait.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QGroupBox>
@@ -10,10 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace quillet;
+using quillet::test::waitUntil;
 
 namespace {
 
@@ -173,19 +174,70 @@ TEST_F(BidDialogTest, MaximumThatIsNoAmountAboveThePriceKeepsTheDialogOpen)
         open(1);
         dialog.snipeOption()->click();
         dialog.maximumBox()->setText(QString::fromLatin1(typed));
-        QString told;
-        QTimer::singleShot(0, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                told = box->text();
-                box->accept();
-            }
-        });
         QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
-        EXPECT_FALSE(told.isEmpty());
+        // Submit has returned with the box up: it is window-modal, not a nested loop.
+        QMessageBox* box = dialog.refusedBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(box->objectName(), QStringLiteral("maximumRefused"));
+        EXPECT_FALSE(box->text().isEmpty());
+        // A second Submit while it shows changes nothing and opens no second box.
+        dialog.submit();
+        EXPECT_EQ(dialog.findChildren<QMessageBox*>().size(), 1);
+        box->accept();
+        EXPECT_TRUE(waitUntil([&] { return dialog.refusedBox() == nullptr; }, 10));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("W: 0"));
+        EXPECT_TRUE(runs.isEmpty());
         dialog.reject();
     }
+}
+
+// Watching keeps an amount for later: one typed is checked as for a snipe; an
+// emptied or untouched box keeps the amount stored.
+TEST_F(BidDialogTest, WatchTakesACheckedAmountOrKeepsTheStoredOne)
+{
+    const struct {
+        const char* typed; // nullptr: the box as the dialog filled it
+        const char* mybid; // nullptr: refused, the row unchanged
+        const char* told;
+    } cases[] = {
+        { "abc", nullptr, "Please type your maximum bid as an amount, such as 12.50." },
+        { "5", nullptr, "Your maximum bid must be at least the starting price of $20.00." },
+        { "-3", nullptr, "Please type your maximum bid as an amount, such as 12.50." },
+        { "", "W: 25", "" },
+        { "   ", "W: 25", "" },
+        { nullptr, "W: 25.00", "" },
+        { "30", "W: 30.00", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "(as filled)");
+        model.setCell(2, Column::MyMaxBid, QStringLiteral("S: 25"));
+        model.setCell(2, Column::UpdateState, QStringLiteral("R"));
+        open(2);
+        QTest::mouseClick(dialog.watchOption(), Qt::LeftButton);
+        ASSERT_TRUE(dialog.watchOption()->isChecked());
+        if (c.typed)
+            dialog.maximumBox()->setText(QString::fromLatin1(c.typed));
+        QTest::mouseClick(dialog.submitButton(), Qt::LeftButton);
+        if (c.mybid) {
+            EXPECT_EQ(dialog.refusedBox(), nullptr);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(model.cell(2, Column::MyMaxBid), QString::fromLatin1(c.mybid));
+            EXPECT_EQ(model.cell(2, Column::UpdateState), QStringLiteral("P"));
+            continue;
+        }
+        ASSERT_NE(dialog.refusedBox(), nullptr);
+        EXPECT_EQ(dialog.refusedBox()->text(), QString::fromLatin1(c.told));
+        dialog.refusedBox()->accept();
+        EXPECT_TRUE(waitUntil([&] { return dialog.refusedBox() == nullptr; }, 10));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(model.cell(2, Column::MyMaxBid), QStringLiteral("S: 25"));
+        EXPECT_EQ(model.cell(2, Column::UpdateState), QStringLiteral("R"));
+        dialog.reject();
+    }
+    EXPECT_TRUE(runs.isEmpty());
 }
 
 TEST_F(BidDialogTest, SubmitWritesTheModeToTheSelectedRow)
@@ -204,7 +256,7 @@ TEST_F(BidDialogTest, SubmitWritesTheModeToTheSelectedRow)
         { "bid now grouped", 2, "1,234.5", "B: 1234.50", "R", true },
         { "bid now at the starting price", 2, "9.50", "B: 9.50", "R", true },
         { "watch", 3, "12", "W: 12.00", "P", false },
-        { "watch without an amount", 3, "abc", "W: abc", "P", false },
+        { "watch with the box emptied", 3, "", "W: 0", "P", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -339,7 +339,9 @@ TEST_F(MainWindowTest, AddingByNumberAndByDrop)
     answerer.start();
 
     // Typed or pasted text, added by the button or by Enter in the box: what
-    // lands on the list, and what the box holds afterwards.
+    // lands on the list, what the box holds afterwards, and what is told.
+    const QString refusal = QStringLiteral(
+        "Add Item|This is not an item number: type the auction's number (1 to 19 digits) or paste its address.");
     struct Case {
         const char* typed;
         bool enter;
@@ -350,8 +352,13 @@ TEST_F(MainWindowTest, AddingByNumberAndByDrop)
         { "", false, nullptr, "" },
         { "   ", true, nullptr, "   " },
         { " \t ", false, nullptr, " \t " },
+        { "abc", false, nullptr, "abc" },
+        { "hello", true, nullptr, "hello" },
+        { "12 34", false, nullptr, "12 34" },
+        { "-5", false, nullptr, "-5" },
+        { "12345678901234567890", false, nullptr, "12345678901234567890" },
         { "  4711  ", false, "4711", "" },
-        { "abc", false, "abc", "" },
+        { "1234567890123456789", false, "1234567890123456789", "" },
         { "4712", true, "4712", "" },
         { "http://cgi.ebay.com/aw-cgi/eBayISAPI.dll?ViewItem&item=4713&ssPageName=ADME:B", true, "4713", "" },
         { " http://cgi.ebay.com/Blue-Vase_W0QQitemZ4714QQcategoryZ1QQcmdZViewItem", false, "4714", "" },
@@ -359,6 +366,7 @@ TEST_F(MainWindowTest, AddingByNumberAndByDrop)
     for (const Case& c : cases) {
         const int rowsBefore = model().rowCount();
         const QStringList storedBefore = storedItems();
+        const qsizetype toldBefore = seen.size();
         w().addItemBox()->setText(QString::fromLatin1(c.typed));
         if (c.enter)
             QTest::keyClick(w().addItemBox(), Qt::Key_Return);
@@ -368,13 +376,16 @@ TEST_F(MainWindowTest, AddingByNumberAndByDrop)
             EXPECT_EQ(model().rowCount(), rowsBefore + 1) << c.typed;
             EXPECT_GT(model().findRowOfItem(QString::fromLatin1(c.added)), 0) << c.typed;
             EXPECT_TRUE(storedItems().contains(QString::fromLatin1(c.added))) << c.typed;
+            EXPECT_EQ(seen.size(), toldBefore) << c.typed;
         } else {
             EXPECT_EQ(model().rowCount(), rowsBefore) << '"' << c.typed << '"';
             EXPECT_EQ(storedItems(), storedBefore) << '"' << c.typed << '"';
+            ASSERT_EQ(seen.size(), toldBefore + 1) << '"' << c.typed << '"';
+            EXPECT_EQ(seen.last(), refusal);
         }
         EXPECT_EQ(w().addItemBox()->text(), QString::fromLatin1(c.boxAfter)) << '"' << c.typed << '"';
     }
-    EXPECT_TRUE(seen.isEmpty()) << qPrintable(seen.join(QLatin1Char('\n')));
+    seen.clear();
 
     // A duplicate is told, and the box keeps the number so the user sees which.
     w().addItemBox()->setText(QStringLiteral("4711"));
@@ -393,6 +404,13 @@ TEST_F(MainWindowTest, AddingByNumberAndByDrop)
     EXPECT_GT(model().findRowOfItem(QStringLiteral("555")), 0);
     drop(QStringLiteral("just some words"));
     ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen.last(), QStringLiteral("Quillet Sniper|Can't Drop the item"));
+    // A link with words where the number belongs is no item.
+    drop(QStringLiteral("http://cgi.ebay.com/Blue-Vase_W0QQitemZhelloQQcategoryZ1"));
+    EXPECT_EQ(model().findRowOfItem(QStringLiteral("hello")), 0);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.last(), refusal);
+    seen.removeLast();
     EXPECT_EQ(seen.last(), QStringLiteral("Quillet Sniper|Can't Drop the item"));
     // A link with nothing where the number belongs adds no blank row.
     const int rowsBefore = model().rowCount();

@@ -145,6 +145,20 @@ void BidDialog::showEvent(QShowEvent* event)
     m_maximum->selectAll();
 }
 
+void BidDialog::showRefusedMaximum(const QString& problem)
+{
+    // Window-modal: the program's other windows and timers go on while it shows.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillet Sniper"), problem, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("maximumRefused"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::finished, this, [this] {
+        m_maximum->setFocus(Qt::OtherFocusReason);
+        m_maximum->selectAll();
+    });
+    m_refusedBox = box;
+    box->open();
+}
+
 void BidDialog::fillFromSelectedRow()
 {
     const int row = m_selectedRow();
@@ -167,18 +181,21 @@ void BidDialog::submit()
         accept();
         return;
     }
+    // The refused-maximum box is still open: it is answered first.
+    if (m_refusedBox)
+        return;
     QString maximum = m_maximum->text();
-    // A bid or a snipe needs an amount the site can take; watching needs none.
+    const QString stored = m_model.cell(row, Column::MyMaxBid).mid(3);
+    // Every mode takes an amount the site can take; watching with the box
+    // emptied or untouched keeps the amount stored.
     const MaximumCheck check = checkMaximum(maximum, m_model.cell(row, Column::Price), m_model.cell(row, Column::Bids));
     if (check.amount) {
         maximum = *check.amount;
         m_maximum->setText(maximum);
-    } else if (!m_watch->isChecked()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillet Sniper"), check.problem, QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("maximumRefused"));
-        box.exec();
-        m_maximum->setFocus(Qt::OtherFocusReason);
-        m_maximum->selectAll();
+    } else if (m_watch->isChecked() && (maximum.trimmed().isEmpty() || maximum == stored)) {
+        maximum = stored;
+    } else {
+        showRefusedMaximum(check.problem);
         return;
     }
     m_group->setText(GroupName::cleaned(m_group->text()));

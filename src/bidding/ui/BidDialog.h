@@ -5,6 +5,8 @@
 #include "bidding/BidOutcome.h"
 
 #include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
 #include <functional>
 
 class QGroupBox;
@@ -40,10 +42,13 @@ public:
     QLabel* noteLabel() const { return m_note; }
     QPushButton* submitButton() const { return m_submit; }
     QPushButton* cancelButton() const { return m_cancel; }
+    // The box that tells why the maximum was refused, while it shows.
+    QMessageBox* refusedBox() const { return m_refusedBox; }
 
     // Fills the fields from the selected row (done each time the dialog opens).
     void fillFromSelectedRow();
-    // Applies the chosen mode to the row selected now, then closes.
+    // Applies the chosen mode to the row selected now, then closes. A maximum
+    // that is refused is told in a window-modal box and the dialog stays open.
     void submit();
 
 protected:
@@ -53,6 +58,7 @@ private:
     void buildControls();
     void selectOption(QRadioButton* option);
     void showNoteFor(QRadioButton* option);
+    void showRefusedMaximum(const QString& problem);
 
     WatchListModel& m_model;
     std::function<int()> m_selectedRow;
@@ -68,6 +74,7 @@ private:
     QLabel* m_note = nullptr;
     QPushButton* m_submit = nullptr;
     QPushButton* m_cancel = nullptr;
+    QPointer<QMessageBox> m_refusedBox;
 };
 
 } // namespace quillet
