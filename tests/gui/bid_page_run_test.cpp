@@ -460,3 +460,55 @@ TEST_F(BidPageRunTest, TheRunFollowsItsRowUntilTheConfirmation)
     for (const QJsonValue& bid : webBids())
         EXPECT_EQ(bid[QStringLiteral("amount")].toString(), QStringLiteral("45.00"));
 }
+
+TEST_F(BidPageRunTest, ABidNowFollowsItsRowChangedWhileItsBidPageLoads)
+{
+    const struct {
+        const char* name;
+        const char* item;
+        const char* rowDuringLoad;
+        BidResult result;
+        const char* amountSent; // empty: nothing reaches the site
+    } cases[] = {
+        { "set to watch", "2001", "W: 25.00", BidResult::Cancelled, "" },
+        { "a new maximum", "2002", "B: 30.00", BidResult::HighBidder, "30.00" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = QString::fromLatin1(c.item);
+        // The site holds the bid page two seconds before it answers.
+        const QString bidPage = QStringLiteral("/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&item=") + item;
+        sim->post(QStringLiteral("faults"),
+            QJsonDocument(
+                QJsonObject { { QStringLiteral("match"), bidPage }, { QStringLiteral("mode"), QStringLiteral("hang") },
+                    { QStringLiteral("count"), 1 }, { QStringLiteral("ms"), 2000 } }));
+        place(item, QStringLiteral("25.00"), false);
+        const auto pageHeld = [&] {
+            for (const QJsonValue& r : sim->get(QStringLiteral("requests")).array()) {
+                if (r[QStringLiteral("target")].toString().startsWith(bidPage)
+                    && r[QStringLiteral("status")].toInt() == 0)
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(waitUntil([&] { return pageHeld() || outcomes.contains(item); }, 30));
+        ASSERT_FALSE(outcomes.contains(item)) << qPrintable(outcomes.value(item).failure);
+        rows[item] = QString::fromLatin1(c.rowDuringLoad);
+        ASSERT_TRUE(waitUntil([&] { return outcomes.contains(item); }, 60));
+
+        const PlacementOutcome outcome = outcomes.value(item);
+        EXPECT_EQ(outcome.result, c.result) << qPrintable(outcome.failure);
+        QStringList sent;
+        for (const QJsonValue& bid : webBids()) {
+            if (itemOf(bid.toObject()) == item)
+                sent << bid[QStringLiteral("amount")].toString();
+        }
+        if (*c.amountSent) {
+            EXPECT_TRUE(outcome.confirmationSubmitted);
+            EXPECT_EQ(sent, QStringList { QString::fromLatin1(c.amountSent) });
+        } else {
+            EXPECT_FALSE(outcome.confirmationSubmitted);
+            EXPECT_EQ(sent, QStringList());
+        }
+    }
+}
