@@ -461,6 +461,8 @@ TEST_F(BidPageRunTest, TheRunFollowsItsRowUntilTheConfirmation)
         EXPECT_EQ(bid[QStringLiteral("amount")].toString(), QStringLiteral("45.00"));
 }
 
+// The row is read again at the confirmation itself: a change made while the
+// bid page was still on its way is not lost.
 TEST_F(BidPageRunTest, ABidNowFollowsItsRowChangedWhileItsBidPageLoads)
 {
     const struct {
@@ -483,32 +485,28 @@ TEST_F(BidPageRunTest, ABidNowFollowsItsRowChangedWhileItsBidPageLoads)
                 QJsonObject { { QStringLiteral("match"), bidPage }, { QStringLiteral("mode"), QStringLiteral("hang") },
                     { QStringLiteral("count"), 1 }, { QStringLiteral("ms"), 2000 } }));
         place(item, QStringLiteral("25.00"), false);
-        const auto pageHeld = [&] {
+        // Once the site has the request (and holds it), the user changes the row.
+        const auto pageAsked = [&] {
             for (const QJsonValue& r : sim->get(QStringLiteral("requests")).array()) {
-                if (r[QStringLiteral("target")].toString().startsWith(bidPage)
-                    && r[QStringLiteral("status")].toInt() == 0)
+                if (r[QStringLiteral("target")].toString().startsWith(bidPage))
                     return true;
             }
             return false;
         };
-        ASSERT_TRUE(waitUntil([&] { return pageHeld() || outcomes.contains(item); }, 30));
+        ASSERT_TRUE(waitUntil([&] { return pageAsked() || outcomes.contains(item); }, 30));
         ASSERT_FALSE(outcomes.contains(item)) << qPrintable(outcomes.value(item).failure);
         rows[item] = QString::fromLatin1(c.rowDuringLoad);
         ASSERT_TRUE(waitUntil([&] { return outcomes.contains(item); }, 60));
 
         const PlacementOutcome outcome = outcomes.value(item);
         EXPECT_EQ(outcome.result, c.result) << qPrintable(outcome.failure);
-        QStringList sent;
+        // The amounts that reached the site for this item, blank-separated.
+        QStringList amounts;
         for (const QJsonValue& bid : webBids()) {
             if (itemOf(bid.toObject()) == item)
-                sent << bid[QStringLiteral("amount")].toString();
+                amounts << bid[QStringLiteral("amount")].toString();
         }
-        if (*c.amountSent) {
-            EXPECT_TRUE(outcome.confirmationSubmitted);
-            EXPECT_EQ(sent, QStringList { QString::fromLatin1(c.amountSent) });
-        } else {
-            EXPECT_FALSE(outcome.confirmationSubmitted);
-            EXPECT_EQ(sent, QStringList());
-        }
+        EXPECT_EQ(amounts.join(QLatin1Char(' ')).toStdString(), c.amountSent);
+        EXPECT_EQ(outcome.confirmationSubmitted, *c.amountSent != '\0');
     }
 }
