@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -60,15 +61,16 @@ void typeInto(const QJsonObject& report, const QString& windowName, const QStrin
         screen::typeText(text);
 }
 
-// Polls the program's reports until its clock line (set every two seconds)
-// has changed `turns` times, so its timers have run on meanwhile, or until the
-// program has ended. Gives the last report, empty once the program is gone.
-QJsonObject afterClockTurns(ProgramRun& program, int turns)
+// Polls the program's reports while `holds` is true of them, until the
+// program's clock line (set every two seconds) has changed `turns` times, so
+// its timers have run on meanwhile. Gives the last report (empty once the
+// program has ended).
+QJsonObject afterClockTurns(ProgramRun& program, int turns, const std::function<bool(const QJsonObject&)>& holds)
 {
     QJsonObject report = program.report();
     QString clock = report[QStringLiteral("clock")].toString();
     QDeadlineTimer deadline(30'000);
-    for (int seen = 0; seen < turns && !report.isEmpty() && !deadline.hasExpired();) {
+    for (int seen = 0; seen < turns && !report.isEmpty() && holds(report) && !deadline.hasExpired();) {
         QThread::msleep(150);
         report = program.report();
         const QString now = report[QStringLiteral("clock")].toString();
@@ -228,7 +230,7 @@ TEST_F(FirstStart, UnfavourableBrowserSettingsAreCorrectedAndTheProgramRestarts)
         // The program waits for the box: the second before its end only starts
         // once the box is closed. Two turns of its clock mean it ran on for
         // well over that second with the box open.
-        report = afterClockTurns(program, 2);
+        report = afterClockTurns(program, 2, [](const QJsonObject& r) { return !messageBox(r).isEmpty(); });
         EXPECT_FALSE(messageBox(report).isEmpty());
         clickControl(report, QStringLiteral("QMessageBox"), QStringLiteral("OK"));
         ASSERT_TRUE(program.waitForExit(std::chrono::seconds(15))) << qPrintable(program.errorOutput());
