@@ -11,10 +11,12 @@
 #include "support/TempEnvironment.h"
 #include "upkeep/BrowserSettingsCheck.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -57,6 +59,27 @@ void typeInto(const QJsonObject& report, const QString& windowName, const QStrin
     screen::key(QStringLiteral("BackSpace"));
     if (!text.isEmpty())
         screen::typeText(text);
+}
+
+// Polls the program's reports while `holds` is true of them, until the
+// program's clock line (set every two seconds) has changed `turns` times, so
+// its timers have run on meanwhile. Gives the last report (empty once the
+// program has ended).
+QJsonObject afterClockTurns(ProgramRun& program, int turns, const std::function<bool(const QJsonObject&)>& holds)
+{
+    QJsonObject report = program.report();
+    QString clock = report[QStringLiteral("clock")].toString();
+    QDeadlineTimer deadline(30'000);
+    for (int seen = 0; seen < turns && !report.isEmpty() && holds(report) && !deadline.hasExpired();) {
+        QThread::msleep(150);
+        report = program.report();
+        const QString now = report[QStringLiteral("clock")].toString();
+        if (!report.isEmpty() && now != clock) {
+            ++seen;
+            clock = now;
+        }
+    }
+    return report;
 }
 
 // Everything the store keeps on disk, the journal included.
@@ -204,9 +227,11 @@ TEST_F(FirstStart, UnfavourableBrowserSettingsAreCorrectedAndTheProgramRestarts)
             EXPECT_EQ(settings.secureProtocols,
                 SecureProtocolBits::kSsl3 | SecureProtocolBits::kTls12 | SecureProtocolBits::kTls13);
         }
-        // The program waits for the box: the second only starts once it is closed.
-        QThread::msleep(1500);
-        EXPECT_FALSE(messageBox(program.report()).isEmpty());
+        // The program waits for the box: the second before its end only starts
+        // once the box is closed. Two turns of its clock mean it ran on for
+        // well over that second with the box open.
+        report = afterClockTurns(program, 2, [](const QJsonObject& r) { return !messageBox(r).isEmpty(); });
+        EXPECT_FALSE(messageBox(report).isEmpty());
         clickControl(report, QStringLiteral("QMessageBox"), QStringLiteral("OK"));
         ASSERT_TRUE(program.waitForExit(std::chrono::seconds(15))) << qPrintable(program.errorOutput());
         EXPECT_EQ(program.exitCode(), 0);

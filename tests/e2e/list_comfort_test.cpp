@@ -121,7 +121,12 @@ TEST(ListComfort, LongNumbersPricesAndEndTimesShowUncutAndAResizedWindowGivesThe
     const QSize listBefore = list->size();
     const int titleBefore = list->columnWidth(columnIndex(Column::Title));
     window.resize(window.size() + QSize(300, 260));
-    QTest::qWait(200);
+    waitUntil(
+        [&] {
+            return list->width() == listBefore.width() + 300 && list->height() == listBefore.height() + 260
+                && list->columnWidth(columnIndex(Column::Title)) == titleBefore + 300;
+        },
+        10);
     EXPECT_EQ(list->width(), listBefore.width() + 300);
     EXPECT_EQ(list->height(), listBefore.height() + 260);
     EXPECT_EQ(list->columnWidth(columnIndex(Column::Title)), titleBefore + 300);

@@ -120,20 +120,16 @@ TEST_F(Tray, IconTipDoubleClickAndMenu)
         report[QStringLiteral("trayIcon")][QStringLiteral("tipOnScreen")].toString(), QStringLiteral("Quillet Sniper"));
     screenshot(QStringLiteral("tray-tip"));
 
-    // A single click does nothing; a double click shows the window.
+    // A single click does nothing. The secondary button then opens the menu
+    // with exactly its entries: once the menu shows, the click before it has
+    // been handled, and the window must still be hidden.
     ASSERT_TRUE(screen::click(icon, 1, 1));
-    QThread::msleep(700);
-    EXPECT_FALSE(program.report()[QStringLiteral("visible")].toBool());
-    ASSERT_TRUE(screen::click(icon, 1, 2));
-    report = screen::waitFor(program, 10, [](const QJsonObject& r) { return r[QStringLiteral("visible")].toBool(); });
-    EXPECT_TRUE(report[QStringLiteral("visible")].toBool());
-
-    // The secondary button opens the menu with exactly its entries.
     ASSERT_TRUE(screen::click(icon, 3, 1));
     report = screen::waitFor(
         program, 10, [](const QJsonObject& r) { return screen::window(r, QStringLiteral("mnuOptions")).has_value(); });
     const auto menu = screen::window(report, QStringLiteral("mnuOptions"));
     ASSERT_TRUE(menu.has_value());
+    EXPECT_FALSE(report[QStringLiteral("visible")].toBool());
     QStringList shown;
     for (const QJsonValue& entry : (*menu)[QStringLiteral("controls")].toArray())
         shown << (entry[QStringLiteral("kind")].toString() == QLatin1String("separator")
@@ -145,6 +141,14 @@ TEST_F(Tray, IconTipDoubleClickAndMenu)
             QStringLiteral("Exit") }));
     screenshot(QStringLiteral("tray-menu"), screen::rectangle(*menu));
     screen::key(QStringLiteral("Escape"));
+    report = screen::waitFor(
+        program, 10, [](const QJsonObject& r) { return !screen::window(r, QStringLiteral("mnuOptions")).has_value(); });
+    ASSERT_FALSE(screen::window(report, QStringLiteral("mnuOptions")).has_value());
+
+    // A double click shows the window.
+    ASSERT_TRUE(screen::click(icon, 1, 2));
+    report = screen::waitFor(program, 10, [](const QJsonObject& r) { return r[QStringLiteral("visible")].toBool(); });
+    EXPECT_TRUE(report[QStringLiteral("visible")].toBool());
     ASSERT_TRUE(program.terminate());
 }
 

@@ -460,3 +460,53 @@ TEST_F(BidPageRunTest, TheRunFollowsItsRowUntilTheConfirmation)
     for (const QJsonValue& bid : webBids())
         EXPECT_EQ(bid[QStringLiteral("amount")].toString(), QStringLiteral("45.00"));
 }
+
+// The row is read again at the confirmation itself: a change made while the
+// bid page was still on its way is not lost.
+TEST_F(BidPageRunTest, ABidNowFollowsItsRowChangedWhileItsBidPageLoads)
+{
+    const struct {
+        const char* name;
+        const char* item;
+        const char* rowDuringLoad;
+        BidResult result;
+        const char* amountSent; // empty: nothing reaches the site
+    } cases[] = {
+        { "set to watch", "2001", "W: 25.00", BidResult::Cancelled, "" },
+        { "a new maximum", "2002", "B: 30.00", BidResult::HighBidder, "30.00" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = QString::fromLatin1(c.item);
+        // The site holds the bid page two seconds before it answers.
+        const QString bidPage = QStringLiteral("/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&item=") + item;
+        sim->post(QStringLiteral("faults"),
+            QJsonDocument(
+                QJsonObject { { QStringLiteral("match"), bidPage }, { QStringLiteral("mode"), QStringLiteral("hang") },
+                    { QStringLiteral("count"), 1 }, { QStringLiteral("ms"), 2000 } }));
+        place(item, QStringLiteral("25.00"), false);
+        // Once the site has the request (and holds it), the user changes the row.
+        const auto pageAsked = [&] {
+            for (const QJsonValue& r : sim->get(QStringLiteral("requests")).array()) {
+                if (r[QStringLiteral("target")].toString().startsWith(bidPage))
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(waitUntil([&] { return pageAsked() || outcomes.contains(item); }, 30));
+        ASSERT_FALSE(outcomes.contains(item)) << qPrintable(outcomes.value(item).failure);
+        rows[item] = QString::fromLatin1(c.rowDuringLoad);
+        ASSERT_TRUE(waitUntil([&] { return outcomes.contains(item); }, 60));
+
+        const PlacementOutcome outcome = outcomes.value(item);
+        EXPECT_EQ(outcome.result, c.result) << qPrintable(outcome.failure);
+        // The amounts that reached the site for this item, blank-separated.
+        QStringList amounts;
+        for (const QJsonValue& bid : webBids()) {
+            if (itemOf(bid.toObject()) == item)
+                amounts << bid[QStringLiteral("amount")].toString();
+        }
+        EXPECT_EQ(amounts.join(QLatin1Char(' ')).toStdString(), c.amountSent);
+        EXPECT_EQ(outcome.confirmationSubmitted, *c.amountSent != '\0');
+    }
+}

@@ -138,19 +138,23 @@ TEST_F(ListChangesTest, AColourTickWithFiveThousandRowsTellsEachChangedRowOnceAn
         60));
     app->mainWindow().tickTimer().stop(); // no more retries meanwhile
 
+    // The row being read shows its highlight until the tick paints it in its
+    // own colour. Which row a retry read last depends on the machine's speed:
+    // the highlight is put on a row that keeps its colour (item 1000), as a
+    // read in progress leaves it.
+    const int highlighted = model.findRowOfItem(QStringLiteral("1000"));
+    ASSERT_GT(highlighted, 0);
+    model.highlightRow(highlighted, 0xFF0000);
+    ASSERT_EQ(
+        numberFromColor(model.data(model.index(highlighted - 1, 0), Qt::BackgroundRole).value<QColor>()), 0xFF0000u);
     ViewOfModel view(model);
-    // The row being read shows its highlight until the tick paints it in its own colour.
-    const int highlighted = model.highlightedRow();
-    const bool highlightShown = highlighted > 0
-        && numberFromColor(model.data(model.index(highlighted - 1, 0), Qt::BackgroundRole).value<QColor>())
-            != colorNumber(model.cell(highlighted, Column::Color));
     colourTick();
     const QList<int> told = view.takeTold();
     view.expectNothingUntold();
     QList<int> expected;
     for (int i = 1; i <= 5000; ++i) {
         // Rows are in the list's sort order, not in item number order.
-        if (model.cell(i, Column::Item).toInt() % 7 == 0 || (i == highlighted && highlightShown))
+        if (model.cell(i, Column::Item).toInt() % 7 == 0 || i == highlighted)
             expected << i;
     }
     QList<int> sorted = told;
@@ -165,8 +169,7 @@ TEST_F(ListChangesTest, AColourTickWithFiveThousandRowsTellsEachChangedRowOnceAn
             difference << QStringLiteral("not told of row %1 (item %2)").arg(i).arg(model.cell(i, Column::Item));
     }
     EXPECT_EQ(sorted, expected) << "each row whose colour changed, once, and no other; highlighted row " << highlighted
-                                << (highlightShown ? " shown" : " not shown") << ": "
-                                << qPrintable(difference.join(QStringLiteral("; ")));
+                                << ": " << qPrintable(difference.join(QStringLiteral("; ")));
 
     // Nothing has changed since: the next tick tells nothing.
     colourTick();

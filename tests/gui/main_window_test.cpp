@@ -660,8 +660,7 @@ TEST_F(MainWindowTest, DelayedExitEndsTheProgramAndKeepsTheList)
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     model().setCell(model().findRowOfItem(QStringLiteral("777")), Column::MyMaxBid, QStringLiteral("S: 12.50"));
     w().delayedExitTimer().start();
-    QTest::qWait(1500);
-    EXPECT_TRUE(Lifecycle::ending());
+    EXPECT_TRUE(quillet::test::waitUntil([] { return Lifecycle::ending(); }, 10));
     EXPECT_FALSE(w().delayedExitTimer().isActive());
     SettingsStore store(env.storePath());
     EXPECT_EQ(store.readText(Keys::item(QStringLiteral("777")), QStringLiteral("Mybid")), QStringLiteral("S: 12.50"))

@@ -74,7 +74,7 @@ TEST_F(SetupSave, OnlyMatchingPasswordsWithAUserNameAreSaved)
         { "anna77", "pw-anna", "pw-anna ", SetupSaveOutcome::NotMatching }, // blanks count
         { "anna77", "pw-anna", "", SetupSaveOutcome::NotMatching },
         { "", "pw-anna", "pw-anna", SetupSaveOutcome::NotMatching },
-        { "   ", "pw", "pw", SetupSaveOutcome::Saved }, // blanks only are a user name
+        { "   ", "pw-blank", "pw-blank", SetupSaveOutcome::Saved }, // blanks only are a user name
         { "anna77", "", "", SetupSaveOutcome::Saved }, // an empty password is saved as empty
     };
     for (const auto& c : cases) {
@@ -89,8 +89,13 @@ TEST_F(SetupSave, OnlyMatchingPasswordsWithAUserNameAreSaved)
         if (c.outcome == SetupSaveOutcome::Saved) {
             EXPECT_EQ(storedLog, scramble(entries.userName, kUserNameKey));
             EXPECT_EQ(protector.unprotect(storedPas), entries.password);
+            // Each password holds a '-', which Base64 never does: found in
+            // the stored text, it can only be there in clear.
             if (!entries.password.isEmpty()) {
+                ASSERT_TRUE(entries.password.contains(QLatin1Char('-')));
                 EXPECT_FALSE(storedPas.contains(entries.password));
+                EXPECT_TRUE(
+                    QByteArray::fromBase64Encoding(storedPas.toLatin1(), QByteArray::AbortOnBase64DecodingErrors));
             }
             EXPECT_EQ(caseStore.readText(Keys::kPref, QStringLiteral("Min")), QStringLiteral("2"));
             EXPECT_EQ(caseStore.readText(Keys::kPref, QStringLiteral("Sec")), QStringLiteral("0"));

@@ -71,8 +71,10 @@ protected:
     int runs = 0;
 };
 
-// The run starts lead + 120 s before the end; the hold begins an hour before that.
-const qint64 kEdge = static_cast<qint64>(StayAwake::kLookAheadSeconds) + 90 + 120;
+// The run starts lead (90 s) + 120 s before the end; the hold begins an hour
+// (3,600 s) before that.
+const qint64 kRunStartBeforeEnd = 90 + 120;
+const qint64 kEdge = 3600 + kRunStartBeforeEnd;
 
 struct DueCase {
     const char* name;
@@ -83,9 +85,10 @@ struct DueCase {
 };
 
 const DueCase kDueCases[] = {
-    { "snipe whose run starts in just under an hour", "S: 12.00", kEdge - 1, "1h 5m", true },
-    { "snipe whose run starts in exactly an hour", "S: 12.00", kEdge, "1h 5m", true },
-    { "snipe whose run starts in just over an hour", "S: 12.00", kEdge + 1, "1h 5m", false },
+    { "snipe whose run starts in 3599 s", "S: 12.00", 3599 + kRunStartBeforeEnd, "1h 5m", true },
+    { "snipe whose run starts in exactly an hour", "S: 12.00", 3600 + kRunStartBeforeEnd, "1h 5m", true },
+    { "snipe whose run starts in 3601 s", "S: 12.00", 3601 + kRunStartBeforeEnd, "1h 5m", false },
+    { "snipe whose run starts in three weeks", "S: 12.00", 21 * 86400, "21d 0h", false },
     { "snipe whose run is overdue", "S: 12.00", 30, "30 secs", true },
     { "watched row ending soon", "W: 0", 300, "5m", false },
     { "bid row ending soon", "B: 12.00", 300, "5m", false },
@@ -164,9 +167,10 @@ struct ResumeCase {
 const ResumeCase kResumeCases[] = {
     { "an ordinary tick", 2000, 0, false },
     { "a tick held up by a long page wait", 40'000, 0, false },
-    { "drift of a few seconds", 2000, ResumeWatch::kJumpMs, false },
+    { "drift of 3 s", 2000, 3000, false },
+    { "the wall clock set back 3 s", 2000, -3000, false },
     { "a night's sleep", 2000, 8 * 3600 * 1000LL, true },
-    { "a short suspend", 2000, ResumeWatch::kJumpMs + 1, true },
+    { "a suspend of 6 s", 2000, 6000, true },
     { "the wall clock set back", 2000, -60'000, true },
 };
 
