@@ -203,11 +203,11 @@ void routeControl(Site& site, const httplib::Request& req, httplib::Response& re
         QJsonArray list;
         for (const RequestLogEntry& e : site.requests.entries())
             if (e.seq > sinceParam(req))
-                list.append(
-                    QJsonObject { { QStringLiteral("seq"), double(e.seq) }, { QStringLiteral("at_ms"), double(e.atMs) },
-                        { QStringLiteral("at"), logTimeText(e.atMs) }, { QStringLiteral("method"), e.method },
-                        { QStringLiteral("target"), e.target }, { QStringLiteral("user"), e.user },
-                        { QStringLiteral("status"), e.status }, { QStringLiteral("fault"), e.fault } });
+                list.append(QJsonObject { { QStringLiteral("seq"), double(e.seq) },
+                    { QStringLiteral("at_ms"), double(e.atMs) }, { QStringLiteral("at"), logTimeText(e.atMs) },
+                    { QStringLiteral("method"), e.method }, { QStringLiteral("target"), e.target },
+                    { QStringLiteral("user"), e.user }, { QStringLiteral("status"), e.status },
+                    { QStringLiteral("fault"), e.fault }, { QStringLiteral("password_field"), e.passwordField } });
         return replyJson(res, QJsonDocument(list));
     }
     if (path == QLatin1String("/_sim/faults"))

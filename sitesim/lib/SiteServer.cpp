@@ -134,6 +134,7 @@ void SiteServer::handle(const void* request, void* response)
     entry.atMs = received;
     entry.method = QString::fromStdString(req.method);
     entry.target = RequestLog::redactTarget(target);
+    entry.passwordField = !paramValue(req, "pass").value_or(QString()).isEmpty();
     if (fault)
         entry.fault = QLatin1String(faultModeName(fault->mode));
     const qint64 seq = site_.requests.add(entry);
