@@ -178,6 +178,15 @@ void routeControl(Site& site, const httplib::Request& req, httplib::Response& re
         site.versionText = body->value(QLatin1String("text")).toString();
         return replyJson(res, QJsonDocument(stateJson(site)));
     }
+    if (path == QLatin1String("/_sim/signin-action") && post) {
+        const auto body = jsonBody(req, res);
+        if (!body)
+            return;
+        if (!body->value(QLatin1String("action")).isString())
+            return replyJsonError(res, 400, QStringLiteral("action must be a string"));
+        site.signInAction = body->value(QLatin1String("action")).toString();
+        return replyJson(res, QJsonDocument(QJsonObject { { QStringLiteral("action"), site.signInAction } }));
+    }
     if (path == QLatin1String("/_sim/accounts") && post) {
         const auto body = jsonBody(req, res);
         if (!body)
