@@ -1,6 +1,8 @@
 #include "PrivateNetwork.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@ PrivateNetwork::PrivateNetwork()
         m_why = QStringLiteral("the ip command (iproute2) is not installed");
         return;
     }
+    removeLeftovers();
     // Names and a /30 of its own per process, so that runs side by side do not meet.
     const qint64 pid = ::getpid();
     const int block = int(pid % 64) * 4;
@@ -72,6 +75,28 @@ bool PrivateNetwork::run(const QStringList& arguments)
         return false;
     }
     return true;
+}
+
+// A test that was killed leaves its namespace and link behind: those of
+// processes that are gone are removed, so their addresses cannot clash.
+void PrivateNetwork::removeLeftovers()
+{
+    QProcess ip;
+    ip.start(m_ip, { QStringLiteral("netns"), QStringLiteral("list") });
+    if (!ip.waitForFinished(10'000)) {
+        ip.kill();
+        ip.waitForFinished(5'000);
+        return;
+    }
+    static const QRegularExpression name(QStringLiteral("^quillet-test-(\\d+)\\b"));
+    for (const QString& line : QString::fromLocal8Bit(ip.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = name.match(line);
+        if (!m.hasMatch() || QFileInfo::exists(QStringLiteral("/proc/") + m.captured(1)))
+            continue;
+        run({ QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("qto") + m.captured(1) });
+        run({ QStringLiteral("netns"), QStringLiteral("del"), QStringLiteral("quillet-test-") + m.captured(1) });
+    }
+    m_why.clear();
 }
 
 void PrivateNetwork::remove()

@@ -27,6 +27,7 @@ public:
 
 private:
     bool run(const QStringList& arguments);
+    void removeLeftovers();
     void remove();
 
     QString m_ip; // the ip command
