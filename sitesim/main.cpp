@@ -1,10 +1,10 @@
-// quillet-sitesim [--port N] [--seed FILE.json] [--offset SECONDS] [--item-base URL] [--hang-max SECONDS]
-// Prints its base address on the first line of standard output, serves until SIGTERM or
-// SIGINT, then exits 0.
+// quillet-sitesim [--address IP] [--port N] [--seed FILE.json] [--offset SECONDS] [--item-base URL] [--hang-max
+// SECONDS] Prints its base address on the first line of standard output, serves until SIGTERM or SIGINT, then exits 0.
 #include "SeedLoader.h"
 #include "SiteServer.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QString>
 
 #include <atomic>
@@ -20,7 +20,7 @@ namespace {
 int usage(const char* why)
 {
     std::fprintf(stderr,
-        "quillet-sitesim: %s\nusage: quillet-sitesim [--port N] [--seed FILE.json] [--offset SECONDS] "
+        "quillet-sitesim: %s\nusage: quillet-sitesim [--address IP] [--port N] [--seed FILE.json] [--offset SECONDS] "
         "[--item-base URL] [--hang-max SECONDS]\n",
         why);
     return 2;
@@ -45,6 +45,7 @@ int main(int argc, char** argv)
     qint64 hangMax = 60;
     bool offsetGiven = false;
     QString seedPath;
+    QString address = QStringLiteral("127.0.0.1");
     QString itemBase;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -59,6 +60,12 @@ int main(int argc, char** argv)
         if (arg == QLatin1String("--port")) {
             if (!readNumber(value, 0, 65535, &port))
                 return usage("--port needs a number from 0 to 65535");
+        } else if (arg == QLatin1String("--address")) {
+            // An address of this machine's own, given as digits: nothing is looked up.
+            QHostAddress parsed;
+            if (!parsed.setAddress(QString::fromLocal8Bit(value)))
+                return usage("--address needs an IP address");
+            address = parsed.toString();
         } else if (arg == QLatin1String("--offset")) {
             if (!readNumber(value, -10LL * 365 * 86400, 10LL * 365 * 86400, &offset))
                 return usage("--offset needs a whole number of seconds");
@@ -106,12 +113,13 @@ int main(int argc, char** argv)
         site.itemBase = itemBase;
 
     SiteServer server(site);
-    const int bound = server.bind(int(port));
+    const int bound = server.bind(int(port), address);
     if (bound < 0) {
-        std::fprintf(stderr, "quillet-sitesim: cannot listen on 127.0.0.1:%lld\n", static_cast<long long>(port));
+        std::fprintf(
+            stderr, "quillet-sitesim: cannot listen on %s:%lld\n", qPrintable(address), static_cast<long long>(port));
         return 1;
     }
-    std::printf("http://127.0.0.1:%d\n", bound);
+    std::printf("%s\n", qPrintable(site.ownBase));
     std::fflush(stdout);
 
     std::atomic<bool> signalled { false };

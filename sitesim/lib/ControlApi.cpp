@@ -178,6 +178,15 @@ void routeControl(Site& site, const httplib::Request& req, httplib::Response& re
         site.versionText = body->value(QLatin1String("text")).toString();
         return replyJson(res, QJsonDocument(stateJson(site)));
     }
+    if (path == QLatin1String("/_sim/signin-action") && post) {
+        const auto body = jsonBody(req, res);
+        if (!body)
+            return;
+        if (!body->value(QLatin1String("action")).isString())
+            return replyJsonError(res, 400, QStringLiteral("action must be a string"));
+        site.signInAction = body->value(QLatin1String("action")).toString();
+        return replyJson(res, QJsonDocument(QJsonObject { { QStringLiteral("action"), site.signInAction } }));
+    }
     if (path == QLatin1String("/_sim/accounts") && post) {
         const auto body = jsonBody(req, res);
         if (!body)
@@ -203,11 +212,11 @@ void routeControl(Site& site, const httplib::Request& req, httplib::Response& re
         QJsonArray list;
         for (const RequestLogEntry& e : site.requests.entries())
             if (e.seq > sinceParam(req))
-                list.append(
-                    QJsonObject { { QStringLiteral("seq"), double(e.seq) }, { QStringLiteral("at_ms"), double(e.atMs) },
-                        { QStringLiteral("at"), logTimeText(e.atMs) }, { QStringLiteral("method"), e.method },
-                        { QStringLiteral("target"), e.target }, { QStringLiteral("user"), e.user },
-                        { QStringLiteral("status"), e.status }, { QStringLiteral("fault"), e.fault } });
+                list.append(QJsonObject { { QStringLiteral("seq"), double(e.seq) },
+                    { QStringLiteral("at_ms"), double(e.atMs) }, { QStringLiteral("at"), logTimeText(e.atMs) },
+                    { QStringLiteral("method"), e.method }, { QStringLiteral("target"), e.target },
+                    { QStringLiteral("user"), e.user }, { QStringLiteral("status"), e.status },
+                    { QStringLiteral("fault"), e.fault }, { QStringLiteral("password_field"), e.passwordField } });
         return replyJson(res, QJsonDocument(list));
     }
     if (path == QLatin1String("/_sim/faults"))

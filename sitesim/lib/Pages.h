@@ -21,6 +21,7 @@ struct SignInPageOptions {
     bool wrongPassword = false;
     bool sessionExpired = false;
     bool signedOut = false; // the sign-out confirmation
+    QString action; // where the form posts; empty: the site's own sign-in address
 };
 QString signInPage(const SignInPageOptions& options);
 

@@ -14,6 +14,7 @@ struct RequestLogEntry {
     QString user; // signed-in user, if any
     int status = 0; // 0 while the request is still being answered
     QString fault; // "hang" or "reset" when a fault was applied
+    bool passwordField = false; // a non-empty "pass" came with it (address or form body)
 };
 
 class RequestLog final {

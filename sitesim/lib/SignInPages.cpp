@@ -17,7 +17,7 @@ QString signInPage(const SignInPageOptions& o)
     const QString body
         = QStringLiteral("<h1>Sign In</h1>\r\n%1"
                          "<form name=\"SignInForm\" id=\"SignInForm\" method=\"post\" "
-                         "action=\"/ws/eBayISAPI.dll?co_partnerId=2&amp;siteid=0&amp;UsingSSL=1\">\r\n"
+                         "action=\"%4\">\r\n"
                          "<input type=\"hidden\" name=\"MfcISAPICommand\" value=\"SignInWelcome\">\r\n"
                          "<input type=\"hidden\" name=\"ru\" value=\"%2\">\r\n"
                          "<p><label for=\"userid\">eBay User ID</label><br>\r\n"
@@ -30,7 +30,9 @@ QString signInPage(const SignInPageOptions& o)
                          "on this computer unless I sign out.</p>\r\n"
                          "<p><input type=\"submit\" name=\"sgnBt\" value=\"Sign In Securely &gt;\"></p>\r\n"
                          "</form>\r\n")
-              .arg(notice, escapeHtml(o.returnTo), escapeHtml(o.userid));
+              .arg(notice, escapeHtml(o.returnTo), escapeHtml(o.userid),
+                  o.action.isEmpty() ? QStringLiteral("/ws/eBayISAPI.dll?co_partnerId=2&amp;siteid=0&amp;UsingSSL=1")
+                                     : escapeHtml(o.action));
     return framePage({ o.signedOut ? QStringLiteral("eBay - Signed Out") : QStringLiteral("eBay - Sign In"),
                          o.signedOut ? QStringLiteral("PageSignOut") : QStringLiteral("PageSignIn"), {}, {} },
         body);

@@ -31,6 +31,7 @@ struct Site {
     QString ownBase; // "http://127.0.0.1:PORT", set once the server is bound
     QString itemBase; // base of item links in search results; ownBase when empty
     qint64 hangMaxMs = 60000;
+    QString signInAction; // where the sign-in form posts; empty: the site's own address
 
     // Woken at shutdown so that hung requests end at once.
     std::condition_variable shutdownSignal;

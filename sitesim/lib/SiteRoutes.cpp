@@ -42,6 +42,7 @@ void invalidItem(Visit& v)
 void askSignIn(Visit& v)
 {
     SignInPageOptions o;
+    o.action = v.site.signInAction;
     o.returnTo = safeReturnPath(targetText(v.req));
     o.sessionExpired = v.sessionState == SessionState::Expired;
     replyHtml(v.res, signInPage(o));
@@ -70,6 +71,7 @@ void viewBids(Visit& v)
 void signInForm(Visit& v)
 {
     SignInPageOptions o;
+    o.action = v.site.signInAction;
     o.returnTo = safeReturnPath(paramValue(v.req, "ru").value_or(QStringLiteral("/")));
     replyHtml(v.res, signInPage(o));
 }
@@ -82,6 +84,7 @@ void signIn(Visit& v)
     const QString user = v.site.accounts.check(userid, pass);
     if (user.isEmpty()) {
         SignInPageOptions o;
+        o.action = v.site.signInAction;
         o.returnTo = returnTo;
         o.userid = userid;
         o.wrongPassword = true;
@@ -107,6 +110,7 @@ void signOut(Visit& v)
             "Set-Cookie", std::string(Sessions::kCookieName) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax");
     }
     SignInPageOptions o;
+    o.action = v.site.signInAction;
     o.signedOut = true;
     o.returnTo = QStringLiteral("/");
     replyHtml(v.res, signInPage(o));

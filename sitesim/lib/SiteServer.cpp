@@ -73,16 +73,19 @@ SiteServer::~SiteServer()
         thread_.join();
 }
 
-int SiteServer::bind(int port)
+int SiteServer::bind(int port, const QString& address)
 {
+    const std::string host = address.toStdString();
     int bound = -1;
     if (port == 0)
-        bound = server_->bind_to_any_port("127.0.0.1");
-    else if (server_->bind_to_port("127.0.0.1", port))
+        bound = server_->bind_to_any_port(host);
+    else if (server_->bind_to_port(host, port))
         bound = port;
     if (bound > 0) {
+        const QString shownHost
+            = address.contains(QLatin1Char(':')) ? QLatin1Char('[') + address + QLatin1Char(']') : address;
         std::lock_guard lock(site_.mutex);
-        site_.ownBase = QStringLiteral("http://127.0.0.1:%1").arg(bound);
+        site_.ownBase = QStringLiteral("http://%1:%2").arg(shownHost).arg(bound);
     }
     return bound;
 }
@@ -131,6 +134,7 @@ void SiteServer::handle(const void* request, void* response)
     entry.atMs = received;
     entry.method = QString::fromStdString(req.method);
     entry.target = RequestLog::redactTarget(target);
+    entry.passwordField = !paramValue(req, "pass").value_or(QString()).isEmpty();
     if (fault)
         entry.fault = QLatin1String(faultModeName(fault->mode));
     const qint64 seq = site_.requests.add(entry);

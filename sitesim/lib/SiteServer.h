@@ -1,6 +1,8 @@
 #pragma once
-// The simulator's HTTP server on 127.0.0.1: site pages, faults, request log and control.
+// The simulator's HTTP server (on 127.0.0.1 unless told otherwise): site pages, faults, request log and control.
 #include "Site.h"
+
+#include <QString>
 
 #include <memory>
 #include <thread>
@@ -18,9 +20,9 @@ public:
     SiteServer(const SiteServer&) = delete;
     SiteServer& operator=(const SiteServer&) = delete;
 
-    // Binds 127.0.0.1 at port (0: any free port) and sets the site's own base address.
-    // Gives the bound port, or -1.
-    int bind(int port);
+    // Binds address (an IP address, 127.0.0.1 unless given) at port (0: any free
+    // port) and sets the site's own base address. Gives the bound port, or -1.
+    int bind(int port, const QString& address = QStringLiteral("127.0.0.1"));
     // Serves until stop(); blocks. Gives false when the server could not run.
     bool serve();
     // bind() and serve() on a thread of its own, for tests. Gives the port, or -1.

@@ -118,8 +118,9 @@ QString summary(const BidRecord& record)
         // The reason, unless the words above say it already.
         const bool told
             = record.failure.isEmpty() || resultWords(record.result).contains(record.failure, Qt::CaseInsensitive);
-        text += QStringLiteral(" No bid reached the site") + (told ? QString() : QStringLiteral(": ") + record.failure)
-            + QLatin1Char('.');
+        text += QStringLiteral(" No bid reached the site") + (told ? QString() : QStringLiteral(": ") + record.failure);
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
     }
     return text;
 }

@@ -22,7 +22,7 @@ struct FoundItem {
 QString itemAnchorMarker(const QString& itemBase);
 
 // Walks the page as received (one character per byte). Each link to the item
-// server gives the text up to the next "qqitemz" as the title and the text
+// server (its base in http or https) gives the text up to the next "qqitemz" as the title and the text
 // from there up to the next "qqcategory" as the number, both with their blanks
 // cleaned. At most 2 x agentItemCount links are examined; a link without the
 // markers after it ends the walk, keeping what was found before it.

@@ -14,9 +14,9 @@ struct Site {
     const char* fallback;
 };
 
-constexpr Site kItem { "Item", "http://cgi.ebay.com" };
+constexpr Site kItem { "Item", "https://cgi.ebay.com" };
 constexpr Site kTime { "Time", "http://viv.ebay.com" };
-constexpr Site kBid { "Bid", "http://offer.ebay.com" };
+constexpr Site kBid { "Bid", "https://offer.ebay.com" };
 constexpr Site kSignIn { "SignIn", "https://signin.ebay.com" };
 constexpr Site kSearch { "Search", "http://search.ebay.com" };
 constexpr Site kVendor { "Vendor", "" };

@@ -353,6 +353,57 @@ TEST_F(BidPageRunTest, SignInRenewalSignsOutAndInOnItsOwnPage)
     EXPECT_FALSE(runner->signInGate().held());
 }
 
+// The page is on the machine itself, but its form would send the password
+// over the network in the clear: nothing is typed, nothing sent, and the run
+// and the renewal each end at once with the reason.
+TEST_F(BidPageRunTest, ASignInFormThatSendsInTheClearGetsNoPassword)
+{
+    const QString refusal = QStringLiteral(
+        "The site's sign-in form sends to an address that is not secure (http); your password was not sent.");
+    const QString signInPath = QStringLiteral("/ws/eBayISAPI.dll?co_partnerId=2&siteid=0&UsingSSL=1");
+    const QString actions[] = {
+        QStringLiteral("http://0.0.0.0:%1").arg(sim->port()) + signInPath,
+        QStringLiteral("//0.0.0.0:%1").arg(sim->port()) + signInPath,
+    };
+    for (const QString& action : actions) {
+        SCOPED_TRACE(qPrintable(action));
+        sim->post(QStringLiteral("signin-action"), QJsonDocument(QJsonObject { { QStringLiteral("action"), action } }));
+        statuses.clear();
+        const QString item = auction(90'000);
+        place(item, QStringLiteral("40.00"), false);
+        ASSERT_TRUE(waitUntil([&] { return outcomes.contains(item); }, 30));
+        const PlacementOutcome outcome = outcomes.value(item);
+        EXPECT_EQ(outcome.result, BidResult::SignInRefused);
+        EXPECT_EQ(outcome.failure, refusal);
+        EXPECT_FALSE(outcome.confirmationSubmitted);
+        EXPECT_FALSE(runner->signInGate().held());
+    }
+
+    SignInRenewal::Context context;
+    context.profile = [this]() -> QWebEngineProfile& { return *profile; };
+    context.signInBase = [this] { return sim->base(); };
+    context.userName = [] { return kUser; };
+    context.password = [] { return kPassword; };
+    context.gate = &runner->signInGate();
+    SignInRenewal renewal(context);
+    QStringList said;
+    std::optional<bool> ok;
+    QObject::connect(&renewal, &SignInRenewal::statusText, [&](const QString& text) { said << text; });
+    QObject::connect(&renewal, &SignInRenewal::ended, [&](bool result) { ok = result; });
+    renewal.start();
+    ASSERT_TRUE(waitUntil([&] { return ok.has_value(); }, 60));
+    EXPECT_FALSE(*ok);
+    EXPECT_EQ(said, (QStringList { SignInRenewal::kLoginRequired, QLatin1Char(' ') + refusal + QLatin1Char(' ') }));
+    EXPECT_FALSE(runner->signInGate().held());
+
+    EXPECT_TRUE(webBids().isEmpty());
+    EXPECT_TRUE(sim->get(QStringLiteral("sessions")).array().isEmpty());
+    for (const QJsonValue& request : sim->get(QStringLiteral("requests")).array())
+        EXPECT_FALSE(request[QStringLiteral("password_field")].toBool())
+            << qPrintable(request[QStringLiteral("target")].toString());
+    EXPECT_EQ(signInPosts(requestTargets()), 0);
+}
+
 TEST_F(BidPageRunTest, TheOutcomeIsReadFromTheSitesAnswer)
 {
     const QJsonObject rival { { QStringLiteral("bids"),

@@ -38,13 +38,17 @@ std::unique_ptr<SimRun> SimRun::seeded(const QString& folder, const QByteArray& 
         QStringList { QStringLiteral("--seed"), writeFile(folder + QStringLiteral("/seed.json"), seed) });
 }
 
-SimRun::SimRun(const QStringList& arguments)
+SimRun::SimRun(const QStringList& arguments, const QStringList& launcher)
 {
     QStringList args = arguments;
     if (!args.contains(QLatin1String("--port")))
         args << QStringLiteral("--port") << QStringLiteral("0");
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(builtBinary(QStringLiteral("sitesim/quillet-sitesim")), args);
+    const QString binary = builtBinary(QStringLiteral("sitesim/quillet-sitesim"));
+    if (launcher.isEmpty())
+        m_process.start(binary, args);
+    else
+        m_process.start(launcher.first(), launcher.mid(1) + QStringList { binary } + args);
     if (!m_process.waitForStarted(10000))
         return;
     QDeadlineTimer deadline(10000);

@@ -33,6 +33,11 @@ TEST(BidAddresses, ValuesInOrderAndEncoded)
         EXPECT_EQ(query.queryItemValue(QStringLiteral("quant")), QStringLiteral("1"));
         EXPECT_EQ(query.queryItemValue(QStringLiteral("user"), QUrl::FullyDecoded), QStringLiteral("a b"));
     }
+    // The user name is a value like any other: compared as written, not as QUrl would decode it.
+    EXPECT_EQ(bidPageAddress(QStringLiteral("https://offer.example"), QStringLiteral("7"), QStringLiteral("5.00"),
+                  QStringLiteral("a&b+c")),
+        QStringLiteral("https://offer.example/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&item=7&maxbid=5.00&quant=1"
+                       "&user=a%26b%2Bc"));
     EXPECT_EQ(signOutAddress(QStringLiteral("https://signin.example")),
         QStringLiteral("https://signin.example/ws/eBayISAPI.dll?SignOutConfirm"));
 }

@@ -136,6 +136,27 @@ TEST(ResultWalk, AnchorMarkerIsTheItemBaseInLowerCase)
         QStringLiteral("<a href=\"http://cgi.example.com:8080/"));
 }
 
+TEST(ResultWalk, ItemLinksCountInEitherWebSchemeButNotOnOtherHosts)
+{
+    const QString page = QStringLiteral("<html><body><a href=\"http://items.test/A_W0QQitemZ1QQcategoryZ5\">a</a>"
+                                        " <a href=\"https://items.test/B_W0QQitemZ2QQcategoryZ5\">b</a>"
+                                        " <a href=\"https://items.test.evil/C_W0QQitemZ3QQcategoryZ5\">c</a>"
+                                        " <a href=\"ftp://items.test/D_W0QQitemZ4QQcategoryZ5\">d</a>"
+                                        " <a href=\"HTTP://ITEMS.TEST/E_W0QQitemZ5QQcategoryZ5\">e</a></body></html>");
+    const struct {
+        const char* base;
+        const char* numbers;
+    } cases[] = {
+        { "https://items.test", "1,2,5" },
+        { "http://items.test", "1,2,5" },
+        { "HTTPS://Items.Test", "1,2,5" },
+        { "https://items.test.evil", "3" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numbers(walkResultPage(page, QString::fromLatin1(c.base), 30)), QString::fromLatin1(c.numbers))
+            << c.base;
+}
+
 TEST(ResultWalk, FirstOfEachItemKeepsPageOrderAndTheFirstTitle)
 {
     const QList<FoundItem> found = {

@@ -20,7 +20,7 @@ TEST(SiteAddresses, DefaultsForMissingOrEmptyValuesAndNoTrailingSlash)
     store.writeNumber(Keys::kSites, QStringLiteral("Search"), 1); // wrong kind: missing
 
     const SiteAddresses sites(store);
-    EXPECT_EQ(sites.item(), QStringLiteral("http://cgi.ebay.com"));
+    EXPECT_EQ(sites.item(), QStringLiteral("https://cgi.ebay.com"));
     EXPECT_EQ(sites.time(), QStringLiteral("http://viv.ebay.com"));
     EXPECT_EQ(sites.bid(), QStringLiteral("http://127.0.0.1:8080"));
     EXPECT_EQ(sites.signIn(), QStringLiteral("https://signin.ebay.com"));
@@ -28,10 +28,13 @@ TEST(SiteAddresses, DefaultsForMissingOrEmptyValuesAndNoTrailingSlash)
     EXPECT_EQ(sites.vendor(), QStringLiteral("http://vendor.example"));
     EXPECT_EQ(sites.support(), QString());
 
+    // The roles that carry the sign-in and the bid are https unless a stored value says otherwise.
     const SiteAddresses defaults;
+    EXPECT_EQ(defaults.bid(), QStringLiteral("https://offer.ebay.com"));
+    EXPECT_EQ(defaults.signIn(), QStringLiteral("https://signin.ebay.com"));
     EXPECT_EQ(defaults.officialTimeUrl(), QStringLiteral("http://viv.ebay.com/ws/eBayISAPI.dll?EbayTime"));
     EXPECT_EQ(defaults.itemPageUrl(QStringLiteral("123")),
-        QStringLiteral("http://cgi.ebay.com/aw-cgi/eBayISAPI.dll?ViewItem&item=123"));
+        QStringLiteral("https://cgi.ebay.com/aw-cgi/eBayISAPI.dll?ViewItem&item=123"));
 }
 
 TEST(SiteAddresses, UserValuesCannotChangeTheAddressAndReadBackTheSame)

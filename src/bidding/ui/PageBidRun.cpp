@@ -363,10 +363,14 @@ void PageBidRun::signIn()
     setStep(Step::SigningIn);
     emit statusText(kLogin);
     QPointer<PageBidRun> self(this);
-    sendSignInForm(*m_page, m_context.userName(), m_context.password(), [self](bool sent) {
+    sendSignInForm(*m_page, m_context.userName(), m_context.password(), [self](const SignInFormResult& result) {
         if (!self || self->m_finished)
             return;
-        if (!sent) {
+        if (result.kind == SignInFormResult::Kind::Refused) {
+            self->missed(result.refusal, BidResult::SignInRefused);
+            return;
+        }
+        if (result.kind != SignInFormResult::Kind::Sent) {
             self->fail(QStringLiteral("the sign-in form is incomplete"));
             return;
         }

@@ -1,53 +1,120 @@
 #include "bidding/ui/SignInForm.h"
 
+#include "bidding/SecureSignIn.h"
 #include "browser/ui/BrowserPage.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <memory>
 
 namespace quillet {
 
 namespace {
 
+// The sign-in form as the page's collection of all elements finds it (name,
+// then id); its action read through the prototypes, so that a field named
+// "action" or "getAttribute" inside the form cannot stand in for it.
+const char* const kFormFacts
+    = "var byName = document.getElementsByName('SignInForm');"
+      " var f = byName.length ? byName[0] : document.getElementById('SignInForm');"
+      " var isForm = f instanceof HTMLFormElement;"
+      " var attr = isForm ? Element.prototype.getAttribute.call(f, 'action') : null;"
+      " var resolved = isForm ? Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'action').get.call(f) : '';";
+
+// [page address, document base, form found, action attribute ('' when none), action as the browser resolves it]
+QString formFactsScript()
+{
+    return QStringLiteral("(function() { %1 return [location.href, document.baseURI, isForm,"
+                          " attr === null ? '' : attr, resolved]; })()")
+        .arg(QLatin1String(kFormFacts));
+}
+
+// Facts read from the page before anything is typed.
+struct FormFacts {
+    QString page;
+    QString base;
+    QString action;
+    QString resolved;
+};
+
+// Runs inner only while the page and its form are the ones judged: a page
+// that moved on meanwhile gets nothing (false).
+QString whileUnchanged(const FormFacts& facts, const QString& inner)
+{
+    return QStringLiteral("(function() { %1 if (!isForm || location.href !== %2 || document.baseURI !== %3"
+                          " || (attr === null ? '' : attr) !== %4 || resolved !== %5) return false; return %6; })()")
+        .arg(QLatin1String(kFormFacts), scriptLiteral(facts.page), scriptLiteral(facts.base),
+            scriptLiteral(facts.action), scriptLiteral(facts.resolved), inner);
+}
+
 bool yes(const std::optional<QVariant>& answer)
 {
     return answer && answer->toBool();
 }
 
-} // namespace
-
-void sendSignInForm(
-    BrowserPage& page, const QString& userName, const QString& password, std::function<void(bool sent)> sent)
+void fill(QPointer<BrowserPage> p, const FormFacts& facts, const QString& userName, const QString& password,
+    std::shared_ptr<std::function<void(const SignInFormResult&)>> done)
 {
-    QPointer<BrowserPage> p(&page);
-    auto done = std::make_shared<std::function<void(bool)>>(std::move(sent));
-    const auto submit = [p, done] {
-        p->evaluate(BrowserPage::submitFormScript(QStringLiteral("SignInForm")),
-            [done](const std::optional<QVariant>& answer) { (*done)(yes(answer)); });
+    const auto incomplete = [done] { (*done)(SignInFormResult {}); };
+    const auto submit = [p, facts, done, incomplete] {
+        p->evaluate(whileUnchanged(facts, BrowserPage::submitFormScript(QStringLiteral("SignInForm"))),
+            [done, incomplete](const std::optional<QVariant>& answer) {
+                if (!yes(answer))
+                    return incomplete();
+                (*done)(SignInFormResult { SignInFormResult::Kind::Sent, {} });
+            });
     };
-    page.evaluate(BrowserPage::setValueScript(QStringLiteral("userid"), userName),
-        [p, done, password, submit](const std::optional<QVariant>& user) {
+    p->evaluate(whileUnchanged(facts, BrowserPage::setValueScript(QStringLiteral("userid"), userName)),
+        [p, facts, password, submit, incomplete](const std::optional<QVariant>& user) {
             if (!yes(user) || !p)
-                return (*done)(false);
-            p->evaluate(BrowserPage::setValueScript(QStringLiteral("pass"), password),
-                [p, done, submit](const std::optional<QVariant>& pass) {
+                return incomplete();
+            p->evaluate(whileUnchanged(facts, BrowserPage::setValueScript(QStringLiteral("pass"), password)),
+                [p, facts, submit, incomplete](const std::optional<QVariant>& pass) {
                     if (!yes(pass) || !p)
-                        return (*done)(false);
+                        return incomplete();
                     p->evaluate(BrowserPage::anyElementContainsScript(QStringLiteral("Keep me signed in")),
-                        [p, done, submit](const std::optional<QVariant>& offered) {
+                        [p, submit, incomplete](const std::optional<QVariant>& offered) {
                             if (!offered || !p)
-                                return (*done)(false);
+                                return incomplete();
                             if (!offered->toBool())
                                 return submit();
                             p->evaluate(BrowserPage::setCheckedScript(QStringLiteral("keepMeSignInOption"), false),
-                                [p, done, submit](const std::optional<QVariant>& unchecked) {
+                                [p, submit, incomplete](const std::optional<QVariant>& unchecked) {
                                     if (!yes(unchecked) || !p)
-                                        return (*done)(false);
+                                        return incomplete();
                                     submit();
                                 });
                         });
                 });
         });
+}
+
+} // namespace
+
+void sendSignInForm(BrowserPage& page, const QString& userName, const QString& password,
+    std::function<void(const SignInFormResult& result)> done)
+{
+    QPointer<BrowserPage> p(&page);
+    auto shared = std::make_shared<std::function<void(const SignInFormResult&)>>(std::move(done));
+    page.evaluate(formFactsScript(), [p, userName, password, shared](const std::optional<QVariant>& answer) {
+        const QVariantList list = answer ? answer->toList() : QVariantList {};
+        if (!p || list.size() != 5 || !list.at(2).toBool())
+            return (*shared)(SignInFormResult {});
+        const FormFacts facts { list.at(0).toString(), list.at(1).toString(), list.at(3).toString(),
+            list.at(4).toString() };
+        const QUrl pageUrl(facts.page);
+        SignInSafety safety = judgeSignIn(pageUrl, facts.action, QUrl(facts.base));
+        // The browser's own reading of the target must agree.
+        if (safety == SignInSafety::Secure && !isSecureAddress(QUrl(facts.resolved)))
+            safety = SignInSafety::TargetNotSecure;
+        if (safety != SignInSafety::Secure) {
+            const QUrl ours = formTarget(pageUrl, facts.action, QUrl(facts.base));
+            const QUrl target = isSecureAddress(ours) ? QUrl(facts.resolved) : ours;
+            return (*shared)(
+                SignInFormResult { SignInFormResult::Kind::Refused, signInRefusalText(safety, pageUrl, target) });
+        }
+        fill(p, facts, userName, password, shared);
+    });
 }
 
 } // namespace quillet

@@ -96,11 +96,13 @@ void SignInRenewal::lookForForm()
                     return;
                 if (!markup || !markup->toString().contains(QLatin1String("SignInForm")))
                     return self->finish(false);
-                sendSignInForm(
-                    *self->m_page, self->m_context.userName(), self->m_context.password(), [self](bool sent) {
+                sendSignInForm(*self->m_page, self->m_context.userName(), self->m_context.password(),
+                    [self](const SignInFormResult& result) {
                         if (!self || !self->m_running)
                             return;
-                        if (!sent)
+                        if (result.kind == SignInFormResult::Kind::Refused)
+                            emit self->statusText(QLatin1Char(' ') + result.refusal + QLatin1Char(' '));
+                        if (result.kind != SignInFormResult::Kind::Sent)
                             return self->finish(false);
                         self->m_step = Step::Answering;
                         self->m_bound.disconnect();
