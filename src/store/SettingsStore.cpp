@@ -429,6 +429,11 @@ QString SettingsStore::cannotSaveReason() const
     return d->cannotSaveReason;
 }
 
+QString SettingsStore::lastWriteFailure() const
+{
+    return d->db.lastFailure();
+}
+
 QString SettingsStore::keptCopyPath() const
 {
     return d->keptCopy;

@@ -1,9 +1,11 @@
+#include "common/Clock.h"
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/ItemListStore.h"
 #include "watchlist/ItemStoreMirror.h"
+#include "watchlist/ListSaver.h"
 #include "watchlist/RemoveItem.h"
 #include "watchlist/WatchListModel.h"
 
@@ -110,6 +112,8 @@ protected:
     std::unique_ptr<SettingsStore> store = std::make_unique<SettingsStore>(path());
     // What the program keeps for the whole run; only for tests that keep the store.
     ItemStoreMirror mirror { *store };
+    // Adds and removals save through the program's one path, here straight to the mirror.
+    ListSaver saver { Clock::system(), { [this](QString* reason) { return mirror.save(model, reason); }, {}, {} } };
     WatchListModel model;
 };
 
@@ -239,8 +243,8 @@ TEST_F(ItemListStoreTest, SavingWritesOnlyTheRowsThatChanged)
                 model.setCell(9, Column::Bids, QStringLiteral("12"));
             },
             { "7 Mybid", "7 Price", "9 Bids" } },
-        { "a removal", [&] { ASSERT_TRUE(removeSelected(model, mirror, 3)); }, { "-3" } },
-        { "an add", [&] { ASSERT_TRUE(addItem(model, mirror, QStringLiteral("777"))); },
+        { "a removal", [&] { ASSERT_TRUE(removeSelected(model, saver, 3)); }, { "-3" } },
+        { "an add", [&] { ASSERT_TRUE(addItem(model, saver, QStringLiteral("777"))); },
             { "777 Bids", "777 Endtime", "777 Item", "777 Mybid", "777 Price", "777 Title" } },
         { "a sort", [&] { model.headerClicked(1); }, {} },
     };
@@ -283,7 +287,7 @@ TEST_F(ItemListStoreTest, AGroupIsStoredOnlyWithTheRowsThatHaveOne)
         { "taken away", [&] { model.setCell(2, Column::Group, QString()); }, { "2 Group" }, 7 },
         { "an add with a group",
             [&] {
-                ASSERT_TRUE(addItem(model, mirror, QStringLiteral("777")));
+                ASSERT_TRUE(addItem(model, saver, QStringLiteral("777")));
                 model.setCell(model.findRowOfItem(QStringLiteral("777")), Column::Group, QStringLiteral("Lamp"));
             },
             { "777 Bids", "777 Endtime", "777 Group", "777 Item", "777 Mybid", "777 Price", "777 Title" }, 7 },
@@ -338,19 +342,19 @@ TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
     model.setCell(3, Column::Color, QString::number(RowColor::kGreen));
     ASSERT_TRUE(saveWatchList(model, *store));
 
-    EXPECT_FALSE(removeSelected(model, mirror, 0));
-    EXPECT_FALSE(removeSelected(model, mirror, 4));
+    EXPECT_FALSE(removeSelected(model, saver, 0));
+    EXPECT_FALSE(removeSelected(model, saver, 4));
     EXPECT_EQ(model.rowCount(), 3);
 
-    ASSERT_TRUE(removeSelected(model, mirror, 1));
+    ASSERT_TRUE(removeSelected(model, saver, 1));
     EXPECT_EQ(reloaded(), stored(model));
     EXPECT_EQ(reloaded().count(QStringLiteral("1")), 0u);
     EXPECT_EQ(reloaded().at(QStringLiteral("3")).at(3), QStringLiteral("E: 4"));
     // Repainted in the rows' own colours, starting from the new first row.
     EXPECT_EQ(model.highlightedRow(), 1);
 
-    ASSERT_TRUE(removeSelected(model, mirror, 2));
-    ASSERT_TRUE(removeSelected(model, mirror, 1));
+    ASSERT_TRUE(removeSelected(model, saver, 2));
+    ASSERT_TRUE(removeSelected(model, saver, 1));
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_TRUE(store->subkeys(Keys::kItems).isEmpty());
     EXPECT_TRUE(reloaded().empty());
@@ -358,17 +362,17 @@ TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
 
 TEST_F(ItemListStoreTest, AddItemRefusesExactDuplicatesOnly)
 {
-    EXPECT_TRUE(addItem(model, mirror, QStringLiteral("123"), QStringLiteral("?"), QStringLiteral("?")));
+    EXPECT_TRUE(addItem(model, saver, QStringLiteral("123"), QStringLiteral("?"), QStringLiteral("?")));
     const StoredList once = reloaded();
-    EXPECT_FALSE(addItem(model, mirror, QStringLiteral("123"), QStringLiteral("other")));
+    EXPECT_FALSE(addItem(model, saver, QStringLiteral("123"), QStringLiteral("other")));
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.cell(1, Column::Title), QStringLiteral("?"));
     EXPECT_EQ(reloaded(), once);
 
     // A leading blank makes a different number; so does letter case.
-    EXPECT_TRUE(addItem(model, mirror, QStringLiteral(" 123")));
-    EXPECT_TRUE(addItem(model, mirror, QStringLiteral("12a")));
-    EXPECT_TRUE(addItem(model, mirror, QStringLiteral("12A")));
+    EXPECT_TRUE(addItem(model, saver, QStringLiteral(" 123")));
+    EXPECT_TRUE(addItem(model, saver, QStringLiteral("12a")));
+    EXPECT_TRUE(addItem(model, saver, QStringLiteral("12A")));
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(reloaded(), stored(model));
 
@@ -381,13 +385,13 @@ TEST_F(ItemListStoreTest, AddItemRefusesExactDuplicatesOnly)
 TEST_F(ItemListStoreTest, AddItemRefusesANumberThatIsEmptyOrOnlyWhiteSpace)
 {
     for (const char* blank : { "", " ", "   ", "\t", " \n " }) {
-        EXPECT_FALSE(addItem(model, mirror, QString::fromLatin1(blank))) << '"' << blank << '"';
+        EXPECT_FALSE(addItem(model, saver, QString::fromLatin1(blank))) << '"' << blank << '"';
         EXPECT_EQ(model.rowCount(), 0) << '"' << blank << '"';
     }
     EXPECT_TRUE(store->subkeys(Keys::kItems).isEmpty());
     // Any other text is an item number as far as the list is concerned.
-    EXPECT_TRUE(addItem(model, mirror, QStringLiteral("abc")));
-    EXPECT_TRUE(addItem(model, mirror, QStringLiteral(" 1")));
+    EXPECT_TRUE(addItem(model, saver, QStringLiteral("abc")));
+    EXPECT_TRUE(addItem(model, saver, QStringLiteral(" 1")));
     EXPECT_EQ(model.rowCount(), 2);
 }
 
@@ -395,7 +399,7 @@ TEST_F(ItemListStoreTest, AddItemPutsTheNewRowInSortedPlace)
 {
     model.setRows(bigList(QStringLiteral("x"), 1, 1) + bigList(QStringLiteral("x"), 3, 1));
     model.headerClicked(1); // item number, ascending
-    ASSERT_TRUE(addItem(model, mirror, QStringLiteral("2"), QStringLiteral("found title"), QString()));
+    ASSERT_TRUE(addItem(model, saver, QStringLiteral("2"), QStringLiteral("found title"), QString()));
     EXPECT_TRUE(model.keepSorted());
     EXPECT_EQ(model.findRowOfItem(QStringLiteral("2")), 2);
     EXPECT_EQ(model.cell(2, Column::Title), QStringLiteral("found title"));
