@@ -11,6 +11,7 @@
 #include "store/SqliteDatabase.h"
 #include "support/EventWait.h"
 #include "support/ProgramRun.h"
+#include "support/ScreenDriver.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
@@ -28,11 +29,13 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace quillet;
 using namespace quillet::test;
+namespace screen = quillet::test::ScreenDriver;
 
 namespace {
 
@@ -286,4 +289,49 @@ TEST(StoreTrouble, ALockedStoreIsToldOnceRetriedAndAnExitLeavesACopyTheNextStart
     EXPECT_FALSE(QFile::exists(copyPath));
     app.reset();
     Lifecycle::resetForTests();
+}
+
+// A signal cannot ask: with the store still locked, the program keeps the copy
+// and ends with a failing status, saying where the copy is.
+TEST(StoreTrouble, ASignalWhileTheStoreIsLockedLeavesTheCopyAndEndsWithStatusOne)
+{
+    TempEnvironment env;
+    {
+        SettingsStore store(env.storePath());
+        pointSitesAt(store, closedSite());
+        ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw")));
+        store.writeText(Keys::item(QStringLiteral("4101")), QStringLiteral("Mybid"), QStringLiteral("W: 0"));
+    }
+    const QString copyPath = env.storePath() + QStringLiteral(".unsaved-list");
+    ProgramRun program({ QStringLiteral("/show") });
+    ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+    QJsonObject report = screen::waitFor(
+        program, 20, [](const QJsonObject& r) { return screen::window(r, QStringLiteral("frmWatch")).has_value(); });
+    const auto main = screen::window(report, QStringLiteral("frmWatch"));
+    ASSERT_TRUE(main.has_value());
+
+    SqliteDatabase other;
+    ASSERT_EQ(other.open(env.storePath()), 0);
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), 0) << qPrintable(other.lastError());
+    ASSERT_TRUE(screen::click(screen::centre(*screen::control(*main, QStringLiteral("Text1")))));
+    screen::key(QStringLiteral("ctrl+a"));
+    screen::typeText(QStringLiteral("4202"));
+    ASSERT_TRUE(screen::click(screen::centre(*screen::control(*main, QStringLiteral("Command3")))));
+    report = screen::waitFor(
+        program, 20, [](const QJsonObject& r) { return screen::window(r, QStringLiteral("saveFailed")).has_value(); });
+    ASSERT_TRUE(screen::window(report, QStringLiteral("saveFailed")).has_value())
+        << qPrintable(QJsonDocument(report).toJson());
+    EXPECT_TRUE(itemsOf(report).contains(QStringLiteral("4202")));
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.pid()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForExit(std::chrono::seconds(30))) << qPrintable(program.errorOutput());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(program.errorOutput().contains(QStringLiteral("a copy was kept as %1").arg(copyPath)))
+        << qPrintable(program.errorOutput());
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(copyPath).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_TRUE(contentOf(copyPath).contains("\"Item\": \"4202\""));
+    ASSERT_EQ(other.exec("COMMIT"), 0);
 }
