@@ -29,8 +29,9 @@ public:
     bool canSaveChanges() const;
     // Why, in words for the user ("Permission denied"); empty when they can.
     QString cannotSaveReason() const;
-    // Why the last write or commit that failed did not land, in words ("database
-    // is locked", "No space left on device"); empty before any failure.
+    // Why the first write or commit that failed in the last outermost
+    // Transaction did not land, in words ("database is locked", "No space left
+    // on device"); empty when nothing failed.
     QString lastWriteFailure() const;
     // Where an unreadable file was moved aside at opening; empty otherwise.
     QString keptCopyPath() const;

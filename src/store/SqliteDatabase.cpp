@@ -64,7 +64,7 @@ int SqliteDatabase::exec(const char* sql)
 
 void SqliteDatabase::noteFailure(int rc)
 {
-    if (!m_db)
+    if (!m_db || !m_lastFailure.isEmpty())
         return;
     // For a failed read or write of the file the system's reason says more
     // than SQLite's ("disk I/O error"); SQLite keeps it for those alone.

@@ -39,11 +39,12 @@ public:
     QString lastError() const;
     // The operating system's error number behind the last failure, 0 when none.
     int systemErrno() const;
-    // Why the last statement or exec that failed on this connection failed, in
-    // words ("No space left on device", "database is locked"); kept until the
-    // next failure, empty before any.
+    // Why the first statement or exec that failed since clearFailure() failed,
+    // in words ("No space left on device", "database is locked"): the cause,
+    // not the clean-up that followed it. Empty when none failed.
     QString lastFailure() const { return m_lastFailure; }
     void noteFailure(int rc);
+    void clearFailure() { m_lastFailure.clear(); }
 
 private:
     sqlite3* m_db = nullptr;

@@ -1,6 +1,7 @@
 #include "common/Clock.h"
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
+#include "store/SqliteDatabase.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/ItemListStore.h"
@@ -332,6 +333,32 @@ TEST_F(ItemListStoreTest, ChangesMadeElsewhereBetweenSavesAreUndoneByTheNextSave
         EXPECT_EQ(store->regvalues(Keys::item(key)).size(), 6) << qPrintable(key);
         EXPECT_TRUE(store->subkeys(Keys::item(key)).isEmpty()) << qPrintable(key);
     }
+}
+
+// Another connection holds the write lock: the save says why it failed and
+// the store keeps its old list; once the lock goes the same save lands.
+TEST_F(ItemListStoreTest, ASaveTheStoreRefusesGivesTheReasonAndChangesNothing)
+{
+    model.setRows(
+        { storedRow(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("S: 10"), QStringLiteral("?")) });
+    ASSERT_TRUE(mirror.save(model));
+    SqliteDatabase other;
+    ASSERT_EQ(other.open(path()), 0);
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), 0);
+
+    model.appendRow(storedRow(QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("W: 0"), QStringLiteral("?")));
+    model.setCell(1, Column::MyMaxBid, QStringLiteral("W: 10"));
+    QString reason;
+    EXPECT_FALSE(mirror.save(model, &reason));
+    EXPECT_EQ(reason, QStringLiteral("database is locked"));
+    EXPECT_EQ(reloaded().size(), 1u);
+    EXPECT_EQ(reloaded().at(QStringLiteral("1")).at(3), QStringLiteral("S: 10"));
+
+    ASSERT_EQ(other.exec("COMMIT"), 0);
+    reason.clear();
+    EXPECT_TRUE(mirror.save(model, &reason));
+    EXPECT_EQ(reason, QString());
+    EXPECT_EQ(reloaded(), stored(model));
 }
 
 TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
