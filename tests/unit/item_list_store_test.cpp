@@ -15,12 +15,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
 using namespace quillet;
 using ItemListStore::loadWatchList;
@@ -359,6 +363,52 @@ TEST_F(ItemListStoreTest, ASaveTheStoreRefusesGivesTheReasonAndChangesNothing)
     EXPECT_TRUE(mirror.save(model, &reason));
     EXPECT_EQ(reason, QString());
     EXPECT_EQ(reloaded(), stored(model));
+}
+
+// A store on a full disk (a small tmpfs the test mounts): the save says so and
+// changes nothing; with room again the same save lands.
+TEST(ItemListStoreFullDisk, ASaveOnAFullDiskSaysSoAndLandsWhenThereIsRoom)
+{
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=2m,mode=0700") != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        QByteArray point;
+        ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
+    } unmount { mountPoint };
+
+    const QString path = dir.filePath(QStringLiteral("settings.db"));
+    WatchListModel model;
+    {
+        SettingsStore store(path);
+        ItemStoreMirror mirror(store);
+        model.setRows(
+            { storedRow(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("S: 10"), QStringLiteral("?")) });
+        ASSERT_TRUE(mirror.save(model));
+
+        // Fill what is left.
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+        filler.close();
+
+        for (int i = 2; i <= 60; ++i)
+            model.appendRow(storedRow(
+                QString::number(i), QString(2000, QLatin1Char('t')), QStringLiteral("W: 0"), QStringLiteral("?")));
+        QString reason;
+        EXPECT_FALSE(mirror.save(model, &reason));
+        EXPECT_EQ(reason, QStringLiteral("No space left on device"));
+
+        ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("filler"))));
+        reason.clear();
+        EXPECT_TRUE(mirror.save(model, &reason)) << qPrintable(reason);
+    }
+    SettingsStore again(path);
+    WatchListModel loaded;
+    loadWatchList(loaded, again);
+    EXPECT_EQ(loaded.rowCount(), 60);
 }
 
 TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
