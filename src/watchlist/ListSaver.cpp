@@ -15,7 +15,6 @@ ListSaver::ListSaver(const Clock& clock, Hooks hooks, QObject* parent)
 
 bool ListSaver::save()
 {
-    ++m_attempts;
     m_lastTryMs = m_clock.monotonicMs();
     QString why;
     if (m_hooks.write && m_hooks.write(&why)) {

@@ -39,8 +39,6 @@ public:
     bool unsaved() const { return m_unsaved; }
     // Why the last save failed; empty while nothing is unsaved.
     QString reason() const { return m_reason; }
-    // Saves tried since the object was made (tests count the retries).
-    int attempts() const { return m_attempts; }
 
 private:
     void armTimer();
@@ -52,7 +50,6 @@ private:
     bool m_told = false;
     QString m_reason;
     qint64 m_lastTryMs = 0;
-    int m_attempts = 0;
 };
 
 } // namespace quillet
