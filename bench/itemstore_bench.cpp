@@ -13,12 +13,14 @@
 // before: 12 / 63 / 340 ms); SaveAfterRefresh 1.3 / 7.7 / 63 ms; ColourTick at
 // 4,096 / 4,098 rows 0.065 / 0.092 ms (2.9 / 58 ms before).
 #include "bidding/SnipeScheduler.h"
+#include "common/Clock.h"
 #include "retrieval/PendingRows.h"
 #include "retrieval/RetrySchedule.h"
 #include "store/SettingsStore.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/ItemListStore.h"
 #include "watchlist/ItemStoreMirror.h"
+#include "watchlist/ListSaver.h"
 #include "watchlist/ReadTimes.h"
 #include "watchlist/RemoveItem.h"
 #include "watchlist/RowColour.h"
@@ -125,10 +127,12 @@ void BM_AddOneRow(benchmark::State& state)
 {
     StoredList list(static_cast<int>(state.range(0)));
     list.model.headerClicked(7); // by end time, as users sort
+    ListSaver saver(
+        Clock::system(), { [&list](QString* reason) { return list.mirror.save(list.model, reason); }, {}, {} });
     for (auto _ : state) {
-        addItem(list.model, list.mirror, QStringLiteral("110000000001"), QStringLiteral("?"), QStringLiteral("?"));
+        addItem(list.model, saver, QStringLiteral("110000000001"), QStringLiteral("?"), QStringLiteral("?"));
         state.PauseTiming();
-        removeSelected(list.model, list.mirror, list.model.findRowOfItem(QStringLiteral("110000000001")));
+        removeSelected(list.model, saver, list.model.findRowOfItem(QStringLiteral("110000000001")));
         state.ResumeTiming();
     }
 }
@@ -200,7 +204,6 @@ void BM_TwoSecondTick(benchmark::State& state)
     hooks.bidStatus = [] { return QString(); };
     hooks.setBidStatus = [](const QString&) {};
     hooks.setBusy = [](bool) {};
-    hooks.selectRow = [](int) {};
     hooks.startRun = [](const SnipeStart&) {};
     SnipeScheduler snipes(model, hooks);
     for (auto _ : state) {

@@ -142,7 +142,6 @@ void SnipeScheduler::checkSnipes()
         start.item = m_model.cell(i, Column::Item);
         start.amount = m_model.cell(i, Column::MyMaxBid).mid(3);
         m_model.setCell(i, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kBid) + start.amount);
-        m_hooks.selectRow(i);
         start.lateSeconds = lateness(threshold, *left);
         m_hooks.startRun(start);
     }

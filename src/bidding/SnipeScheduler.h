@@ -55,8 +55,6 @@ public:
         std::function<QString()> bidStatus;
         std::function<void(const QString&)> setBidStatus;
         std::function<void(bool)> setBusy;
-        // Make the row (1-based) the list's selected row.
-        std::function<void(int row)> selectRow;
         // Hand the snipe to its own bid run; it starts after the pass has returned.
         std::function<void(const SnipeStart&)> startRun;
         // Rows went back to watch (their snipe group holds a win): keep the list on disk now. May be empty.

@@ -29,7 +29,9 @@
 #include "search/ui/SearchWindow.h"
 #include "shell/BackgroundTransfers.h"
 #include "shell/BiddingSurfaceOf.h"
+#include "shell/ListSaving.h"
 #include "shell/MainWindow.h"
+#include "shell/RemovalQuestion.h"
 #include "shell/StartRefusal.h"
 #include "shell/StateReport.h"
 #include "shell/TrayIcon.h"
@@ -95,11 +97,11 @@ Application::Application(std::unique_ptr<SettingsStore> store)
     , m_itemStore(std::make_unique<ItemStoreMirror>(*m_store))
     , m_model(std::make_unique<WatchListModel>())
     , m_deferredWork(std::make_unique<DeferredWork>())
+    , m_saving(std::make_unique<ListSaving>(
+          *m_store, *m_itemStore, *m_model, Clock::system(), [this] { return m_mainWindow.get(); }))
 {
     showSearchWindow = [this] { showSearch(); };
     openSetupDialog = [this](QWidget* owner) { showSetupDialog(owner); };
-    m_saveRetry.setInterval(30'000);
-    connect(&m_saveRetry, &QTimer::timeout, this, &Application::saveListNow);
 }
 
 // Runs and the renewal hold pages of the browser profile: they go before it.
@@ -160,6 +162,7 @@ bool Application::start(const QString& commandLine)
     readPreferences();
     // The list comes sorted, and the window sized, as the user left them.
     m_itemStore->load(*m_model);
+    m_saving->offerRecoveryCopy();
     rearmInterruptedRuns(*m_model);
     applyListLayout();
     applyInterval(m_mainWindow->intervalBox()->currentText());
@@ -251,32 +254,11 @@ void Application::saveListLayout()
     writeListLayout(*m_store, layout);
 }
 
-// Saves the list now. A save that fails is told once, with the reason, and
-// tried again until it goes; the list in the window is kept meanwhile.
+// Saves the list now, through the one save path (told once, tried again).
 void Application::saveListNow()
 {
-    // A store that cannot be written was told at start-up.
-    if (m_ended || !m_store->canSaveChanges())
-        return;
-    if (m_itemStore->save(*m_model)) {
-        m_saveFailureTold = false;
-        m_saveRetry.stop();
-        return;
-    }
-    if (!m_saveRetry.isActive())
-        m_saveRetry.start();
-    if (m_saveFailureTold)
-        return;
-    m_saveFailureTold = true;
-    auto* box = new QMessageBox(QMessageBox::Warning, kTitle,
-        QStringLiteral("The watch list could not be saved to %1 (the file or its folder cannot be written, or the "
-                       "disk is full). It is kept in the window and saved again every half minute until that works.")
-            .arg(m_store->path()),
-        QMessageBox::Ok, m_mainWindow.get());
-    box->setObjectName(QStringLiteral("saveFailed"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    if (!m_ended)
+        m_saving->save();
 }
 
 void Application::tellStoreProblems()
@@ -621,7 +603,7 @@ void Application::runSearchAgent(const QString& url)
         return;
     harvestSearchResults(m_transfers->searchTransfer(), url, SiteAddresses(*m_store).item(), m_state.agentItemCount,
         [this](const QString& number, const QString& title, const QString& price) {
-            addItem(*m_model, *m_itemStore, number, title, price);
+            addItem(*m_model, m_saving->saver(), number, title, price);
         });
 }
 
@@ -644,13 +626,13 @@ void Application::askForSetupIfNeeded()
         openSetupDialog(m_mainWindow.get());
 }
 
-void Application::removeSelected(bool fromKey)
+// The Delete key, the button and the menu alike: a row with a snipe armed or a
+// bid under way goes only after a question.
+void Application::removeSelected()
 {
-    if (m_mainWindow->busy() || (!fromKey && m_state.bidRunning))
+    if (m_mainWindow->busy() || !m_mainWindow->hasSelectedRow())
         return;
-    if (!m_mainWindow->hasSelectedRow())
-        return;
-    quillet::removeSelected(*m_model, *m_itemStore, m_mainWindow->listView()->selectedRow());
+    removeRowAsking(m_mainWindow.get(), *m_model, m_saving->saver(), m_mainWindow->listView()->selectedRow());
 }
 
 void Application::addByNumber(const QString& text)
@@ -662,7 +644,7 @@ void Application::addByNumber(const QString& text)
         m_mainWindow->addItemBox()->setFocus();
         return;
     }
-    if (addItem(*m_model, *m_itemStore, number, QStringLiteral("?"), QStringLiteral("?")))
+    if (addItem(*m_model, m_saving->saver(), number, QStringLiteral("?"), QStringLiteral("?")))
         m_mainWindow->addItemBox()->clear();
     else
         duplicateMessage();
@@ -679,7 +661,7 @@ void Application::addDroppedText(const QString& text)
         notAnItemNumberMessage();
         return;
     }
-    if (!addItem(*m_model, *m_itemStore, dropped.number, QStringLiteral("?"), QStringLiteral("?")))
+    if (!addItem(*m_model, m_saving->saver(), dropped.number, QStringLiteral("?"), QStringLiteral("?")))
         duplicateMessage();
 }
 
@@ -724,6 +706,9 @@ bool Application::exitConfirmed()
 
 void Application::exitProgram()
 {
+    // A list the store would not take is not left behind without asking.
+    if (!m_saving->exitAllowed())
+        return;
     Lifecycle::beginEnding();
     // Transfers are cancelled first; the search window, bid dialog and browser
     // close here once they exist. The close from the program then saves the
@@ -759,7 +744,7 @@ void Application::endProgram()
     // Runs end first: a snipe cut short is saved armed again.
     if (m_bidding)
         m_bidding->abandonRuns();
-    m_itemStore->save(*m_model);
+    const int status = m_saving->saveAtEnd();
     saveListLayout();
     Lifecycle::beginEnding();
     if (m_transfers) {
@@ -776,7 +761,7 @@ void Application::endProgram()
     m_mainWindow->colourTimer().stop();
     m_mainWindow->hide();
     // Every nested wait returns when the application exits.
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(status);
 }
 
 } // namespace quillet

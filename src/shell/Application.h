@@ -34,6 +34,7 @@ class StayAwake;
 class MainWindow;
 class SettingsStore;
 class ItemStoreMirror;
+class ListSaving;
 class SingleInstance;
 class UnixSignals;
 class WatchListModel;
@@ -96,7 +97,7 @@ private:
     void wireCommands();
     void wireTray();
     void askForSetupIfNeeded();
-    void removeSelected(bool fromKey);
+    void removeSelected();
     void addByNumber(const QString& text);
     void addDroppedText(const QString& text);
     void notAnItemNumberMessage();
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<SearchWindow> m_search; // created on first use
     std::unique_ptr<BidHistoryWindow> m_bidHistory; // created on first use
     std::unique_ptr<DeferredWork> m_deferredWork;
+    std::unique_ptr<ListSaving> m_saving; // the list's one way to the store
     // Runs and the renewal hold pages of its profile: they go first (destructor).
     std::unique_ptr<BrowserOnDemand> m_browser;
     std::unique_ptr<SignInRenewal> m_signInRenewal;
@@ -148,8 +150,6 @@ private:
     std::unique_ptr<StayAwake> m_stayAwake;
     std::unique_ptr<ResumeWatch> m_resumeWatch;
     SignInRenewal::Context m_signInRenewalContext;
-    QTimer m_saveRetry;
-    bool m_saveFailureTold = false;
     QByteArray m_keptGeometry;
     // The setup request comes once per showing of the main window.
     bool m_setupAskedThisShowing = false;

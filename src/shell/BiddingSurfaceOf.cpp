@@ -22,7 +22,6 @@ BiddingSurface biddingSurface(MainWindow& window, TrayIcon* tray)
     surface.releaseOnTop = [&window] { window.releaseOnTop(); };
     surface.setBusy = [&window](bool on) { window.setBusy(on); };
     surface.selectedRow = [&window] { return window.listView()->selectedRow(); };
-    surface.selectRow = [&window](int row) { window.listView()->selectRow(row); };
     surface.tellOutcome = [tray, &window](const QString& text, bool warning) {
         if (tray && tray->icon() && tray->icon()->isVisible()) {
             tray->icon()->showMessage(QStringLiteral("Quillet Sniper"), text,

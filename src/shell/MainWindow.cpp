@@ -208,7 +208,7 @@ void MainWindow::buildControls()
 
     connect(setupButton, &QPushButton::clicked, this, &MainWindow::setupRequested);
     connect(updateAllButton, &QPushButton::clicked, this, &MainWindow::updateAllRequested);
-    connect(deleteButton, &QPushButton::clicked, this, [this] { emit deleteRequested(false); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { emit deleteRequested(); });
     connect(goToItemButton, &QPushButton::clicked, this, [this] { emit openItemRequested(m_list->selectedRow()); });
     connect(searchButton, &QPushButton::clicked, this, &MainWindow::searchRequested);
     connect(bidButton, &QPushButton::clicked, this, [this] { emit bidSnipeRequested(m_list->selectedRow()); });
@@ -224,7 +224,7 @@ void MainWindow::buildControls()
     connect(m_autoUpdate, &QCheckBox::clicked, this, &MainWindow::autoUpdateClicked);
     connect(m_interval, &QComboBox::activated, this, [this](int) { emit intervalChosen(m_interval->currentText()); });
     connect(m_list, &WatchListView::openItemRequested, this, [this] { emit openItemRequested(m_list->selectedRow()); });
-    connect(m_list, &WatchListView::deleteKeyPressed, this, [this] { emit deleteRequested(true); });
+    connect(m_list, &WatchListView::deleteKeyPressed, this, [this] { emit deleteRequested(); });
     connect(m_list, &WatchListView::headerClicked, this, &MainWindow::headerClicked);
 }
 
@@ -247,7 +247,7 @@ void MainWindow::buildMenus()
     addEntry(items, "Update_Items", QStringLiteral("&Update Items"), [this] { emit updateAllRequested(); });
     addEntry(
         items, "ViewItem", QStringLiteral("&View Item"), [this] { emit openItemRequested(m_list->selectedRow()); });
-    addEntry(items, "DeleteItem", QStringLiteral("&Delete Item"), [this] { emit deleteRequested(false); });
+    addEntry(items, "DeleteItem", QStringLiteral("&Delete Item"), [this] { emit deleteRequested(); });
     items->addSeparator();
     addEntry(
         items, "BidSnipe", QStringLiteral("&Bid / Snipe"), [this] { emit bidSnipeRequested(m_list->selectedRow()); });

@@ -76,7 +76,8 @@ signals:
     void bidSnipeRequested(int row);
     void openItemRequested(int row);
     void updateAllRequested();
-    void deleteRequested(bool fromKey);
+    // The Delete key, the button and the menu: one request.
+    void deleteRequested();
     void addByNumberRequested(const QString& text);
     void headerClicked(int position);
     void clockLabelClicked();

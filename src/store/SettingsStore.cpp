@@ -429,6 +429,11 @@ QString SettingsStore::cannotSaveReason() const
     return d->cannotSaveReason;
 }
 
+QString SettingsStore::lastWriteFailure() const
+{
+    return d->db.lastFailure();
+}
+
 QString SettingsStore::keptCopyPath() const
 {
     return d->keptCopy;
@@ -626,6 +631,8 @@ SettingsStore::Transaction::Transaction(SettingsStore& store)
 {
     guarded([&] {
         Impl& d = *m_store.d;
+        if (d.openTransactions == 0)
+            d.db.clearFailure();
         const QString name = QStringLiteral("txn%1").arg(++d.savepointCounter);
         // The name is our own counter, never outside text.
         if (d.db.exec(QByteArray("SAVEPOINT " + name.toLatin1()).constData()) == SQLITE_OK) {

@@ -29,6 +29,10 @@ public:
     bool canSaveChanges() const;
     // Why, in words for the user ("Permission denied"); empty when they can.
     QString cannotSaveReason() const;
+    // Why the first write or commit that failed in the last outermost
+    // Transaction did not land, in words ("database is locked", "No space left
+    // on device"); empty when nothing failed.
+    QString lastWriteFailure() const;
     // Where an unreadable file was moved aside at opening; empty otherwise.
     QString keptCopyPath() const;
 

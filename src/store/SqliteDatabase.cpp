@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace quillet {
@@ -54,7 +56,26 @@ int SqliteDatabase::exec(const char* sql)
 {
     if (!m_db)
         return SQLITE_MISUSE;
-    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        noteFailure(rc);
+    return rc;
+}
+
+void SqliteDatabase::noteFailure(int rc)
+{
+    if (!m_db || !m_lastFailure.isEmpty())
+        return;
+    // For a failed read or write of the file the system's reason says more
+    // than SQLite's ("disk I/O error"); SQLite keeps it for those alone.
+    const int primary = rc & 0xff;
+    const int osError = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ? sqlite3_system_errno(m_db) : 0;
+    if (osError != 0)
+        m_lastFailure = QString::fromLocal8Bit(std::strerror(osError));
+    else if (primary == SQLITE_FULL)
+        m_lastFailure = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    else
+        m_lastFailure = QString::fromUtf8(sqlite3_errstr(rc));
 }
 
 SqliteStatement* SqliteDatabase::statement(const char* sql)
@@ -69,7 +90,7 @@ SqliteStatement* SqliteDatabase::statement(const char* sql)
         sqlite3_finalize(stmt);
         return nullptr;
     }
-    auto owned = std::make_unique<SqliteStatement>(stmt);
+    auto owned = std::make_unique<SqliteStatement>(stmt, this);
     SqliteStatement* raw = owned.get();
     m_cache.emplace(sql, std::move(owned));
     return raw;
@@ -127,7 +148,10 @@ bool SqliteStatement::bindNull(int index)
 
 int SqliteStatement::step()
 {
-    return sqlite3_step(m_stmt);
+    const int rc = sqlite3_step(m_stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE && m_owner)
+        m_owner->noteFailure(rc);
+    return rc;
 }
 
 bool SqliteStatement::run()

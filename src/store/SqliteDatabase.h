@@ -39,17 +39,25 @@ public:
     QString lastError() const;
     // The operating system's error number behind the last failure, 0 when none.
     int systemErrno() const;
+    // Why the first statement or exec that failed since clearFailure() failed,
+    // in words ("No space left on device", "database is locked"): the cause,
+    // not the clean-up that followed it. Empty when none failed.
+    QString lastFailure() const { return m_lastFailure; }
+    void noteFailure(int rc);
+    void clearFailure() { m_lastFailure.clear(); }
 
 private:
     sqlite3* m_db = nullptr;
     std::map<std::string, std::unique_ptr<SqliteStatement>> m_cache;
+    QString m_lastFailure;
 };
 
 // One prepared statement. Bind, then step; reset() makes it ready again.
 class SqliteStatement final {
 public:
-    explicit SqliteStatement(sqlite3_stmt* stmt)
+    explicit SqliteStatement(sqlite3_stmt* stmt, SqliteDatabase* owner = nullptr)
         : m_stmt(stmt)
+        , m_owner(owner)
     {
     }
     ~SqliteStatement();
@@ -72,6 +80,7 @@ public:
 
 private:
     sqlite3_stmt* m_stmt;
+    SqliteDatabase* m_owner; // told of failed steps
 };
 
 // Resets a cached statement when leaving a scope, so it holds no read lock.

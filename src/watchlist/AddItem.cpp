@@ -3,7 +3,7 @@
 #include "common/Blanks.h"
 #include "watchlist/DropText.h"
 #include "watchlist/ItemListStore.h"
-#include "watchlist/ItemStoreMirror.h"
+#include "watchlist/ListSaver.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QRegularExpression>
@@ -12,7 +12,7 @@
 
 namespace quillet {
 
-bool addItem(WatchListModel& model, ItemStoreMirror& store, const QString& itemNumber, const QString& itemTitle,
+bool addItem(WatchListModel& model, ListSaver& saver, const QString& itemNumber, const QString& itemTitle,
     const QString& itemPrice)
 {
     if (isBlankItemNumber(itemNumber) || model.findRowOfItem(itemNumber) != 0)
@@ -20,7 +20,7 @@ bool addItem(WatchListModel& model, ItemStoreMirror& store, const QString& itemN
     model.setKeepSorted(false);
     model.appendRow(WatchRow::added(itemNumber, itemTitle, itemPrice));
     model.setKeepSorted(true);
-    store.save(model);
+    saver.save();
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 namespace quillet {
 
-class ItemStoreMirror;
+class ListSaver;
 class WatchListModel;
 
 // Messages the window shows around an add.
@@ -18,8 +18,8 @@ inline constexpr auto kNotAnItemNumberMessage
 // (such a row could never be read from the site), or when a row with exactly
 // this item number (same characters, case and blanks) is listed. Otherwise
 // appends the starting row, re-sorts by the current sort state, saves the list
-// and gives true.
-bool addItem(WatchListModel& model, ItemStoreMirror& store, const QString& itemNumber, const QString& itemTitle = {},
+// through the one save path and gives true.
+bool addItem(WatchListModel& model, ListSaver& saver, const QString& itemNumber, const QString& itemTitle = {},
     const QString& itemPrice = {});
 
 // The item number of what was typed or pasted in the add box: the text with

@@ -66,21 +66,40 @@ void ItemStoreMirror::readStore(QList<WatchRow>* rows, const QLocale& locale)
             = item.exact && std::all_of(found.begin(), found.begin() + kRequiredValues, [](bool f) { return f; });
 
         if (rows) {
-            WatchRow row;
-            for (size_t i = 0; i < kStoredColumns.size(); ++i)
-                row[kStoredColumns[i]] = cutAtNul(item.values[i]);
+            WatchRow row = rowFromStored(item.values, locale);
             // A hashed name gives no number back: the "Item" value holds it.
             if (!ItemListStore::isHashedKeyName(key.name))
                 row[Column::Item] = ItemListStore::itemNumber(key.name);
-            row.markUnread();
-            if (const auto end = DateText::wallClockMsFromCellText(row[Column::EndTime], locale))
-                row[Column::DateOrder] = DateText::toDateOrder(QDateTime::fromMSecsSinceEpoch(*end, Qt::UTC));
             rows->append(std::move(row));
         }
         m_items.insert(asciiLower(key.name), std::move(item));
     }
     m_mark = m_store.changesFromElsewhere();
     m_known = true;
+}
+
+const std::array<QString, 7>& ItemStoreMirror::valueNames()
+{
+    return kValueNames;
+}
+
+ItemStoreMirror::StoredValues ItemStoreMirror::storedValuesOf(const WatchRow& row)
+{
+    StoredValues values;
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = row[kStoredColumns[i]];
+    return values;
+}
+
+WatchRow ItemStoreMirror::rowFromStored(const StoredValues& values, const QLocale& locale)
+{
+    WatchRow row;
+    for (size_t i = 0; i < kStoredColumns.size(); ++i)
+        row[kStoredColumns[i]] = cutAtNul(values[i]);
+    row.markUnread();
+    if (const auto end = DateText::wallClockMsFromCellText(row[Column::EndTime], locale))
+        row[Column::DateOrder] = DateText::toDateOrder(QDateTime::fromMSecsSinceEpoch(*end, Qt::UTC));
+    return row;
 }
 
 void ItemStoreMirror::load(WatchListModel& model, const QLocale& locale)
@@ -102,7 +121,7 @@ bool ItemStoreMirror::deleteTree(const QString& path)
     return !m_store.regkeyexists(path);
 }
 
-bool ItemStoreMirror::save(const WatchListModel& model)
+bool ItemStoreMirror::save(const WatchListModel& model, QString* reason)
 {
     SettingsStore::Transaction transaction(m_store);
     if (!m_known || m_store.changesFromElsewhere() != m_mark)
@@ -135,9 +154,7 @@ bool ItemStoreMirror::save(const WatchListModel& model)
         const WatchRow& row = model.rows().at(it.value());
         const QString& name = names.at(it.value());
         StoredItem& stored = m_items[it.key()];
-        StoredValues values;
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = row[kStoredColumns[i]];
+        const StoredValues values = storedValuesOf(row);
         // On a key written whole, no group means no "Group" value; a group
         // taken away from a stored one leaves it empty.
         const auto wholeWrites = [&values] {
@@ -171,6 +188,11 @@ bool ItemStoreMirror::save(const WatchListModel& model)
     if (!ok) {
         // Rolled back: what the store holds is no longer known.
         m_known = false;
+        if (reason) {
+            *reason = m_store.lastWriteFailure();
+            if (reason->isEmpty())
+                *reason = QStringLiteral("the settings file refused the change");
+        }
         return false;
     }
     m_mark = m_store.changesFromElsewhere();

@@ -28,13 +28,18 @@ public:
     // Makes the store hold exactly the list's rows: keys of rows that are gone
     // are deleted, rows that differ from what is stored are written. All of it
     // lands or none: false when the store refused a change (the old list is
-    // then kept).
-    bool save(const WatchListModel& model);
+    // then kept), with the store's reason in words in `reason`.
+    bool save(const WatchListModel& model, QString* reason = nullptr);
 
-private:
     // Item, Title, Bids, Price, Mybid, Endtime and Group, as stored (a
     // missing Group as empty).
     using StoredValues = std::array<QString, 7>;
+    static const std::array<QString, 7>& valueNames();
+    static StoredValues storedValuesOf(const WatchRow& row);
+    // The row a load makes of stored values: unread, its end date read in `locale`.
+    static WatchRow rowFromStored(const StoredValues& values, const QLocale& locale = QLocale());
+
+private:
     struct StoredItem {
         QString keyName; // as the store spells it
         StoredValues values;

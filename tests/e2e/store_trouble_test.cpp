@@ -1,24 +1,41 @@
-// The real program on a settings file it cannot write, or cannot read: what
-// it still shows, and what it tells the user.
+// The real program on a settings file it cannot write, or cannot read, or
+// that another connection holds locked: what it still shows, what it tells the
+// user, and that nothing set is lost on the way out.
+#include "common/Lifecycle.h"
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+#include "shell/TrayIcon.h"
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "store/SqliteDatabase.h"
+#include "support/EventWait.h"
 #include "support/ProgramRun.h"
+#include "support/ScreenDriver.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
+#include "watchlist/WatchListModel.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace quillet;
 using namespace quillet::test;
+namespace screen = quillet::test::ScreenDriver;
 
 namespace {
 
@@ -135,4 +152,186 @@ TEST(StoreTrouble, AnUnreadableStoreIsMovedAsideAndTheKeptCopyIsNamed)
         << qPrintable(QString::fromUtf8(QJsonDocument(report).toJson()));
     screenshot(QStringLiteral("store-moved-aside"));
     ASSERT_TRUE(program.terminate()) << qPrintable(program.errorOutput());
+}
+
+namespace {
+
+// The program's visible message boxes of one name.
+QList<QMessageBox*> visibleBoxes(const QString& name)
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box && box->isVisible() && box->objectName() == name)
+            boxes << box;
+    }
+    return boxes;
+}
+
+// Answers the next modal box of that name (for as long as the watcher lives),
+// keeping its text.
+class BoxAnswerer final {
+public:
+    BoxAnswerer(const QString& name, QMessageBox::StandardButton answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, name, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != name)
+                return;
+            texts << box->text();
+            box->button(answer)->click();
+        });
+        m_timer.start(50);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+QStringList storedItems(const QString& path)
+{
+    SettingsStore store(path);
+    return store.subkeys(Keys::kItems);
+}
+
+void addByNumber(MainWindow& window, const QString& number)
+{
+    window.addItemBox()->setText(number);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+}
+
+} // namespace
+
+// Another connection holds the store's write lock: adds show at once, the
+// failure is told once, the rows land within the retry after the lock goes;
+// an Exit while it still fails asks, leaves a private copy, and the next start
+// offers that copy back.
+TEST(StoreTrouble, ALockedStoreIsToldOnceRetriedAndAnExitLeavesACopyTheNextStartRestores)
+{
+    Lifecycle::resetForTests();
+    TempEnvironment env;
+    {
+        SettingsStore store(env.storePath());
+        pointSitesAt(store, closedSite());
+        ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw")));
+        store.writeText(Keys::item(QStringLiteral("4101")), QStringLiteral("Mybid"), QStringLiteral("W: 0"));
+    }
+    const QString copyPath = env.storePath() + QStringLiteral(".unsaved-list");
+
+    auto app = std::make_unique<Application>();
+    ASSERT_TRUE(app->start(QStringLiteral("/show")));
+    MainWindow& window = app->mainWindow();
+
+    SqliteDatabase other;
+    ASSERT_EQ(other.open(env.storePath()), 0);
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), 0) << qPrintable(other.lastError());
+
+    addByNumber(window, QStringLiteral("4102"));
+    addByNumber(window, QStringLiteral("4103"));
+    EXPECT_GT(app->model().findRowOfItem(QStringLiteral("4102")), 0);
+    EXPECT_GT(app->model().findRowOfItem(QStringLiteral("4103")), 0);
+    ASSERT_TRUE(waitUntil([] { return !visibleBoxes(QStringLiteral("saveFailed")).isEmpty(); }, 10));
+    const QList<QMessageBox*> told = visibleBoxes(QStringLiteral("saveFailed"));
+    ASSERT_EQ(told.size(), 1) << "told once, not once a change";
+    EXPECT_EQ(told.first()->text(),
+        QStringLiteral("The watch list could not be saved to %1: database is locked.\nYour changes are kept in the "
+                       "window and saved again every half minute until that works.")
+            .arg(env.storePath()));
+    EXPECT_EQ(storedItems(env.storePath()), QStringList { QStringLiteral("4101") });
+    screenshot(QStringLiteral("store-locked-told"));
+
+    // The lock goes: the next retry saves both rows, and the message goes with the trouble.
+    ASSERT_EQ(other.exec("COMMIT"), 0);
+    EXPECT_TRUE(waitUntil([&] { return storedItems(env.storePath()).size() == 3; }, 75))
+        << qPrintable(storedItems(env.storePath()).join(u' '));
+    EXPECT_EQ(storedItems(env.storePath()),
+        (QStringList { QStringLiteral("4101"), QStringLiteral("4102"), QStringLiteral("4103") }));
+    EXPECT_TRUE(waitUntil([] { return visibleBoxes(QStringLiteral("saveFailed")).isEmpty(); }, 5));
+
+    // Locked again: a new row, then Exit. The program asks; yes leaves the copy.
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), 0);
+    addByNumber(window, QStringLiteral("4104"));
+    {
+        BoxAnswerer answer(QStringLiteral("exitUnsaved"), QMessageBox::Yes);
+        emit app->tray().exitRequested();
+        ASSERT_EQ(answer.texts.size(), 1);
+        EXPECT_EQ(answer.texts.first(),
+            QStringLiteral("Your last changes could not be saved: database is locked. Exit anyway?"));
+    }
+    EXPECT_TRUE(Lifecycle::ending());
+    app.reset();
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(copyPath).constData(), &info), 0) << "a copy beside the store";
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_FALSE(storedItems(env.storePath()).contains(QStringLiteral("4104")));
+    ASSERT_EQ(other.exec("COMMIT"), 0);
+    other.close();
+
+    // The next start offers the copy; yes puts its rows back and in the store, and the copy goes.
+    Lifecycle::resetForTests();
+    // The end asked the application to quit, which stops every later nested
+    // loop (the question's) at once; a fresh event loop, as a new process has.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    {
+        BoxAnswerer answer(QStringLiteral("restoreUnsavedList"), QMessageBox::Yes);
+        app = std::make_unique<Application>();
+        ASSERT_TRUE(app->start(QStringLiteral("/show")));
+        ASSERT_EQ(answer.texts.size(), 1);
+        EXPECT_TRUE(answer.texts.first().contains(QLatin1String("with 4 item(s)"))) << qPrintable(answer.texts.first());
+    }
+    for (const char* item : { "4101", "4102", "4103", "4104" })
+        EXPECT_GT(app->model().findRowOfItem(QString::fromLatin1(item)), 0) << item;
+    EXPECT_EQ(storedItems(env.storePath()),
+        (QStringList {
+            QStringLiteral("4101"), QStringLiteral("4102"), QStringLiteral("4103"), QStringLiteral("4104") }));
+    EXPECT_FALSE(QFile::exists(copyPath));
+    app.reset();
+    Lifecycle::resetForTests();
+}
+
+// A signal cannot ask: with the store still locked, the program keeps the copy
+// and ends with a failing status, saying where the copy is.
+TEST(StoreTrouble, ASignalWhileTheStoreIsLockedLeavesTheCopyAndEndsWithStatusOne)
+{
+    TempEnvironment env;
+    {
+        SettingsStore store(env.storePath());
+        pointSitesAt(store, closedSite());
+        ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw")));
+        store.writeText(Keys::item(QStringLiteral("4101")), QStringLiteral("Mybid"), QStringLiteral("W: 0"));
+    }
+    const QString copyPath = env.storePath() + QStringLiteral(".unsaved-list");
+    ProgramRun program({ QStringLiteral("/show") });
+    ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+    QJsonObject report = screen::waitFor(
+        program, 20, [](const QJsonObject& r) { return screen::window(r, QStringLiteral("frmWatch")).has_value(); });
+    const auto main = screen::window(report, QStringLiteral("frmWatch"));
+    ASSERT_TRUE(main.has_value());
+
+    SqliteDatabase other;
+    ASSERT_EQ(other.open(env.storePath()), 0);
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), 0) << qPrintable(other.lastError());
+    ASSERT_TRUE(screen::click(screen::centre(*screen::control(*main, QStringLiteral("Text1")))));
+    screen::key(QStringLiteral("ctrl+a"));
+    screen::typeText(QStringLiteral("4202"));
+    ASSERT_TRUE(screen::click(screen::centre(*screen::control(*main, QStringLiteral("Command3")))));
+    report = screen::waitFor(
+        program, 20, [](const QJsonObject& r) { return screen::window(r, QStringLiteral("saveFailed")).has_value(); });
+    ASSERT_TRUE(screen::window(report, QStringLiteral("saveFailed")).has_value())
+        << qPrintable(QJsonDocument(report).toJson());
+    EXPECT_TRUE(itemsOf(report).contains(QStringLiteral("4202")));
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.pid()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForExit(std::chrono::seconds(30))) << qPrintable(program.errorOutput());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(program.errorOutput().contains(QStringLiteral("a copy was kept as %1").arg(copyPath)))
+        << qPrintable(program.errorOutput());
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(copyPath).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_TRUE(contentOf(copyPath).contains("\"Item\": \"4202\""));
+    ASSERT_EQ(other.exec("COMMIT"), 0);
 }

@@ -78,6 +78,31 @@ protected:
     }
 };
 
+// Only the user moves the selection: a run that starts leaves it where it was,
+// so the next Delete or Bid / Snipe acts on the row the user chose.
+TEST_F(BiddingControllerTest, ARunStartingLeavesTheUsersSelectionWhereItWas)
+{
+    addArmedRow(QStringLiteral("1001"), 100);
+    WatchRow watched = WatchRow::added(QStringLiteral("1002"), QStringLiteral("Vase"), QStringLiteral("$2.00"));
+    model.appendRow(watched);
+    addArmedRow(QStringLiteral("1003"), 100);
+    window.listView()->clearSelection();
+    controller->checkSnipes();
+    EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("B: 30"));
+    EXPECT_EQ(model.cell(3, Column::MyMaxBid), QStringLiteral("B: 30"));
+    EXPECT_EQ(window.listView()->selectedRow(), 0);
+    settle();
+
+    addArmedRow(QStringLiteral("1004"), 100);
+    window.listView()->selectRow(2);
+    controller->checkSnipes();
+    EXPECT_EQ(model.cell(4, Column::MyMaxBid), QStringLiteral("B: 30"));
+    EXPECT_EQ(window.listView()->selectedRow(), 2);
+    EXPECT_EQ(model.cell(window.listView()->selectedRow(), Column::Item), QStringLiteral("1002"));
+    settle();
+    EXPECT_EQ(window.listView()->selectedRow(), 2);
+}
+
 TEST_F(BiddingControllerTest, DueSnipeRunsAfterTheTickAndIsRecorded)
 {
     addArmedRow(QStringLiteral("1001"), 100);
@@ -85,7 +110,6 @@ TEST_F(BiddingControllerTest, DueSnipeRunsAfterTheTickAndIsRecorded)
     controller->checkSnipes();
     // The tick has not waited: the row is armed for its run, which has not begun.
     EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("B: 30"));
-    EXPECT_EQ(window.listView()->selectedRow(), 1);
     EXPECT_TRUE(state.bidRunning);
     EXPECT_EQ(window.bidStatusLabel()->text(), QStringLiteral("old"));
     EXPECT_FALSE(window.busy());

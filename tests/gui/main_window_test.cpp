@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -189,36 +190,80 @@ TEST_F(MainWindowTest, PreferencesComeFromTheStoreAndAreWrittenOnChange)
     EXPECT_EQ(store.readText(Keys::kPref, QStringLiteral("AutoUpdateTime")), QStringLiteral("15 Min"));
 }
 
-TEST_F(MainWindowTest, RemovalGuardsDifferForButtonAndKey)
+// The Delete key, the button and the menu remove alike, a bid run or not; a
+// row with a snipe armed or a bid under way goes only after a window-modal
+// question whose default is No.
+TEST_F(MainWindowTest, DeleteKeyButtonAndMenuRemoveAlikeAndAskBeforeAnArmedRowGoes)
 {
     start();
-    ASSERT_EQ(model().rowCount(), 3);
     auto* list = w().listView();
-    auto* deleteButton = child<QPushButton>("Command1");
+    const struct {
+        const char* name;
+        std::function<void()> trigger;
+    } triggers[] = {
+        { "Delete key", [&] { QTest::keyClick(list, Qt::Key_Delete); } },
+        { "button", [&] { QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton); } },
+        { "menu", [&] { child<QAction>("DeleteItem")->trigger(); } },
+    };
+    const auto openQuestion = [&]() -> QMessageBox* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QMessageBox* box : w().findChildren<QMessageBox*>(QStringLiteral("removeArmedItem"))) {
+            if (box->isVisible())
+                return box;
+        }
+        return nullptr;
+    };
+    const auto rowOf = [&](const char* item) { return model().findRowOfItem(QString::fromLatin1(item)); };
 
-    list->selectRow(2);
-    w().setBusy(true);
-    QTest::mouseClick(deleteButton, Qt::LeftButton);
-    QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_EQ(model().rowCount(), 3) << "nothing is removed while the busy pointer shows";
-    w().setBusy(false);
+    for (const auto& t : triggers) {
+        // Three rows each time: one watched, one armed, one with its bid under way.
+        for (const char* item : { "500", "600", "700" })
+            if (rowOf(item) == 0) {
+                w().addItemBox()->setText(QString::fromLatin1(item));
+                QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+            }
+        model().setCell(rowOf("600"), Column::MyMaxBid, QStringLiteral("S: 15"));
+        model().setCell(rowOf("700"), Column::MyMaxBid, QStringLiteral("B: 20"));
 
-    app->state().bidRunning = true;
-    QTest::mouseClick(deleteButton, Qt::LeftButton);
-    EXPECT_EQ(model().rowCount(), 3) << "the button waits for the bid run";
-    const QString removed = model().cell(2, Column::Item);
-    QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_EQ(model().rowCount(), 2) << "the Delete key does not";
-    EXPECT_FALSE(storedItems().contains(removed));
-    app->state().bidRunning = false;
+        list->selectRow(rowOf("500"));
+        w().setBusy(true);
+        t.trigger();
+        EXPECT_NE(rowOf("500"), 0) << t.name << ": nothing is removed while the busy pointer shows";
+        w().setBusy(false);
 
-    list->selectRow(1);
-    QTest::mouseClick(deleteButton, Qt::LeftButton);
-    list->selectRow(1);
-    QTest::mouseClick(deleteButton, Qt::LeftButton);
-    EXPECT_EQ(model().rowCount(), 0);
-    EXPECT_TRUE(storedItems().isEmpty());
-    QTest::mouseClick(deleteButton, Qt::LeftButton); // empty list: nothing happens
+        // A run under way does not hold a removal back.
+        app->state().bidRunning = true;
+        t.trigger();
+        EXPECT_EQ(openQuestion(), nullptr) << t.name;
+        EXPECT_EQ(rowOf("500"), 0) << t.name;
+        EXPECT_FALSE(storedItems().contains(QStringLiteral("500"))) << t.name;
+
+        for (const char* armed : { "600", "700" }) {
+            list->selectRow(rowOf(armed));
+            t.trigger();
+            QMessageBox* box = openQuestion();
+            ASSERT_NE(box, nullptr) << t.name << ' ' << armed;
+            EXPECT_EQ(box->windowModality(), Qt::WindowModal) << t.name;
+            ASSERT_NE(box->defaultButton(), nullptr);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No)) << t.name;
+            EXPECT_TRUE(box->text().contains(QLatin1String(armed))) << qPrintable(box->text());
+            // Enter takes the default: the row stays, armed.
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(openQuestion(), nullptr) << t.name;
+            ASSERT_NE(rowOf(armed), 0) << t.name << ' ' << armed;
+            EXPECT_TRUE(storedItems().contains(QLatin1String(armed))) << t.name;
+
+            list->selectRow(rowOf(armed));
+            t.trigger();
+            box = openQuestion();
+            ASSERT_NE(box, nullptr) << t.name << ' ' << armed;
+            box->button(QMessageBox::Yes)->click();
+            EXPECT_EQ(rowOf(armed), 0) << t.name << ' ' << armed;
+            EXPECT_FALSE(storedItems().contains(QLatin1String(armed))) << t.name;
+        }
+        app->state().bidRunning = false;
+    }
+    EXPECT_EQ(model().rowCount(), 3);
 }
 
 TEST_F(MainWindowTest, ANewListStartsAscendingByItemAndHeaderClicksSortUnlessBusy)

@@ -1,9 +1,12 @@
+#include "common/Clock.h"
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
+#include "store/SqliteDatabase.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/ItemListStore.h"
 #include "watchlist/ItemStoreMirror.h"
+#include "watchlist/ListSaver.h"
 #include "watchlist/RemoveItem.h"
 #include "watchlist/WatchListModel.h"
 
@@ -12,12 +15,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
 using namespace quillet;
 using ItemListStore::loadWatchList;
@@ -110,6 +117,8 @@ protected:
     std::unique_ptr<SettingsStore> store = std::make_unique<SettingsStore>(path());
     // What the program keeps for the whole run; only for tests that keep the store.
     ItemStoreMirror mirror { *store };
+    // Adds and removals save through the program's one path, here straight to the mirror.
+    ListSaver saver { Clock::system(), { [this](QString* reason) { return mirror.save(model, reason); }, {}, {} } };
     WatchListModel model;
 };
 
@@ -239,8 +248,8 @@ TEST_F(ItemListStoreTest, SavingWritesOnlyTheRowsThatChanged)
                 model.setCell(9, Column::Bids, QStringLiteral("12"));
             },
             { "7 Mybid", "7 Price", "9 Bids" } },
-        { "a removal", [&] { ASSERT_TRUE(removeSelected(model, mirror, 3)); }, { "-3" } },
-        { "an add", [&] { ASSERT_TRUE(addItem(model, mirror, QStringLiteral("777"))); },
+        { "a removal", [&] { ASSERT_TRUE(removeSelected(model, saver, 3)); }, { "-3" } },
+        { "an add", [&] { ASSERT_TRUE(addItem(model, saver, QStringLiteral("777"))); },
             { "777 Bids", "777 Endtime", "777 Item", "777 Mybid", "777 Price", "777 Title" } },
         { "a sort", [&] { model.headerClicked(1); }, {} },
     };
@@ -283,7 +292,7 @@ TEST_F(ItemListStoreTest, AGroupIsStoredOnlyWithTheRowsThatHaveOne)
         { "taken away", [&] { model.setCell(2, Column::Group, QString()); }, { "2 Group" }, 7 },
         { "an add with a group",
             [&] {
-                ASSERT_TRUE(addItem(model, mirror, QStringLiteral("777")));
+                ASSERT_TRUE(addItem(model, saver, QStringLiteral("777")));
                 model.setCell(model.findRowOfItem(QStringLiteral("777")), Column::Group, QStringLiteral("Lamp"));
             },
             { "777 Bids", "777 Endtime", "777 Group", "777 Item", "777 Mybid", "777 Price", "777 Title" }, 7 },
@@ -330,6 +339,78 @@ TEST_F(ItemListStoreTest, ChangesMadeElsewhereBetweenSavesAreUndoneByTheNextSave
     }
 }
 
+// Another connection holds the write lock: the save says why it failed and
+// the store keeps its old list; once the lock goes the same save lands.
+TEST_F(ItemListStoreTest, ASaveTheStoreRefusesGivesTheReasonAndChangesNothing)
+{
+    model.setRows(
+        { storedRow(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("S: 10"), QStringLiteral("?")) });
+    ASSERT_TRUE(mirror.save(model));
+    SqliteDatabase other;
+    ASSERT_EQ(other.open(path()), 0);
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), 0);
+
+    model.appendRow(storedRow(QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("W: 0"), QStringLiteral("?")));
+    model.setCell(1, Column::MyMaxBid, QStringLiteral("W: 10"));
+    QString reason;
+    EXPECT_FALSE(mirror.save(model, &reason));
+    EXPECT_EQ(reason, QStringLiteral("database is locked"));
+    EXPECT_EQ(reloaded().size(), 1u);
+    EXPECT_EQ(reloaded().at(QStringLiteral("1")).at(3), QStringLiteral("S: 10"));
+
+    ASSERT_EQ(other.exec("COMMIT"), 0);
+    reason.clear();
+    EXPECT_TRUE(mirror.save(model, &reason));
+    EXPECT_EQ(reason, QString());
+    EXPECT_EQ(reloaded(), stored(model));
+}
+
+// A store on a full disk (a small tmpfs the test mounts): the save says so and
+// changes nothing; with room again the same save lands.
+TEST(ItemListStoreFullDisk, ASaveOnAFullDiskSaysSoAndLandsWhenThereIsRoom)
+{
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=2m,mode=0700") != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        QByteArray point;
+        ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
+    } unmount { mountPoint };
+
+    const QString path = dir.filePath(QStringLiteral("settings.db"));
+    WatchListModel model;
+    {
+        SettingsStore store(path);
+        ItemStoreMirror mirror(store);
+        model.setRows(
+            { storedRow(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("S: 10"), QStringLiteral("?")) });
+        ASSERT_TRUE(mirror.save(model));
+
+        // Fill what is left.
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+        filler.close();
+
+        for (int i = 2; i <= 60; ++i)
+            model.appendRow(storedRow(
+                QString::number(i), QString(2000, QLatin1Char('t')), QStringLiteral("W: 0"), QStringLiteral("?")));
+        QString reason;
+        EXPECT_FALSE(mirror.save(model, &reason));
+        EXPECT_EQ(reason, QStringLiteral("No space left on device"));
+
+        ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("filler"))));
+        reason.clear();
+        EXPECT_TRUE(mirror.save(model, &reason)) << qPrintable(reason);
+    }
+    SettingsStore again(path);
+    WatchListModel loaded;
+    loadWatchList(loaded, again);
+    EXPECT_EQ(loaded.rowCount(), 60);
+}
+
 TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
 {
     model.setRows({ storedRow(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("S: 10"), QStringLiteral("?")),
@@ -338,19 +419,19 @@ TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
     model.setCell(3, Column::Color, QString::number(RowColor::kGreen));
     ASSERT_TRUE(saveWatchList(model, *store));
 
-    EXPECT_FALSE(removeSelected(model, mirror, 0));
-    EXPECT_FALSE(removeSelected(model, mirror, 4));
+    EXPECT_FALSE(removeSelected(model, saver, 0));
+    EXPECT_FALSE(removeSelected(model, saver, 4));
     EXPECT_EQ(model.rowCount(), 3);
 
-    ASSERT_TRUE(removeSelected(model, mirror, 1));
+    ASSERT_TRUE(removeSelected(model, saver, 1));
     EXPECT_EQ(reloaded(), stored(model));
     EXPECT_EQ(reloaded().count(QStringLiteral("1")), 0u);
     EXPECT_EQ(reloaded().at(QStringLiteral("3")).at(3), QStringLiteral("E: 4"));
     // Repainted in the rows' own colours, starting from the new first row.
     EXPECT_EQ(model.highlightedRow(), 1);
 
-    ASSERT_TRUE(removeSelected(model, mirror, 2));
-    ASSERT_TRUE(removeSelected(model, mirror, 1));
+    ASSERT_TRUE(removeSelected(model, saver, 2));
+    ASSERT_TRUE(removeSelected(model, saver, 1));
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_TRUE(store->subkeys(Keys::kItems).isEmpty());
     EXPECT_TRUE(reloaded().empty());
@@ -358,17 +439,17 @@ TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
 
 TEST_F(ItemListStoreTest, AddItemRefusesExactDuplicatesOnly)
 {
-    EXPECT_TRUE(addItem(model, mirror, QStringLiteral("123"), QStringLiteral("?"), QStringLiteral("?")));
+    EXPECT_TRUE(addItem(model, saver, QStringLiteral("123"), QStringLiteral("?"), QStringLiteral("?")));
     const StoredList once = reloaded();
-    EXPECT_FALSE(addItem(model, mirror, QStringLiteral("123"), QStringLiteral("other")));
+    EXPECT_FALSE(addItem(model, saver, QStringLiteral("123"), QStringLiteral("other")));
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.cell(1, Column::Title), QStringLiteral("?"));
     EXPECT_EQ(reloaded(), once);
 
     // A leading blank makes a different number; so does letter case.
-    EXPECT_TRUE(addItem(model, mirror, QStringLiteral(" 123")));
-    EXPECT_TRUE(addItem(model, mirror, QStringLiteral("12a")));
-    EXPECT_TRUE(addItem(model, mirror, QStringLiteral("12A")));
+    EXPECT_TRUE(addItem(model, saver, QStringLiteral(" 123")));
+    EXPECT_TRUE(addItem(model, saver, QStringLiteral("12a")));
+    EXPECT_TRUE(addItem(model, saver, QStringLiteral("12A")));
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(reloaded(), stored(model));
 
@@ -381,13 +462,13 @@ TEST_F(ItemListStoreTest, AddItemRefusesExactDuplicatesOnly)
 TEST_F(ItemListStoreTest, AddItemRefusesANumberThatIsEmptyOrOnlyWhiteSpace)
 {
     for (const char* blank : { "", " ", "   ", "\t", " \n " }) {
-        EXPECT_FALSE(addItem(model, mirror, QString::fromLatin1(blank))) << '"' << blank << '"';
+        EXPECT_FALSE(addItem(model, saver, QString::fromLatin1(blank))) << '"' << blank << '"';
         EXPECT_EQ(model.rowCount(), 0) << '"' << blank << '"';
     }
     EXPECT_TRUE(store->subkeys(Keys::kItems).isEmpty());
     // Any other text is an item number as far as the list is concerned.
-    EXPECT_TRUE(addItem(model, mirror, QStringLiteral("abc")));
-    EXPECT_TRUE(addItem(model, mirror, QStringLiteral(" 1")));
+    EXPECT_TRUE(addItem(model, saver, QStringLiteral("abc")));
+    EXPECT_TRUE(addItem(model, saver, QStringLiteral(" 1")));
     EXPECT_EQ(model.rowCount(), 2);
 }
 
@@ -395,7 +476,7 @@ TEST_F(ItemListStoreTest, AddItemPutsTheNewRowInSortedPlace)
 {
     model.setRows(bigList(QStringLiteral("x"), 1, 1) + bigList(QStringLiteral("x"), 3, 1));
     model.headerClicked(1); // item number, ascending
-    ASSERT_TRUE(addItem(model, mirror, QStringLiteral("2"), QStringLiteral("found title"), QString()));
+    ASSERT_TRUE(addItem(model, saver, QStringLiteral("2"), QStringLiteral("found title"), QString()));
     EXPECT_TRUE(model.keepSorted());
     EXPECT_EQ(model.findRowOfItem(QStringLiteral("2")), 2);
     EXPECT_EQ(model.cell(2, Column::Title), QStringLiteral("found title"));

@@ -39,7 +39,6 @@ protected:
             ++statusWrites;
         };
         hooks.setBusy = [this](bool on) { busy.append(on); };
-        hooks.selectRow = [this](int row) { selected = row; };
         hooks.startRun = [this](const SnipeStart& start) { starts.append(start); };
         hooks.saveList = [this] { ++saves; };
         scheduler = std::make_unique<SnipeScheduler>(model, std::move(hooks), locale);
@@ -79,7 +78,6 @@ protected:
     QString status;
     int statusWrites = 0;
     int resyncs = 0;
-    int selected = 0;
     QList<bool> busy;
     QList<SnipeStart> starts;
     int saves = 0;
@@ -115,7 +113,6 @@ TEST_P(ThresholdTest, StartsAtTheLeadPlusTwoMinutesWithItsLateness)
     if (!c.starts) {
         EXPECT_TRUE(starts.isEmpty());
         EXPECT_EQ(mybid(1), QStringLiteral("S: 25"));
-        EXPECT_EQ(selected, 0);
         return;
     }
     ASSERT_EQ(starts.size(), 1);
@@ -123,7 +120,6 @@ TEST_P(ThresholdTest, StartsAtTheLeadPlusTwoMinutesWithItsLateness)
     EXPECT_EQ(starts[0].amount, QStringLiteral("25"));
     EXPECT_FLOAT_EQ(starts[0].lateSeconds, c.lateness);
     EXPECT_EQ(mybid(1), QStringLiteral("B: 25"));
-    EXPECT_EQ(selected, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scheduler, ThresholdTest,
@@ -189,7 +185,7 @@ TEST_F(SchedulerTest, ReadsEndTimesInTheUsersLocale)
     locale = QLocale(QLocale::German, QLocale::Germany);
     scheduler = std::make_unique<SnipeScheduler>(model,
         SnipeScheduler::Hooks { [] { return 90.0; }, [this] { return clock.now; }, [] {}, [] { return false; },
-            [] { return false; }, [] { return QString(); }, [](const QString&) {}, [](bool) {}, [](int) {},
+            [] { return false; }, [] { return QString(); }, [](const QString&) {}, [](bool) {},
             [this](const SnipeStart& s) { starts.append(s); }, {} },
         locale);
     addRowWithEndtime(
@@ -228,7 +224,6 @@ TEST_P(SkippedRowTest, IsNeitherStartedNorCountedTo)
     EXPECT_TRUE(starts.isEmpty());
     EXPECT_EQ(resyncs, 0);
     EXPECT_EQ(mybid(1), QString::fromLatin1(c.mybid));
-    EXPECT_EQ(selected, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scheduler, SkippedRowTest,
@@ -265,7 +260,6 @@ TEST_F(SchedulerTest, EveryDueRowStartsInTheSamePassInListOrder)
     EXPECT_FLOAT_EQ(starts[0].lateSeconds, 5);
     EXPECT_EQ(starts[1].item, QStringLiteral("1003"));
     EXPECT_FLOAT_EQ(starts[1].lateSeconds, 4);
-    EXPECT_EQ(selected, 3);
     EXPECT_EQ(mybid(2), QStringLiteral("B: 20"));
     EXPECT_EQ(mybid(3), QStringLiteral("B: 30"));
     EXPECT_EQ(mybid(4), QStringLiteral("S: 40"));

@@ -81,7 +81,6 @@ BiddingController::BiddingController(BiddingSurface surface, WatchListModel& mod
     snipe.bidStatus = [this] { return m_surface.bidStatus(); };
     snipe.setBidStatus = [this](const QString& text) { m_surface.setBidStatus(text); };
     snipe.setBusy = [this](bool on) { m_surface.setBusy(on); };
-    snipe.selectRow = [this](int row) { m_surface.selectRow(row); };
     snipe.startRun = [this](const SnipeStart& start) {
         m_runs->request({ start.item, start.amount, true, start.lateSeconds });
     };

@@ -18,9 +18,8 @@ struct BiddingSurface {
     std::function<void()> releaseOnTop;
     // The busy pointer of the main window.
     std::function<void(bool)> setBusy;
-    // The list's selected row (1-based, 0 for none), and selecting one.
+    // The list's selected row (1-based, 0 for none); only the user moves it.
     std::function<int()> selectedRow;
-    std::function<void(int row)> selectRow;
     // Tells the user a run's outcome (the tray's message); warning: not a plain success.
     std::function<void(const QString& text, bool warning)> tellOutcome;
 };
