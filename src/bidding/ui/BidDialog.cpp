@@ -175,6 +175,7 @@ void BidDialog::submit()
         m_maximum->setText(maximum);
     } else if (!m_watch->isChecked()) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillet Sniper"), check.problem, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText); // the price in it comes from the site
         box.setObjectName(QStringLiteral("maximumRefused"));
         box.exec();
         m_maximum->setFocus(Qt::OtherFocusReason);
