@@ -6,6 +6,7 @@
 #include "bidding/ui/BidHistoryWindow.h"
 #include "shell/BiddingSurfaceOf.h"
 #include "shell/MainWindow.h"
+#include "shell/NotificationMarkup.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QLabel>
@@ -122,6 +123,14 @@ TEST(SiteText, TheListsTooltipShowsTheNoteAsItStands)
     model.setNote(QStringLiteral("7002"), QStringLiteral("Group won\nA & B"));
     EXPECT_EQ(model.data(cell, Qt::ToolTipRole).toString(),
         QStringLiteral("<p style=\"white-space:pre-wrap\">Group won\nA &amp; B</p>"));
+}
+
+TEST(SiteText, ATrayMessageIsEscapedOnlyWhereTheDesktopReadsMarkup)
+{
+    EXPECT_EQ(trayMessageBody(QStringLiteral("the site answered: ") + kMarkup, true),
+        QStringLiteral("the site answered: ") + kEscaped);
+    EXPECT_EQ(trayMessageBody(QStringLiteral("the site answered: ") + kMarkup, false),
+        QStringLiteral("the site answered: <b style=\"color:red\">Bold</b><img src=x>"));
 }
 
 } // namespace
