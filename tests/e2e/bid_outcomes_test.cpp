@@ -3,6 +3,9 @@
 // in the window when the desktop has no notification area. A snipe set in the
 // bid dialog is on disk at once and is placed after a kill and a restart.
 #include "bidding/BidResult.h"
+#include "bidding/BidRuns.h"
+#include "bidding/ui/BidRunner.h"
+#include "bidding/ui/BiddingController.h"
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
@@ -187,7 +190,15 @@ TEST(BidOutcomes, EachRunsOutcomeIsJournaledAndShownOnItsRow)
     };
 
     // Set to watch during its countdown: the run is cancelled and nothing goes.
-    ASSERT_TRUE(waitUntil([&] { return mode("5004") == QLatin1String("B: 30.00"); }, 60)) << qPrintable(mode("5004"));
+    // Every run asked for has started: a run starting closes the bid dialog.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            BiddingController* bidding = app->bidding();
+            return mode("5004") == QLatin1String("B: 30.00") && bidding && bidding->runner()
+                && bidding->runner()->count() == bidding->runs().count();
+        },
+        60))
+        << qPrintable(mode("5004"));
     submitBidDialog(window, model, QStringLiteral("5004"), "Option3");
     EXPECT_EQ(mode("5004"), QStringLiteral("W: 30.00"));
 
