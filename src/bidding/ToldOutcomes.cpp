@@ -6,10 +6,9 @@ namespace quillet {
 
 ToldOutcomes::Message ToldOutcomes::add(const QString& text, bool warning, qint64 nowMs)
 {
-    if (m_inView.isEmpty() || nowMs - m_shownAtMs >= kInViewMs)
-        m_inView.clear();
-    m_inView.append({ text, warning });
-    m_shownAtMs = nowMs;
+    // Each outcome stays in the messages until it has been in view for the whole time.
+    m_inView.removeIf([nowMs](const Told& told) { return nowMs - told.atMs >= kInViewMs; });
+    m_inView.append({ text, warning, nowMs });
     Message message;
     QStringList texts;
     for (const Told& told : m_inView) {

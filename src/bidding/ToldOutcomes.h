@@ -2,7 +2,7 @@
 // The outcomes told by the tray's message. The tray shows one message at a
 // time and a new one takes the place of the last, so outcomes that arrive
 // while a message is in view are gathered: each new message lists every
-// outcome still in view, the newest last.
+// outcome told less than the time in view ago, the newest last.
 #include <QList>
 #include <QString>
 
@@ -25,9 +25,9 @@ private:
     struct Told {
         QString text;
         bool warning = false;
+        qint64 atMs = 0;
     };
     QList<Told> m_inView;
-    qint64 m_shownAtMs = 0;
 };
 
 } // namespace quillet

@@ -1,5 +1,6 @@
 // Outcomes told by the tray's one message at a time: those that arrive while
-// a message is in view are listed together, so none is replaced unseen.
+// a message is in view are listed together, so none is replaced unseen, and
+// each stays listed until it has been in view for 10 s.
 #include "bidding/ToldOutcomes.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,12 @@ TEST(ToldOutcomes, OutcomesArrivingWhileAMessageIsInViewAreListedTogether)
         { 1'000, "A won", false, "A won", false },
         { 1'400, "B outbid", true, "A won\nB outbid", true },
         { 9'000, "C won", false, "A won\nB outbid\nC won", true },
-        // 10 s after the last message nothing of it is in view any more.
-        { 19'000, "D won", false, "D won", false },
-        { 28'999, "E too low", true, "D won\nE too low", true },
-        { 38'999, "F won", false, "F won", false },
+        // A has been in view for 10 s now: it leaves the list, B not yet.
+        { 11'000, "D won", false, "B outbid\nC won\nD won", true },
+        { 11'399, "E won", false, "B outbid\nC won\nD won\nE won", true },
+        { 19'000, "F won", false, "D won\nE won\nF won", false },
+        // Nothing told for 10 s: the next one is alone.
+        { 29'000, "G too low", true, "G too low", true },
     };
     ToldOutcomes told;
     for (const auto& s : steps) {
