@@ -23,6 +23,7 @@ const KnownAnswer kKnownAnswers[] = {
     { "your bid must be at least", BidResult::TooLow },
     { "bidding has ended", BidResult::Ended },
     { "this listing has ended", BidResult::Ended },
+    { "this auction has ended", BidResult::Ended },
     { "the user id or password you entered is incorrect", BidResult::SignInRefused },
     { "invalid bid amount", BidResult::Failed },
     { "invalid item", BidResult::Failed },

@@ -64,6 +64,9 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
         if (m_items.isEmpty())
             m_hooks.hideBrowser();
         m_hooks.setBidStatus(outcome.status);
+        // A run cut short leaves its line; one for an auction further away does not.
+        if (outcome.result)
+            m_hooks.record(recordOf(request, outcome, request.amount));
         if (m_hooks.saveList)
             m_hooks.saveList();
         return;
@@ -87,6 +90,15 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
     else if (row && !takenBack)
         m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kEnded) + amount);
 
+    m_hooks.record(recordOf(request, outcome, amount));
+    if (!outcome.rowNote.isEmpty())
+        m_model.setNote(request.item, outcome.rowNote);
+    if (m_hooks.saveList)
+        m_hooks.saveList();
+}
+
+BidRecord BidRuns::recordOf(const BidRequest& request, const PlacementOutcome& outcome, const QString& amount) const
+{
     BidRecord record;
     record.localTime = outcome.submittedAt.isValid() ? outcome.submittedAt : m_clock.localNow();
     record.siteTime = m_hooks.siteTimeOf(record.localTime);
@@ -100,11 +112,7 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
     record.failure = outcome.failure;
     record.note = outcome.note;
     record.result = outcome.result.value_or(BidResult::Failed);
-    m_hooks.record(record);
-    if (!outcome.rowNote.isEmpty())
-        m_model.setNote(request.item, outcome.rowNote);
-    if (m_hooks.saveList)
-        m_hooks.saveList();
+    return record;
 }
 
 } // namespace quillet

@@ -58,6 +58,7 @@ public:
 private:
     void start(const BidRequest& request);
     void finish(const BidRequest& request, const PlacementOutcome& outcome);
+    BidRecord recordOf(const BidRequest& request, const PlacementOutcome& outcome, const QString& amount) const;
     // Last row holding the item, 0 when it was removed meanwhile.
     int rowOfItem(const QString& item) const;
 

@@ -1,5 +1,7 @@
 #include "shell/BiddingSurfaceOf.h"
 
+#include "bidding/ToldOutcomes.h"
+#include "common/Clock.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "shell/WatchListView.h"
@@ -7,7 +9,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <memory>
 
 namespace quillet {
 
@@ -22,19 +26,31 @@ BiddingSurface biddingSurface(MainWindow& window, TrayIcon* tray)
     surface.releaseOnTop = [&window] { window.releaseOnTop(); };
     surface.setBusy = [&window](bool on) { window.setBusy(on); };
     surface.selectedRow = [&window] { return window.listView()->selectedRow(); };
-    surface.tellOutcome = [tray, &window](const QString& text, bool warning) {
+    auto told = std::make_shared<ToldOutcomes>();
+    auto notice = std::make_shared<QPointer<QMessageBox>>(); // the outcome notice open now
+    surface.tellOutcome = [tray, &window, told, notice](const QString& text, bool warning) {
         if (tray && tray->icon() && tray->icon()->isVisible()) {
-            tray->icon()->showMessage(QStringLiteral("Quillet Sniper"), text,
-                warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information);
+            const ToldOutcomes::Message message = told->add(text, warning, Clock::system().monotonicMs());
+            tray->showMessage(message.text, message.warning, int(ToldOutcomes::kInViewMs));
             return;
         }
-        // No notification area: a notice in the window that does not wait for an answer.
+        // No notification area: a notice in the window that does not wait for
+        // an answer; outcomes that come while it is open are added to it.
+        if (QMessageBox* open = notice->data(); open && open->isVisible()) {
+            open->setText(open->text() + QStringLiteral("\n\n") + text);
+            if (warning)
+                open->setIcon(QMessageBox::Warning);
+            return;
+        }
         auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
             QStringLiteral("Quillet Sniper"), text, QMessageBox::Ok, &window);
         box->setObjectName(QStringLiteral("bidOutcomeNotice"));
+        // Titles and reasons come from the site: never markup.
+        box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
         box->show();
+        *notice = box;
     };
     return surface;
 }

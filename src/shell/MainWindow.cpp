@@ -38,6 +38,7 @@ QLabel* statusLabel(const char* name)
 {
     auto* label = new QLabel;
     label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText); // statuses may carry the site's words
     // The palette's window colour: grey against the list's background in the classic light theme.
     label->setAutoFillBackground(true);
     label->setFrameShape(QFrame::Panel);

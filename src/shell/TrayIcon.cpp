@@ -1,6 +1,7 @@
 #include "shell/TrayIcon.h"
 
 #include "bidding/NextSnipeText.h"
+#include "shell/NotificationMarkup.h"
 #include "widgets/AppIcons.h"
 
 #include <QMenu>
@@ -55,10 +56,18 @@ void TrayIcon::showTip(const QString& text)
         m_tray->setToolTip(tip);
 }
 
+void TrayIcon::showMessage(const QString& text, bool warning, int shownMs)
+{
+    m_lastMessage = text;
+    m_tray->showMessage(QStringLiteral("Quillet Sniper"), trayMessageBody(text, m_messagesReadMarkup),
+        warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information, shownMs);
+}
+
 bool TrayIcon::showIcon()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return false;
+    m_messagesReadMarkup = trayMessagesReadMarkup();
     m_tray->show();
     return true;
 }

@@ -24,6 +24,12 @@ public:
     // The icon's tip: the next snipe, or the program's name (an empty text).
     void showTip(const QString& text);
 
+    // A message by the icon for shownMs; it takes the place of the one before.
+    // The text is shown as it stands, never as markup.
+    void showMessage(const QString& text, bool warning, int shownMs);
+    // The text of the last message, empty before the first.
+    QString lastMessage() const { return m_lastMessage; }
+
     // Puts the icon in the notification area; false when there is none.
     bool showIcon();
     void removeIcon();
@@ -39,6 +45,8 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_updateItems = nullptr;
+    QString m_lastMessage;
+    bool m_messagesReadMarkup = false;
 };
 
 } // namespace quillet

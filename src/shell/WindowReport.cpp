@@ -120,6 +120,7 @@ QJsonObject trayReport(const TrayIcon* tray)
     report[QStringLiteral("tip")] = icon ? icon->toolTip() : QString();
     report[QStringLiteral("place")] = rect(icon ? icon->geometry() : QRect());
     report[QStringLiteral("tipOnScreen")] = QToolTip::isVisible() ? QToolTip::text() : QString();
+    report[QStringLiteral("message")] = tray ? tray->lastMessage() : QString();
     return report;
 }
 

@@ -1,5 +1,6 @@
 #include "watchlist/WatchListModel.h"
 
+#include "common/PlainToolTip.h"
 #include "watchlist/LiveTimeLeft.h"
 #include "watchlist/SortKeys.h"
 
@@ -54,7 +55,7 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const
     }
     case Qt::ToolTipRole: {
         const auto found = m_notes.constFind(r[Column::Item]);
-        return found == m_notes.constEnd() ? QVariant() : QVariant(*found);
+        return found == m_notes.constEnd() ? QVariant() : QVariant(plainToolTip(*found));
     }
     default:
         return {};

@@ -3,6 +3,9 @@
 // in the window when the desktop has no notification area. A snipe set in the
 // bid dialog is on disk at once and is placed after a kill and a restart.
 #include "bidding/BidResult.h"
+#include "bidding/BidRuns.h"
+#include "bidding/ui/BidRunner.h"
+#include "bidding/ui/BiddingController.h"
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
@@ -187,7 +190,15 @@ TEST(BidOutcomes, EachRunsOutcomeIsJournaledAndShownOnItsRow)
     };
 
     // Set to watch during its countdown: the run is cancelled and nothing goes.
-    ASSERT_TRUE(waitUntil([&] { return mode("5004") == QLatin1String("B: 30.00"); }, 60)) << qPrintable(mode("5004"));
+    // Every run asked for has started: a run starting closes the bid dialog.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            BiddingController* bidding = app->bidding();
+            return mode("5004") == QLatin1String("B: 30.00") && bidding && bidding->runner()
+                && bidding->runner()->count() == bidding->runs().count();
+        },
+        60))
+        << qPrintable(mode("5004"));
     submitBidDialog(window, model, QStringLiteral("5004"), "Option3");
     EXPECT_EQ(mode("5004"), QStringLiteral("W: 30.00"));
 
@@ -208,9 +219,9 @@ TEST(BidOutcomes, EachRunsOutcomeIsJournaledAndShownOnItsRow)
         = QStringList { mode("5001"), mode("5002"), mode("5003"), mode("5004"), window.bidStatusLabel()->text() }.join(
             QStringLiteral(" | "));
     ASSERT_TRUE(allEnded) << qPrintable(modes);
-    // Told before the auction's end, with nothing sent. It is normally seen at
-    // the run's start; under a heavy load it was once seen only at the moment.
-    EXPECT_GT(tooLowSeenWithMsLeft, 0);
+    // Told at the run's first look at the bid page, long before its moment
+    // (12 s before the end), with nothing sent.
+    EXPECT_GT(tooLowSeenWithMsLeft, 32'000);
 
     const struct {
         const char* item;
@@ -284,6 +295,64 @@ TEST(BidOutcomes, ARefusedSignInIsToldAtOnceInTheWindowWhenThereIsNoTray)
     EXPECT_FALSE(line.contains(QLatin1String("not-the-password")));
     EXPECT_FALSE(program.errorOutput().contains(QLatin1String("not-the-password")));
     EXPECT_TRUE(program.terminate());
+}
+
+TEST(BidOutcomes, SnipesEndingTogetherAreEachToldByTheTray)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs the test display (scripts/with-xvfb)";
+    PrivateDisplay display(true);
+    ASSERT_TRUE(display.ready());
+    Site site(QStringLiteral(R"(
+    { "item": 5401, "title": "Tin Boat", "start_price": "10.00", "ends_in_seconds": 40 },
+    { "item": 5402, "title": "Tin Car", "start_price": "10.00", "ends_in_seconds": 40,
+      "bids": [ { "user": "rival_ruth", "max": "50.00" } ] })"));
+    ASSERT_TRUE(site.sim->started());
+    site.setMode(QStringLiteral("5401"), QStringLiteral("S: 30.00"));
+    site.setMode(QStringLiteral("5402"), QStringLiteral("S: 31.00"));
+    ProgramRun program({ QStringLiteral("/show") });
+    ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+
+    const auto ended = [](const QJsonObject& r) {
+        return rowOf(r, QStringLiteral("5401"))[QStringLiteral("My Max Bid")].toString() == QLatin1String("E: 30.00")
+            && rowOf(r, QStringLiteral("5402"))[QStringLiteral("My Max Bid")].toString() == QLatin1String("E: 31.00");
+    };
+    const QJsonObject report = reportWhen(program, 90, ended);
+    ASSERT_TRUE(ended(report)) << qPrintable(dump(report));
+    ASSERT_TRUE(report[QStringLiteral("tray")].toBool()) << qPrintable(dump(report));
+    // One message at a time by the icon: the last one names both outcomes.
+    const QString message = report[QStringLiteral("trayIcon")][QStringLiteral("message")].toString();
+    EXPECT_TRUE(message.contains(QLatin1String("Snipe of 30.00 on item 5401: You are the high bidder.")))
+        << qPrintable(message);
+    EXPECT_TRUE(message.contains(QLatin1String("Snipe of 31.00 on item 5402: You were outbid.")))
+        << qPrintable(message);
+    EXPECT_TRUE(site.journalLine(QStringLiteral("5401")).contains(QLatin1String("outcome=high-bidder")));
+    EXPECT_TRUE(site.journalLine(QStringLiteral("5402")).contains(QLatin1String("outcome=outbid")));
+    EXPECT_TRUE(program.terminate());
+}
+
+TEST(BidOutcomes, ASnipeCutShortByASignalIsJournaledAndArmedAgain)
+{
+    Site site(
+        QStringLiteral(R"({ "item": 5501, "title": "Tin Plane", "start_price": "10.00", "ends_in_seconds": 80 })"));
+    ASSERT_TRUE(site.sim->started());
+    site.setMode(QStringLiteral("5501"), QStringLiteral("S: 20.00"));
+    ProgramRun program({ QStringLiteral("/show") });
+    ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+    const QJsonObject report = reportWhen(program, 60, [](const QJsonObject& r) {
+        return r[QStringLiteral("status3")].toString().startsWith(QLatin1String(" Counting Down: "));
+    });
+    ASSERT_TRUE(report[QStringLiteral("status3")].toString().startsWith(QLatin1String(" Counting Down: ")))
+        << qPrintable(dump(report));
+
+    EXPECT_TRUE(program.terminate());
+    const QString line = site.journalLine(QStringLiteral("5501"));
+    EXPECT_TRUE(line.contains(QLatin1String(" outcome=cancelled reason=\"Quillet Sniper was ending\"")))
+        << qPrintable(line);
+    EXPECT_TRUE(line.contains(QLatin1String(" amount=20.00 mode=snipe "))) << qPrintable(line);
+    EXPECT_TRUE(line.contains(QLatin1String(" submitted=no "))) << qPrintable(line);
+    EXPECT_EQ(site.storedMode(QStringLiteral("5501")), QStringLiteral("S: 20.00"));
+    EXPECT_EQ(site.webBids(QStringLiteral("5501")), 0);
 }
 
 TEST(BidOutcomes, AConfirmationTheSiteHoldsPastTheEndIsNoAnswer)

@@ -159,8 +159,14 @@ TEST(SnipeHold, WonRowHoldsSnipesUntilUncheckedAndEndingMidCountdownSendsNothing
     app.reset();
     SettingsStore store(env.storePath());
     EXPECT_EQ(store.readText(Keys::item(QStringLiteral("4100")), QStringLiteral("Mybid")), QStringLiteral("S: 15"));
+    // The journal says the run was cut short.
     QFile journal(env.dataHome() + QStringLiteral("/Oltrane/bids.log"));
-    EXPECT_FALSE(journal.exists() && journal.open(QIODevice::ReadOnly)
-        && QString::fromUtf8(journal.readAll()).contains(QLatin1String("item=4100")));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(journal.readAll());
+    EXPECT_EQ(lines.count(QLatin1String(" item=4100 ")), 1) << qPrintable(lines);
+    EXPECT_TRUE(lines.contains(QLatin1String(" item=4100 amount=15 mode=snipe "))) << qPrintable(lines);
+    EXPECT_TRUE(lines.contains(
+        QLatin1String(" form=missing submitted=no answer=\"\" outcome=cancelled reason=\"Quillet Sniper was ending\"")))
+        << qPrintable(lines);
     Lifecycle::resetForTests();
 }

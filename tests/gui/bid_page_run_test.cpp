@@ -5,6 +5,7 @@
 // dialog that cannot hold a confirmation, and runs that end without sending:
 // an auction over at the start, a bid page that hangs past the end, a run
 // abandoned as the program ends.
+#include "bidding/BidAddresses.h"
 #include "bidding/BidResult.h"
 #include "bidding/SignInGate.h"
 #include "bidding/ui/BidRunner.h"
@@ -14,6 +15,7 @@
 #include "common/Lifecycle.h"
 #include "retrieval/NetworkSession.h"
 #include "support/EventWait.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
@@ -317,8 +319,11 @@ TEST_F(BidPageRunTest, AbandonedRunSendsNothingMore)
     Lifecycle::beginEnding();
     runner->abandonAll();
     ASSERT_TRUE(outcomes.contains(item));
-    // A snipe cut short is armed again for the next start; nothing was sent.
+    // A snipe cut short is armed again for the next start; nothing was sent,
+    // and the journal is to say why.
     EXPECT_TRUE(outcomes.value(item).backToArmed);
+    EXPECT_EQ(outcomes.value(item).result, BidResult::Cancelled);
+    EXPECT_EQ(outcomes.value(item).failure, QStringLiteral("Quillet Sniper was ending"));
     EXPECT_FALSE(outcomes.value(item).confirmationSubmitted);
     EXPECT_TRUE(webBids().isEmpty());
 }
@@ -560,4 +565,75 @@ TEST_F(BidPageRunTest, ABidNowFollowsItsRowChangedWhileItsBidPageLoads)
         EXPECT_EQ(amounts.join(QLatin1Char(' ')).toStdString(), c.amountSent);
         EXPECT_EQ(outcome.confirmationSubmitted, *c.amountSent != '\0');
     }
+
+TEST_F(BidPageRunTest, ABidPageThatSaysTooLowAfterTheSignInEndsTheRunAtOnce)
+{
+    leadMs = 0;
+    // Not signed in yet: the site answers the sign-in with the bid page, which
+    // says the maximum is below the price, 88 s before the moment.
+    const QString item = auction(90'000);
+    place(item, QStringLiteral("1.00"), true);
+    ASSERT_TRUE(waitUntil([&] { return outcomes.contains(item); }, 45)) << qPrintable(statuses.join(QLatin1Char('|')));
+    const PlacementOutcome outcome = outcomes.value(item);
+    EXPECT_TRUE(statuses.contains(PageBidRun::kLogin));
+    EXPECT_EQ(outcome.result, BidResult::TooLow) << qPrintable(outcome.failure);
+    EXPECT_EQ(outcome.answerTitle, QStringLiteral("eBay - Bid Too Low"));
+    EXPECT_EQ(outcome.failure, QStringLiteral("the bid page says: eBay - Bid Too Low"));
+    EXPECT_FALSE(outcome.confirmationSubmitted);
+    EXPECT_TRUE(statuses.filter(QStringLiteral(" Counting Down: ")).isEmpty());
+    EXPECT_TRUE(webBids().isEmpty());
+}
+
+TEST_F(BidPageRunTest, ABidPageWithoutItsFormAtTheMomentOfAnEndedAuctionIsEnded)
+{
+    // The site's own script turns the review page into the ended page when the
+    // auction ends early: the form the run saw is gone at its moment.
+    LoopbackHttpServer site;
+    ASSERT_TRUE(site.isListening());
+    const QString item = QStringLiteral("7301");
+    const QString address = bidPageAddress(site.url(QString()), item, QStringLiteral("40.00"), kUser);
+    const QUrl url(address);
+    site.route(url.path(QUrl::FullyEncoded).toUtf8() + '?' + url.query(QUrl::FullyEncoded).toUtf8(),
+        HttpResponse::page(R"(<html><head><title>Review and Confirm Bid</title></head><body>
+<h1>Review and Confirm Bid</h1>
+<form name="PlaceBid" id="PlaceBid" method="post" action="/confirm"><input type="submit" value="Confirm Bid"></form>
+<script>setTimeout(function () {
+  document.title = "This auction has ended";
+  document.body.innerHTML = "<h1>This auction has ended</h1><p>The seller ended it early.</p>";
+}, 3000);</script>
+</body></html>)"));
+    runner->context().session = nullptr; // no item page to read first
+    runner->context().bidBase = [&site] { return site.url(QString()); };
+    leadMs = 0;
+    ends[item] = QDateTime::currentDateTime().addMSecs(10'000);
+    place(item, QStringLiteral("40.00"), true);
+    ASSERT_TRUE(waitUntil([&] { return outcomes.contains(item); }, 40));
+    const PlacementOutcome outcome = outcomes.value(item);
+    EXPECT_EQ(outcome.result, BidResult::Ended) << qPrintable(outcome.failure);
+    EXPECT_EQ(outcome.answerTitle, QStringLiteral("This auction has ended"));
+    EXPECT_EQ(outcome.failure, QStringLiteral("the bid page says: This auction has ended"));
+    EXPECT_TRUE(outcome.completed);
+    EXPECT_FALSE(outcome.confirmationFound);
+    EXPECT_FALSE(outcome.confirmationSubmitted);
+    EXPECT_EQ(site.hits("/confirm"), 0);
+}
+
+TEST_F(BidPageRunTest, TheSitesAnswerIsToldAsSoonAsItIsRead)
+{
+    // The moment is 4 s before the end: an answer held back 5 s after it was
+    // read would be told only after the end.
+    leadMs = 2000;
+    const QString item = auction(30'000);
+    rows[item] = QStringLiteral("B: 40.00");
+    QDateTime toldAt;
+    runner->place({ item, QStringLiteral("40.00"), true, 0 }, [&](const PlacementOutcome& outcome) {
+        outcomes[item] = outcome;
+        toldAt = QDateTime::currentDateTime();
+    });
+    ASSERT_TRUE(waitUntil([&] { return outcomes.contains(item); }, 60));
+    const PlacementOutcome outcome = outcomes.value(item);
+    EXPECT_EQ(outcome.result, BidResult::HighBidder) << qPrintable(outcome.failure);
+    EXPECT_TRUE(outcome.confirmationSubmitted);
+    ASSERT_GT(bidReceivedMs(item), 0);
+    EXPECT_LT(toldAt, ends.value(item));
 }

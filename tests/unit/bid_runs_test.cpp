@@ -332,6 +332,25 @@ TEST_F(BidRunsTest, AuctionFurtherAwayArmsTheSnipeAgainWithoutARecord)
     EXPECT_FALSE(browserShown);
 }
 
+TEST_F(BidRunsTest, ASnipeCutShortByTheProgramsEndIsArmedAgainAndJournaled)
+{
+    model.setCell(1, Column::MyMaxBid, QStringLiteral("B: 25"));
+    outcome = PlacementOutcome();
+    outcome.backToArmed = true;
+    outcome.result = BidResult::Cancelled;
+    outcome.failure = QStringLiteral("Quillet Sniper was ending");
+    run({ QStringLiteral("1001"), QStringLiteral("25"), true, 0 });
+    EXPECT_EQ(cell(QStringLiteral("1001"), Column::MyMaxBid), QStringLiteral("S: 25"));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].item, QStringLiteral("1001"));
+    EXPECT_EQ(records[0].amount, QStringLiteral("25"));
+    EXPECT_EQ(records[0].result, BidResult::Cancelled);
+    EXPECT_EQ(records[0].failure, QStringLiteral("Quillet Sniper was ending"));
+    EXPECT_FALSE(records[0].confirmationSubmitted);
+    EXPECT_EQ(records[0].localTime, QDateTime(QDate(2007, 1, 15), QTime(10, 0, 0)));
+    EXPECT_FALSE(bidRunning);
+}
+
 TEST_F(BidRunsTest, MissedRunSaysWhyOnTheStatusLine)
 {
     outcome = PlacementOutcome();

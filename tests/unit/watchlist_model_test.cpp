@@ -418,7 +418,8 @@ TEST_F(WatchListModelTest, ARowsNoteFollowsItsItemThroughASortAndGoesWithTheRow)
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
     model.sortBy(0, Qt::AscendingOrder);
-    EXPECT_EQ(model.data(model.index(1, 4), Qt::ToolTipRole).toString(), QStringLiteral("You were outbid"));
+    EXPECT_EQ(model.data(model.index(1, 4), Qt::ToolTipRole).toString(),
+        QStringLiteral("<p style=\"white-space:pre-wrap\">You were outbid</p>"));
     EXPECT_FALSE(model.data(model.index(0, 4), Qt::ToolTipRole).isValid());
     model.removeRowAt(2);
     model.appendRow(makeRow(QStringLiteral("2")));

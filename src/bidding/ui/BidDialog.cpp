@@ -149,6 +149,7 @@ void BidDialog::showRefusedMaximum(const QString& problem)
 {
     // Window-modal: the program's other windows and timers go on while it shows.
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillet Sniper"), problem, QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText); // the price in it comes from the site
     box->setObjectName(QStringLiteral("maximumRefused"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QDialog::finished, this, [this] {

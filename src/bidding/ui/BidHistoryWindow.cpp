@@ -2,6 +2,7 @@
 
 #include "bidding/BidHistory.h"
 #include "common/DateText.h"
+#include "common/PlainToolTip.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QHeaderView>
@@ -57,7 +58,7 @@ void BidHistoryWindow::refresh()
         line->setText(Answer, entry.answer);
         // Why nothing reached the site, where the journal says so.
         if (!entry.reason.isEmpty())
-            line->setToolTip(Outcome, entry.reason);
+            line->setToolTip(Outcome, plainToolTip(entry.reason));
         lines.append(line);
     }
     m_list->addTopLevelItems(lines);

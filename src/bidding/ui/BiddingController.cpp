@@ -153,6 +153,8 @@ void BiddingController::checkSnipes()
 
 void BiddingController::abandonRuns()
 {
+    // Their lines go to the journal; nothing is told on the way out.
+    m_abandoning = true;
     if (m_runner)
         m_runner->abandonAll();
 }
@@ -188,7 +190,7 @@ void BiddingController::record(const BidRecord& r)
     }
     m_model.setNote(r.item, resultWords(r.result));
     emit bidRecorded();
-    if (Lifecycle::ending() || !m_surface.tellOutcome)
+    if (Lifecycle::ending() || m_abandoning || !m_surface.tellOutcome)
         return;
     m_surface.tellOutcome(BidJournal::summary(r), r.result != BidResult::HighBidder);
 }

@@ -93,6 +93,7 @@ private:
     std::unique_ptr<BidRuns> m_runs;
     std::unique_ptr<BidRunner> m_runner;
     BidDialog* m_dialog = nullptr;
+    bool m_abandoning = false; // the program is ending: runs end untold
 };
 
 } // namespace quillet

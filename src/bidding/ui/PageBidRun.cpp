@@ -399,7 +399,8 @@ void PageBidRun::signInAnswered()
         // Signed in: the gate opens only now, so no other flow signs in again meanwhile.
         m_context.gate->signedIn();
         m_context.gate->leave(this);
-        ready();
+        // The page the site came back with may tell already (too low, ended).
+        inspectBidPage();
     });
 }
 
@@ -508,8 +509,8 @@ void PageBidRun::confirmationSent(const std::optional<QVariant>& answer)
     }
 }
 
-// The site's answer is on the page: what it says is the outcome. It stays in
-// view a moment before the run ends.
+// The site's answer is on the page: what it says is the outcome, told as soon
+// as it is read.
 void PageBidRun::answerCame(bool ok)
 {
     if (!m_answerLoading)
@@ -535,8 +536,7 @@ void PageBidRun::answerCame(bool ok)
             m_outcome.result = BidResult::Failed;
             m_outcome.failure = QStringLiteral("the site's answer was not understood");
         }
-        connect(&m_stepBound, &QTimer::timeout, this, [this] { finish(m_outcome); });
-        m_stepBound.start(int(kAnswerShownMs));
+        finish(m_outcome);
     });
 }
 
@@ -631,6 +631,9 @@ void PageBidRun::abandon()
     if (m_request.sniping && m_step < Step::Confirming) {
         PlacementOutcome outcome;
         outcome.backToArmed = true;
+        // Journaled all the same: the run was cut short, not due later.
+        outcome.result = BidResult::Cancelled;
+        outcome.failure = QStringLiteral("Quillet Sniper was ending");
         finish(outcome);
         return;
     }

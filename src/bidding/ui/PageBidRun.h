@@ -59,7 +59,6 @@ public:
     static constexpr qint64 kItemReadBoundMs = 20'000;
     static constexpr qint64 kItemReadReserveMs = 15'000;
     static constexpr qint64 kAnswerBoundMs = 15'000;
-    static constexpr qint64 kAnswerShownMs = 5'000;
     // A new maximum reloads the bid page only with this much time to its moment.
     static constexpr qint64 kReloadReserveMs = 10'000;
 

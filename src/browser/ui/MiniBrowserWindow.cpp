@@ -95,6 +95,7 @@ void MiniBrowserWindow::buildControls()
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(m_statusBar);
         m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        m_panels[i]->setTextFormat(Qt::PlainText); // pages set their own status texts
         m_statusBar->addWidget(m_panels[i], stretch[i]);
     }
     m_panels[0]->setMinimumWidth(120);

@@ -30,6 +30,7 @@ AskUser messageBoxAsker(QWidget* owner)
     return [guardedOwner](NavigationQuestion question, const QUrl& to) {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Quillet Sniper"), navigationQuestionText(question, to),
             QMessageBox::Yes | QMessageBox::No, guardedOwner.data());
+        box.setTextFormat(Qt::PlainText); // the address comes from the page
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     };
