@@ -31,6 +31,11 @@ struct Site {
     QString ownBase; // "http://127.0.0.1:PORT", set once the server is bound
     QString itemBase; // base of item links in search results; ownBase when empty
     qint64 hangMaxMs = 60000;
+    // The official time page may lie on its own: it runs this far from the
+    // site clock the item pages use, or answers without a time or with 404.
+    enum class TimePageMode { Normal, NoTime, NotFound };
+    qint64 timePageSkewMs = 0;
+    TimePageMode timePageMode = TimePageMode::Normal;
 
     // Woken at shutdown so that hung requests end at once.
     std::condition_variable shutdownSignal;
