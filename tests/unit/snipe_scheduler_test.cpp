@@ -198,7 +198,7 @@ TEST_F(SchedulerTest, ReadsEndTimesInTheUsersLocale)
     scheduler = std::make_unique<SnipeScheduler>(model,
         SnipeScheduler::Hooks { [] { return 90.0; }, [this] { return clock.now; }, [] {}, [] { return false; },
             [] { return false; }, [] { return QString(); }, [](const QString&) {}, [](bool) {}, [](int) {},
-            [this](const SnipeStart& s) { starts.append(s); }, {} },
+            [this](const SnipeStart& s) { starts.append(s); }, {}, {} },
         locale);
     addRowWithEndtime(
         QStringLiteral("1001"), QStringLiteral("S: 25,50"), DateText::toCellText(clock.now.addSecs(200), locale));
