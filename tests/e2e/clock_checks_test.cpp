@@ -135,7 +135,10 @@ TEST_F(ClockChecksOnItsOwnDisplay, ATimePageAnHourSlowStillBidsAtTheMomentAndIsT
     ASSERT_EQ(bids.size(), 1) << qPrintable(QJsonDocument(bids).toJson());
     EXPECT_NEAR(sniper.bidEarlyMs(), 12000, 1500);
     EXPECT_EQ(report[QStringLiteral("clockNotices")].toInt(), 1) << qPrintable(program.errorOutput());
-    EXPECT_EQ(program.errorOutput().count(QStringLiteral("disagrees with the time left on its item pages")), 1);
+    // Its one line on stderr (the state reports quote the notice too).
+    EXPECT_EQ(program.errorOutput().count(
+                  QStringLiteral("Quillet Sniper: The site's official time page disagrees with the time left")),
+        1);
 }
 
 TEST_F(ClockChecksOnItsOwnDisplay, ATimePageThatAnswers404SaysTheSyncFailed)
@@ -145,14 +148,19 @@ TEST_F(ClockChecksOnItsOwnDisplay, ATimePageThatAnswers404SaysTheSyncFailed)
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
-    const QJsonObject report = waitFor(program, 30, [](const QJsonObject& r) {
+    QJsonObject report = waitFor(program, 30, [](const QJsonObject& r) {
         return r[QStringLiteral("status2")].toString() == QLatin1String(" Error in Time Sync ");
     });
     EXPECT_EQ(report[QStringLiteral("status2")].toString(), QStringLiteral(" Error in Time Sync "))
         << qPrintable(dump(report));
-    // The clock goes on from the offset it had.
+    // The clock goes on from the offset it had, and the status stays.
+    report = waitFor(program, 30, [](const QJsonObject& r) {
+        return r[QStringLiteral("clock")].toString().startsWith(QLatin1String("Ebay Time: "));
+    });
     EXPECT_TRUE(report[QStringLiteral("clock")].toString().startsWith(QLatin1String("Ebay Time: ")))
         << qPrintable(dump(report));
+    EXPECT_EQ(report[QStringLiteral("status2")].toString(), QStringLiteral(" Error in Time Sync "));
+    EXPECT_EQ(report[QStringLiteral("timeoffset")].toInt(), 0);
 }
 
 TEST_F(ClockChecksOnItsOwnDisplay, AnEndMovedEarlierIsReadInTimeForItsRun)
