@@ -20,6 +20,7 @@ public:
     // The item's page was read now.
     void recordRead(const QString& item);
     void forget(const QString& item);
+    void forgetAll() { m_readAtMs.clear(); }
 
     // The marks, in milliseconds before the end, latest last, for a run that
     // starts thresholdSeconds before the end.

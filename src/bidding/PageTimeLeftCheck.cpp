@@ -44,6 +44,12 @@ void PageTimeLeftCheck::forget(const QString& item)
     m_countedByPage.remove(item);
 }
 
+void PageTimeLeftCheck::forgetAll()
+{
+    m_readings.clear();
+    m_countedByPage.clear();
+}
+
 std::optional<bool> PageTimeLeftCheck::disagrees(const QString& item, qint64 siteMsLeft) const
 {
     const auto found = m_readings.constFind(item);

@@ -41,6 +41,9 @@ public:
     // left (ended, unreadable) leaves no reading.
     void recordRead(const QString& item, const QString& timeLeftText, qint64 askedAtMs, qint64 receivedAtMs);
     void forget(const QString& item);
+    // The monotonic clock stood still while the wall clock went on (a
+    // suspend): every reading is stale.
+    void forgetAll();
 
     // Whether the site clock's count (siteMsLeft now) is off the row's last
     // reading by more than the slack; none without a reading.

@@ -366,6 +366,7 @@ void Application::createBackgroundWork()
     m_stayAwake = std::make_unique<StayAwake>(*m_inhibitor);
     m_jumpHold = std::make_unique<ClockJumpHold>(Clock::system(), *m_clock, [this] { resynchroniseClock(); });
     connect(m_jumpHold.get(), &ClockJumpHold::jumped, this, &Application::lookAgainAfterResume);
+    connect(m_jumpHold.get(), &ClockJumpHold::jumped, m_bidding.get(), &BiddingController::clockJumped);
     connect(m_jumpHold.get(), &ClockJumpHold::released, this, [this] {
         if (snipeCheck && !m_ended && !Lifecycle::ending())
             snipeCheck();

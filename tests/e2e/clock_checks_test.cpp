@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QThread>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -133,6 +134,7 @@ TEST_F(ClockChecksOnItsOwnDisplay, ATimePageAnHourSlowStillBidsAtTheMomentAndIsT
     EXPECT_EQ(report[QStringLiteral("timeoffset")].toInt(), -3600);
     const QJsonArray bids = sniper.webBids();
     ASSERT_EQ(bids.size(), 1) << qPrintable(QJsonDocument(bids).toJson());
+    std::printf("bid reached the site %.0f ms before the end\n", sniper.bidEarlyMs());
     EXPECT_NEAR(sniper.bidEarlyMs(), 12000, 1500);
     EXPECT_EQ(report[QStringLiteral("clockNotices")].toInt(), 1) << qPrintable(program.errorOutput());
     // Its one line on stderr (the state reports quote the notice too).
@@ -186,6 +188,7 @@ TEST_F(ClockChecksOnItsOwnDisplay, AnEndMovedEarlierIsReadInTimeForItsRun)
     ASSERT_TRUE(runEnded(report)) << qPrintable(dump(report));
     const QJsonArray bids = sniper.webBids();
     ASSERT_EQ(bids.size(), 1) << qPrintable(QJsonDocument(bids).toJson()) << qPrintable(dump(report));
+    std::printf("bid reached the site %.0f ms before the end\n", sniper.bidEarlyMs());
     EXPECT_NEAR(sniper.bidEarlyMs(), 12000, 1500);
     EXPECT_EQ(bids[0][QStringLiteral("outcome")].toString(), QStringLiteral("high_bidder"));
 }

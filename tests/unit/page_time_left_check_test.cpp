@@ -106,3 +106,18 @@ TEST(PageTimeLeftCheck, MeasuresAgainThenCountsByThePageAndTellsOnce)
     EXPECT_FALSE(check.countedMsLeft(kItem));
     EXPECT_FALSE(check.countedMsLeft(other));
 }
+
+// After a suspend the monotonic clock lags: the readings no longer count.
+TEST(PageTimeLeftCheck, ASuspendForgetsEveryReading)
+{
+    FakeClock clock;
+    PageTimeLeftCheck check(clock);
+    check.recordRead(kItem, QStringLiteral("4 mins 34 secs"), 0, 0);
+    ASSERT_TRUE(check.look({ { kItem, 274'500 + 3'600'000 } }));
+    ASSERT_TRUE(check.measured({ { kItem, 274'500 + 3'600'000 } }));
+    ASSERT_EQ(check.countedMsLeft(kItem), std::optional<qint64>(274'500));
+    check.forgetAll();
+    EXPECT_FALSE(check.countedMsLeft(kItem));
+    EXPECT_FALSE(check.disagrees(kItem, 274'500 + 3'600'000));
+    EXPECT_EQ(check.countedRows(), 0);
+}

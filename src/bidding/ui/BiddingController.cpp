@@ -171,6 +171,18 @@ void BiddingController::itemPageRead(
     m_rereads->recordRead(item);
 }
 
+void BiddingController::clockJumped()
+{
+    m_pageCheck->forgetAll();
+    m_rereads->forgetAll();
+    const QString read = QString::fromLatin1(UpdateLetter::kRead);
+    for (const SnipeScheduler::Armed& row : m_scheduler->armedRows()) {
+        const int i = m_model.findRowOfItem(row.item);
+        if (i != 0 && m_model.cell(i, Column::UpdateState) == read)
+            m_model.setCell(i, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+    }
+}
+
 // An armed row whose item page disagrees with the site clock has the clock
 // measured again; rows still off then count by their page, and the user hears
 // of it once. The pass goes on meanwhile: nothing waits for the measurement.

@@ -77,6 +77,9 @@ public:
     // site clock, and the read counts for the armed rows' reads as the end nears.
     void itemPageRead(const QString& item, const QString& timeLeftText, qint64 askedAtMs, qint64 receivedAtMs);
     static const QString kClockDisagreesNotice;
+    // The wall clock jumped (a suspend, a clock set): the item pages' readings
+    // are stale; armed rows are read afresh.
+    void clockJumped();
 
 signals:
     // The list changed (the bid dialog's Submit, a run's end, rows of a won snipe group
