@@ -93,4 +93,13 @@ void AuctionHouse::logBid(
     log_.push_back(std::move(e));
 }
 
+bool AuctionHouse::moveEnd(qint64 item, qint64 endMs)
+{
+    const auto found = auctions_.find(item);
+    if (found == auctions_.end())
+        return false;
+    found->second.endMs = endMs;
+    return true;
+}
+
 } // namespace quillet::sitesim

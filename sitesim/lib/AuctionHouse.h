@@ -37,6 +37,10 @@ public:
     std::optional<BidResult> bid(
         qint64 item, const QString& user, const QString& amountText, qint64 atMs, const QString& source);
 
+    // The auction now ends at endMs (sellers may end early, the site may extend);
+    // false for an unknown item. Scripted bids keep their times.
+    bool moveEnd(qint64 item, qint64 endMs);
+
     const std::vector<BidLogEntry>& bidLog() const { return log_; }
 
 private:

@@ -32,6 +32,56 @@ qint64 sinceParam(const httplib::Request& req)
     return QString::fromStdString(req.get_param_value("since")).toLongLong();
 }
 
+const char* timePageModeName(Site::TimePageMode mode)
+{
+    switch (mode) {
+    case Site::TimePageMode::NoTime:
+        return "no_time";
+    case Site::TimePageMode::NotFound:
+        return "not_found";
+    case Site::TimePageMode::Normal:
+        break;
+    }
+    return "normal";
+}
+
+QJsonObject timePageJson(const Site& site)
+{
+    return QJsonObject { { QStringLiteral("skew_seconds"), double(site.timePageSkewMs) / 1000 },
+        { QStringLiteral("mode"), QLatin1String(timePageModeName(site.timePageMode)) } };
+}
+
+// The official time page alone: how far it runs from the site clock, and
+// whether it shows a time at all.
+void timePage(Site& site, const httplib::Request& req, httplib::Response& res)
+{
+    if (req.method == "POST") {
+        const auto body = jsonBody(req, res);
+        if (!body)
+            return;
+        const QJsonValue skew = body->value(QLatin1String("skew_seconds"));
+        const QJsonValue mode = body->value(QLatin1String("mode"));
+        if (!skew.isUndefined() && !skew.isDouble())
+            return replyJsonError(res, 400, QStringLiteral("skew_seconds must be a number"));
+        std::optional<Site::TimePageMode> newMode;
+        if (!mode.isUndefined()) {
+            for (const auto m :
+                { Site::TimePageMode::Normal, Site::TimePageMode::NoTime, Site::TimePageMode::NotFound }) {
+                if (mode.toString() == QLatin1String(timePageModeName(m)))
+                    newMode = m;
+            }
+            if (!newMode)
+                return replyJsonError(
+                    res, 400, QStringLiteral("mode must be \"normal\", \"no_time\" or \"not_found\""));
+        }
+        if (skew.isDouble())
+            site.timePageSkewMs = qint64(skew.toDouble() * 1000);
+        if (newMode)
+            site.timePageMode = *newMode;
+    }
+    replyJson(res, QJsonDocument(timePageJson(site)));
+}
+
 QJsonObject stateJson(Site& site)
 {
     const qint64 now = site.clock.nowMs();
@@ -44,6 +94,7 @@ QJsonObject stateJson(Site& site)
         { QStringLiteral("base"), site.ownBase },
         { QStringLiteral("item_base"), site.effectiveItemBase() },
         { QStringLiteral("hang_max_ms"), double(site.hangMaxMs) },
+        { QStringLiteral("time_page"), timePageJson(site) },
     };
 }
 
@@ -89,6 +140,22 @@ void oneAuction(Site& site, const httplib::Request& req, httplib::Response& res,
         out.insert(QStringLiteral("result"), QLatin1String(bidResultName(*r)));
         return replyJson(res, QJsonDocument(out));
     }
+    replyJson(res, QJsonDocument(auctionToJson(*site.house.find(item), now)));
+}
+
+// The auction's end moves: {"ends_in_seconds": S} from now on the site clock.
+void moveEnd(Site& site, const httplib::Request& req, httplib::Response& res, qint64 item)
+{
+    const qint64 now = site.clock.nowMs();
+    if (!site.house.find(item))
+        return replyJsonError(res, 404, QStringLiteral("no such item"));
+    const auto body = jsonBody(req, res);
+    if (!body)
+        return;
+    const QJsonValue in = body->value(QLatin1String("ends_in_seconds"));
+    if (!in.isDouble())
+        return replyJsonError(res, 400, QStringLiteral("ends_in_seconds must be a number"));
+    site.house.moveEnd(item, now + qint64(in.toDouble() * 1000));
     replyJson(res, QJsonDocument(auctionToJson(*site.house.find(item), now)));
 }
 
@@ -157,6 +224,9 @@ void routeControl(Site& site, const httplib::Request& req, httplib::Response& re
         return replyJson(res, QJsonDocument(stateJson(site)));
     if (path == QLatin1String("/_sim/auctions"))
         return auctions(site, req, res);
+    static const QRegularExpression end(QStringLiteral("^/_sim/auctions/(\\d{1,18})/end$"));
+    if (const auto m = end.match(path); m.hasMatch() && post)
+        return moveEnd(site, req, res, m.captured(1).toLongLong());
     static const QRegularExpression one(QStringLiteral("^/_sim/auctions/(\\d{1,18})(/bids)?$"));
     if (const auto m = one.match(path); m.hasMatch())
         return oneAuction(site, req, res, m.captured(1).toLongLong(), m.hasCaptured(2));
@@ -169,6 +239,8 @@ void routeControl(Site& site, const httplib::Request& req, httplib::Response& re
         site.clock.setOffsetSeconds(qint64(body->value(QLatin1String("seconds")).toDouble()));
         return replyJson(res, QJsonDocument(stateJson(site)));
     }
+    if (path == QLatin1String("/_sim/time_page"))
+        return timePage(site, req, res);
     if (path == QLatin1String("/_sim/version") && post) {
         const auto body = jsonBody(req, res);
         if (!body)

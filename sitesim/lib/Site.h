@@ -32,6 +32,11 @@ struct Site {
     QString itemBase; // base of item links in search results; ownBase when empty
     qint64 hangMaxMs = 60000;
     QString signInAction; // where the sign-in form posts; empty: the site's own address
+    // The official time page may lie on its own: it runs this far from the
+    // site clock the item pages use, or answers without a time or with 404.
+    enum class TimePageMode { Normal, NoTime, NotFound };
+    qint64 timePageSkewMs = 0;
+    TimePageMode timePageMode = TimePageMode::Normal;
 
     // Woken at shutdown so that hung requests end at once.
     std::condition_variable shutdownSignal;

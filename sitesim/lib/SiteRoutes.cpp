@@ -68,6 +68,21 @@ void viewBids(Visit& v)
     replyHtml(v.res, bidHistoryPage(*a, v.viewer, v.nowMs));
 }
 
+void officialTime(Visit& v)
+{
+    switch (v.site.timePageMode) {
+    case Site::TimePageMode::NotFound:
+        return replyHtml(
+            v.res, errorPage(QStringLiteral("Not Found"), QStringLiteral("The page was not found."), v.viewer), 404);
+    case Site::TimePageMode::NoTime:
+        return replyHtml(v.res,
+            errorPage(QStringLiteral("eBay Official Time"), QStringLiteral("The time is not available."), v.viewer));
+    case Site::TimePageMode::Normal:
+        break;
+    }
+    replyHtml(v.res, officialTimePage(v.nowMs + v.site.timePageSkewMs, v.viewer));
+}
+
 void signInForm(Visit& v)
 {
     SignInPageOptions o;
@@ -212,7 +227,7 @@ void routeSite(Visit& v)
             return viewBids(v);
     } else if (path == kWsDll) {
         if (get && command == QLatin1String("EbayTime"))
-            return replyHtml(v.res, officialTimePage(v.nowMs, v.viewer));
+            return officialTime(v);
         if (get && command == QLatin1String("SignIn"))
             return signInForm(v);
         if (post && command == QLatin1String("SignInWelcome"))

@@ -1,5 +1,6 @@
 #include "bidding/SnipeScheduler.h"
 
+#include "bidding/ArmedRereads.h"
 #include "bidding/SnipeGroups.h"
 #include "common/DateText.h"
 #include "watchlist/WatchListModel.h"
@@ -67,7 +68,7 @@ int SnipeScheduler::armedWithin(double seconds) const
     for (int i = 1; i <= m_model.rowCount(); ++i) {
         if (!armed(i))
             continue;
-        const std::optional<qint64> left = secondsLeftTo(m_model.endReading(i, m_locale), now);
+        const std::optional<qint64> left = secondsLeftOf(i, now);
         count += left && double(*left) <= threshold + seconds;
     }
     return count;
@@ -75,20 +76,58 @@ int SnipeScheduler::armedWithin(double seconds) const
 
 std::optional<NextSnipe> SnipeScheduler::nextSnipe() const
 {
-    int first = 0;
-    qint64 firstEnd = 0;
+    std::optional<NextSnipe> first;
+    for (const Armed& row : armedRows()) {
+        if (!first || row.msLeft < first->remainingMs)
+            first = NextSnipe { row.item, row.msLeft };
+    }
+    return first;
+}
+
+std::optional<qint64> SnipeScheduler::secondsLeftOf(int row, const QDateTime& siteNow) const
+{
+    if (m_hooks.countedMsLeft) {
+        if (const std::optional<qint64> byPage = m_hooks.countedMsLeft(m_model.cell(row, Column::Item)))
+            return floorSeconds(*byPage);
+    }
+    return secondsLeftTo(m_model.endReading(row, m_locale), siteNow);
+}
+
+QList<SnipeScheduler::Armed> SnipeScheduler::armedRows() const
+{
+    QList<Armed> rows;
+    const qint64 now = DateText::wallClockMs(m_hooks.siteNow());
     for (int i = 1; i <= m_model.rowCount(); ++i) {
         if (!armed(i))
             continue;
         const std::optional<qint64> end = m_model.endReading(i, m_locale);
-        if (end && (first == 0 || *end < firstEnd)) {
-            first = i;
-            firstEnd = *end;
+        if (!end)
+            continue;
+        Armed row { m_model.cell(i, Column::Item), *end - now, *end - now };
+        if (m_hooks.countedMsLeft) {
+            if (const std::optional<qint64> byPage = m_hooks.countedMsLeft(row.item))
+                row.msLeft = *byPage;
         }
+        rows.append(row);
     }
-    if (first == 0)
-        return std::nullopt;
-    return NextSnipe { m_model.cell(first, Column::Item), firstEnd - DateText::wallClockMs(m_hooks.siteNow()) };
+    return rows;
+}
+
+int SnipeScheduler::markRereadsPending(const ArmedRereads& rereads)
+{
+    const double threshold = m_hooks.leadSeconds() + kRunPreparationSeconds;
+    const QString read = QString::fromLatin1(UpdateLetter::kRead);
+    int marked = 0;
+    for (const Armed& row : armedRows()) {
+        if (!rereads.due(row.item, row.msLeft, threshold))
+            continue;
+        const int i = m_model.findRowOfItem(row.item);
+        if (i == 0 || m_model.cell(i, Column::UpdateState) != read)
+            continue;
+        m_model.setCell(i, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+        ++marked;
+    }
+    return marked;
 }
 
 bool SnipeScheduler::armed(int row) const
@@ -130,7 +169,7 @@ void SnipeScheduler::checkSnipes()
             continue;
         // An end time that is no date cannot be counted to; the row waits.
         // The row's kept reading of its end time: a pass parses no dates.
-        const std::optional<qint64> left = secondsLeftTo(m_model.endReading(i, m_locale), now);
+        const std::optional<qint64> left = secondsLeftOf(i, now);
         if (!left)
             continue;
         if (*left == kResyncAtA || *left == kResyncAtB)

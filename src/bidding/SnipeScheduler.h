@@ -6,6 +6,7 @@
 // back to watch first (SnipeGroups). Free of widgets: the window, the site
 // clock and the bid run are reached through hooks.
 #include <QDateTime>
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <functional>
@@ -13,6 +14,7 @@
 
 namespace quillet {
 
+class ArmedRereads;
 class WatchListModel;
 
 // A snipe the scheduler has just armed for its run.
@@ -59,6 +61,17 @@ public:
         std::function<void(const SnipeStart&)> startRun;
         // Rows went back to watch (their snipe group holds a win): keep the list on disk now. May be empty.
         std::function<void()> saveList;
+        // Milliseconds left for a row that counts down by its item page's
+        // time left instead of the site clock; none for the others. May be empty.
+        std::function<std::optional<qint64>(const QString& item)> countedMsLeft;
+    };
+
+    // An armed row with its end counted on the site clock, and its time left
+    // as the pass counts it (by its item page where that counts).
+    struct Armed {
+        QString item;
+        qint64 siteMsLeft = 0;
+        qint64 msLeft = 0;
     };
 
     SnipeScheduler(WatchListModel& model, Hooks hooks, const QLocale& locale = QLocale());
@@ -72,6 +85,11 @@ public:
     // The armed row that ends first (by its kept end reading; the upper row
     // of two that end together); none when no row is armed.
     std::optional<NextSnipe> nextSnipe() const;
+    // Every armed row with a date to count to, in list order.
+    QList<Armed> armedRows() const;
+    // Armed rows that are read ("R") and due for a read again become pending,
+    // so the tick reads them. Gives how many were marked.
+    int markRereadsPending(const ArmedRereads& rereads);
 
     // Whole seconds from siteNow to the end time in the cell, counted as the
     // number of second boundaries between them (negative once the end has
@@ -85,6 +103,9 @@ public:
 private:
     // True when the row is armed, still running and has a date to count to.
     bool armed(int row) const;
+    // Whole seconds left for an armed row: by its item page where that
+    // counts, else from its kept end reading to siteNow.
+    std::optional<qint64> secondsLeftOf(int row, const QDateTime& siteNow) const;
 
     WatchListModel& m_model;
     Hooks m_hooks;

@@ -103,8 +103,9 @@ qint32 SiteClock::offsetSeconds() const
 bool SiteClock::downloadBusy() const
 {
     const int state = static_cast<int>(m_timePageState);
-    return !(state == HttpTransfer::None || state == HttpTransfer::ResponseReceived || state == HttpTransfer::Disconnected
-        || state == HttpTransfer::Error || state == HttpTransfer::ResponseCompleted);
+    return !(state == HttpTransfer::None || state == HttpTransfer::ResponseReceived
+        || state == HttpTransfer::Disconnected || state == HttpTransfer::Error
+        || state == HttpTransfer::ResponseCompleted);
 }
 
 void SiteClock::synchronise()
@@ -128,21 +129,17 @@ void SiteClock::measureWholeSeconds()
     m_timePage->start(timeAddress(), [self](const HttpTransfer::Result& download) {
         if (!self)
             return;
-        if (!download.ok) {
-            self->fail();
-            return;
-        }
-        const PageTime page = readTimePage(download.text());
-        if (page.kind == PageTime::Kind::Failed) {
+        // An error page (404 and the like) tells no time, whatever it shows.
+        const PageTime page = download.ok && download.httpStatus < 400 ? readTimePage(download.text()) : PageTime {};
+        // A page without the time says the measurement failed, unless an
+        // earlier measurement of this call read it: that one stands.
+        if (page.kind == PageTime::Kind::Failed
+            || (page.kind == PageTime::Kind::NoMarker && !self->m_measuredWholeSeconds)) {
             self->fail();
             return;
         }
         if (page.kind == PageTime::Kind::NoMarker) {
-            // The repetition ends with the offset as the measurements before left it.
-            if (!self->m_measuredWholeSeconds)
-                self->finish(false, self->m_offsetMs);
-            else
-                self->startRefinement();
+            self->startRefinement();
             return;
         }
         QDateTime now = self->m_clock.localNow();

@@ -86,7 +86,10 @@ ItemUpdater::RowOutcome ItemUpdater::readRow(const QString& item)
     m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kUpdating));
     const QDateTime askedAt = m_hooks.siteNow ? m_hooks.siteNow() : QDateTime::currentDateTime();
     m_readingItem = item;
+    const auto monotonic = [this] { return m_hooks.monotonicMs ? m_hooks.monotonicMs() : qint64(0); };
+    const qint64 askedAtMs = monotonic();
     const HttpTransfer::Result page = m_itemPages.fetch(m_hooks.pageUrl ? m_hooks.pageUrl(item) : QString());
+    const qint64 receivedAtMs = monotonic();
     m_readingItem.clear();
     if (page.cancelled && Lifecycle::ending()) {
         // The program is ending: the flow stops here, nothing more is written.
@@ -124,6 +127,8 @@ ItemUpdater::RowOutcome ItemUpdater::readRow(const QString& item)
             { Column::DateOrder, DateText::toDateOrder(end) }, { Column::HighBidder, f.highBidder } });
     m_retries.succeeded(item);
     m_readTimes.record(item, askedAt);
+    if (m_hooks.rowRead)
+        m_hooks.rowRead(item, f.timeLeft, askedAtMs, receivedAtMs);
     return RowOutcome::Read;
 }
 

@@ -29,6 +29,10 @@ public:
         std::function<QString(const QString& item)> pageUrl;    // item page address
         std::function<void()> renewSignIn;                       // renews the sign-in; may be empty
         std::function<QDateTime()> siteNow;                     // site time now; the local clock when empty
+        std::function<qint64()> monotonicMs; // the monotonic clock; may be empty
+        // A row was read: its page's time left, asked for and answered at these monotonic times. May be empty.
+        std::function<void(const QString& item, const QString& timeLeft, qint64 askedAtMs, qint64 receivedAtMs)>
+            rowRead;
     };
 
     ItemUpdater(WatchListModel& model, HttpTransfer& itemPageTransfer, const ProgramState& state, Hooks hooks,

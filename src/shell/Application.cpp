@@ -14,6 +14,7 @@
 #include "browser/ui/BrowserOnDemand.h"
 #include "browser/ui/MiniBrowserWindow.h"
 #include "browser/ui/WebBrowser.h"
+#include "clock/ClockJumpHold.h"
 #include "clock/PeriodicResync.h"
 #include "clock/SiteClock.h"
 #include "common/AppPaths.h"
@@ -301,6 +302,11 @@ void Application::createBackgroundWork()
             renewSignIn();
     };
     hooks.siteNow = [this] { return m_clock->siteNow(Clock::system().localNow()); };
+    hooks.monotonicMs = [] { return Clock::system().monotonicMs(); };
+    hooks.rowRead = [this](const QString& item, const QString& timeLeft, qint64 askedAtMs, qint64 receivedAtMs) {
+        if (m_bidding)
+            m_bidding->itemPageRead(item, timeLeft, askedAtMs, receivedAtMs);
+    };
     m_updater = std::make_unique<ItemUpdater>(*m_model, m_transfers->itemPageTransfer(), m_state, std::move(hooks));
 
     // The automatic refresh waits for pages too: it runs after its tick returns.
@@ -341,7 +347,13 @@ void Application::createBackgroundWork()
     snipeCheck = [this] { m_bidding->checkSnipes(); };
     m_inhibitor = std::make_unique<LoginManagerInhibitor>();
     m_stayAwake = std::make_unique<StayAwake>(*m_inhibitor);
-    m_resumeWatch = std::make_unique<ResumeWatch>(Clock::system());
+    m_jumpHold = std::make_unique<ClockJumpHold>(Clock::system(), *m_clock, [this] { resynchroniseClock(); });
+    connect(m_jumpHold.get(), &ClockJumpHold::jumped, this, &Application::lookAgainAfterResume);
+    connect(m_jumpHold.get(), &ClockJumpHold::jumped, m_bidding.get(), &BiddingController::clockJumped);
+    connect(m_jumpHold.get(), &ClockJumpHold::released, this, [this] {
+        if (snipeCheck && !m_ended && !Lifecycle::ending())
+            snipeCheck();
+    });
 }
 
 void Application::resynchroniseClock()
@@ -359,11 +371,11 @@ void Application::resynchroniseClock()
 // tick has returned, so the clock keeps moving while a page hangs.
 void Application::onTick()
 {
-    if (m_resumeWatch->resumedSinceLastLook())
-        lookAgainAfterResume();
+    // After a jump of the wall clock, snipes wait for the site clock's new measurement.
+    const bool snipesMayRun = m_jumpHold->tick();
     const QDateTime localNow = Clock::system().localNow();
     m_mainWindow->siteClockLabel()->setText(m_clock->clockText(localNow));
-    if (snipeCheck)
+    if (snipeCheck && snipesMayRun)
         snipeCheck();
     const QDateTime siteNow = m_clock->siteNow(localNow);
     m_model->showTimeLeft(DateText::wallClockMs(siteNow));
@@ -379,20 +391,13 @@ void Application::onTick()
     m_deferredWork->post(QStringLiteral("read pending row"), [this] { readNextPendingRow(); });
 }
 
-// After a suspend the site's clock offset may be stale and a snipe may have
-// come due: the clock is measured at once and the armed rows looked at again
+// After a suspend (or a step of the wall clock) the site's clock offset is
+// stale: the hold measures it at once and the armed rows are looked at again
 // with its new reading.
 void Application::lookAgainAfterResume()
 {
-    std::fprintf(stderr, "Quillet Sniper: the computer was asleep; measuring the site's clock again.\n");
-    connect(
-        m_clock.get(), &SiteClock::synchronised, this,
-        [this] {
-            if (snipeCheck && !m_ended && !Lifecycle::ending())
-                snipeCheck();
-        },
-        Qt::SingleShotConnection);
-    resynchroniseClock();
+    std::fprintf(
+        stderr, "Quillet Sniper: the computer's clock jumped (asleep or set); measuring the site's clock again.\n");
 }
 
 void Application::readNextPendingRow()

@@ -29,7 +29,7 @@ class VersionCheck;
 class ItemUpdater;
 class SiteClock;
 class LoginManagerInhibitor;
-class ResumeWatch;
+class ClockJumpHold;
 class StayAwake;
 class MainWindow;
 class SettingsStore;
@@ -148,7 +148,7 @@ private:
     // Keeps the computer awake while bids are under way or due within the hour.
     std::unique_ptr<LoginManagerInhibitor> m_inhibitor;
     std::unique_ptr<StayAwake> m_stayAwake;
-    std::unique_ptr<ResumeWatch> m_resumeWatch;
+    std::unique_ptr<ClockJumpHold> m_jumpHold;
     SignInRenewal::Context m_signInRenewalContext;
     QByteArray m_keptGeometry;
     // The setup request comes once per showing of the main window.

@@ -78,7 +78,7 @@ protected:
         context.userName = [] { return kUser; };
         context.password = [this] { return password; };
         // The simulator runs on the local clock.
-        context.siteNow = [] { return QDateTime::currentDateTime(); };
+        context.siteNow = [this] { return QDateTime::currentDateTime().addMSecs(siteSkewMs); };
         context.leadMs = [this] { return leadMs; };
         context.thresholdSeconds = [this] { return double(leadMs) / 1000 + 120; };
         context.rowEnd = [this](const QString& item) -> std::optional<QDateTime> {
@@ -88,7 +88,10 @@ protected:
         };
         context.measureClock = [this](std::function<void()> measured) {
             ++measurements;
-            measured();
+            if (measureMs > 0)
+                QTimer::singleShot(measureMs, std::move(measured));
+            else
+                measured();
         };
         context.snipeAllowed = [this] { return snipeAllowed; };
         context.groupWon = [this](const QString& item) { return groupWon.contains(item); };
@@ -174,6 +177,8 @@ protected:
     QString password = kPassword;
     QHash<QString, QString> rows; // the rows' "My Max Bid" as the runs see them
     int measurements = 0;
+    qint64 measureMs = 0; // how long a measurement of the site clock takes
+    qint64 siteSkewMs = 0; // how far the site clock as measured is off the site's own
     QHash<QString, QDateTime> ends;
     QHash<QString, PlacementOutcome> outcomes;
     QStringList statuses;
@@ -636,4 +641,26 @@ TEST_F(BidPageRunTest, TheSitesAnswerIsToldAsSoonAsItIsRead)
     EXPECT_TRUE(outcome.confirmationSubmitted);
     ASSERT_GT(bidReceivedMs(item), 0);
     EXPECT_LT(toldAt, ends.value(item));
+
+// The site's time page a day ahead: the item page's time left disagrees, the
+// clock is measured again (slower than the item read's own bound) and still
+// disagrees; the run counts by the page and bids at its moment.
+TEST_F(BidPageRunTest, ASiteClockADayOffCountsByTheItemPageAndStillBidsAtTheMoment)
+{
+    leadMs = 5000;
+    siteSkewMs = 86'400'000;
+    measureMs = 4000;
+    const QString item = auction(40'000);
+    place(item, QStringLiteral("30.00"), true);
+    ASSERT_TRUE(waitUntil([&] { return outcomes.contains(item); }, 90));
+    const PlacementOutcome outcome = outcomes.value(item);
+    EXPECT_TRUE(outcome.confirmationSubmitted) << qPrintable(outcome.failure);
+    EXPECT_EQ(outcome.result, BidResult::HighBidder) << qPrintable(outcome.failure);
+    EXPECT_EQ(measurements, 1);
+    const qint64 received = bidReceivedMs(item);
+    ASSERT_GT(received, 0) << qPrintable(outcome.failure);
+    // The moment is the end less lead + 2 s: 7 s before the end, within the page's whole second.
+    const qint64 endMs = ends.value(item).toMSecsSinceEpoch();
+    EXPECT_GE(received, endMs - 7000 - 1000);
+    EXPECT_LT(received, endMs - 7000 + 1500);
 }

@@ -165,6 +165,29 @@ TEST_F(ItemUpdaterTest, AReadRecordsTheSiteTimeItWasAskedFor)
     EXPECT_FALSE(updater->readTimes().lastRead(QStringLiteral("6")).has_value()) << "a failed read is no read";
 }
 
+TEST_F(ItemUpdaterTest, AReadHandsOnThePagesTimeLeftWithTheMonotonicTimesOfTheRead)
+{
+    addRows({ QStringLiteral("5"), QStringLiteral("6") });
+    qint64 monotonic = 1'000;
+    QStringList reads;
+    updater = std::make_unique<ItemUpdater>(model, transfer, state, [&] {
+        ItemUpdater::Hooks hooks;
+        hooks.pageUrl = [this](const QString& item) { return server.url(QString::fromLatin1(pathOf(item))); };
+        hooks.monotonicMs = [&monotonic] { return monotonic; };
+        hooks.rowRead = [&reads](const QString& item, const QString& timeLeft, qint64 asked, qint64 received) {
+            reads << QStringLiteral("%1 %2 %3 %4").arg(item, timeLeft).arg(asked).arg(received);
+        };
+        return hooks;
+    }());
+    server.route(pathOf(QStringLiteral("5")), [&](const HttpRequest&) {
+        monotonic = 1'800; // the page is on its way
+        return HttpResponse::page(itemPage("E", "1", "US $1.00", "Jan-15-07 18:30:00", "x"));
+    });
+    server.route(pathOf(QStringLiteral("6")), HttpResponse::page("<html>gone</html>"));
+    updater->refreshRows();
+    EXPECT_EQ(reads, QStringList({ QStringLiteral("5 1 day 2 hours 1000 1800") })) << "a failed read hands on nothing";
+}
+
 TEST_F(ItemUpdaterTest, APageWithoutAnEndDateFailsTheRow)
 {
     addRows({ QStringLiteral("5") });

@@ -214,22 +214,37 @@ TEST_F(SiteClockTest, ZoneWordsAndLetterCaseDoNotMatter)
     EXPECT_TRUE(labels.isEmpty());
 }
 
-TEST_F(SiteClockTest, PagesWithoutTheMarkerChangeNothingQuietly)
+TEST_F(SiteClockTest, PagesWithoutTheTimeOrWithAnErrorStatusSayTheSyncFailed)
 {
-    const QByteArray pages[] = {
-        "<html>Sorry, the time service is down</html>",
-        "<html>The official eBay Time is now: Monday, January 15, 2007 10:30:05 PST</html>", // no <b> after it
+    serve("Monday, January 15, 2007 10:30:05 PST");
+    ASSERT_TRUE(synchronise());
+    ASSERT_EQ(clock.offsetSeconds(), -10795);
+
+    const struct {
+        int status;
+        QByteArray page;
+    } cases[] = {
+        { 200, "<html>Sorry, the time service is down</html>" },
+        { 200, "<html>The official eBay Time is now: Monday, January 15, 2007 10:30:05 PST</html>" }, // no <b>
+        { 404, "<html>Not Found</html>" },
+        // An error page that looks like the time page is still an error.
+        { 404, timePage("Monday, January 15, 2007 11:30:05 PST") },
     };
-    for (const QByteArray& page : pages) {
-        server.route(kPath, HttpResponse::page(page));
+    for (const auto& c : cases) {
+        HttpResponse response = HttpResponse::page(c.page);
+        response.status = c.status;
+        server.route(kPath, response);
         statuses.clear();
+        labels.clear();
+        ends.clear();
         const int before = downloads();
         ASSERT_TRUE(synchronise());
-        EXPECT_EQ(downloads(), before + 1) << page.constData();
-        EXPECT_EQ(statuses, QStringList({ kStarted })) << page.constData();
-        EXPECT_EQ(clock.offsetSeconds(), 0) << page.constData();
+        EXPECT_EQ(downloads(), before + 1) << c.page.constData();
+        EXPECT_EQ(statuses, QStringList({ kStarted, kError })) << c.page.constData();
+        EXPECT_EQ(labels, QStringList({ QStringLiteral("Error Connecting") })) << c.page.constData();
+        EXPECT_EQ(ends, QList<bool>({ false })) << c.page.constData();
+        EXPECT_EQ(clock.offsetSeconds(), -10795) << c.page.constData();
     }
-    EXPECT_TRUE(labels.isEmpty());
 }
 
 TEST_F(SiteClockTest, FailuresKeepTheOldOffsetAndShowTheErrorTexts)

@@ -1,9 +1,11 @@
 // The snipe scheduler on a fake clock: when an armed row starts its run, with
 // what lateness, when the site clock is measured again, and the stop after a win.
+#include "bidding/ArmedRereads.h"
 #include "bidding/NextSnipeText.h"
 #include "bidding/SnipeScheduler.h"
 #include "common/Clock.h"
 #include "common/DateText.h"
+#include "support/FakeClock.h"
 #include "watchlist/WatchListModel.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,11 @@ protected:
         hooks.setBusy = [this](bool on) { busy.append(on); };
         hooks.startRun = [this](const SnipeStart& start) { starts.append(start); };
         hooks.saveList = [this] { ++saves; };
+        hooks.countedMsLeft = [this](const QString& item) -> std::optional<qint64> {
+            if (!byPage.contains(item))
+                return std::nullopt;
+            return byPage.value(item);
+        };
         scheduler = std::make_unique<SnipeScheduler>(model, std::move(hooks), locale);
     }
 
@@ -81,6 +88,7 @@ protected:
     QList<bool> busy;
     QList<SnipeStart> starts;
     int saves = 0;
+    QHash<QString, qint64> byPage; // rows counted by their item page: ms left
     std::unique_ptr<SnipeScheduler> scheduler;
 };
 
@@ -186,7 +194,7 @@ TEST_F(SchedulerTest, ReadsEndTimesInTheUsersLocale)
     scheduler = std::make_unique<SnipeScheduler>(model,
         SnipeScheduler::Hooks { [] { return 90.0; }, [this] { return clock.now; }, [] {}, [] { return false; },
             [] { return false; }, [] { return QString(); }, [](const QString&) {}, [](bool) {},
-            [this](const SnipeStart& s) { starts.append(s); }, {} },
+            [this](const SnipeStart& s) { starts.append(s); }, {}, {} },
         locale);
     addRowWithEndtime(
         QStringLiteral("1001"), QStringLiteral("S: 25,50"), DateText::toCellText(clock.now.addSecs(200), locale));
@@ -488,4 +496,54 @@ TEST(NextSnipeText, TimeLeftInItsLargestUnit)
         EXPECT_EQ(roughTimeLeft(c.ms), QString::fromLatin1(c.text)) << c.ms;
     EXPECT_EQ(trayTip(NextSnipe { QStringLiteral("110100000001"), 245'000 }),
         QStringLiteral("Next snipe: 110100000001 in 4 mins"));
+}
+
+// The site's time page one hour slow: the site clock counts 3,790 s to an end
+// the item page puts 190 s away. A row counted by its page starts by the page.
+TEST_F(SchedulerTest, ARowCountedByItsItemPageStartsByThePageNotTheSiteClock)
+{
+    addRow(QStringLiteral("1"), QStringLiteral("S: 10.00"), 3790);
+    addRow(QStringLiteral("2"), QStringLiteral("S: 20.00"), 3790);
+    byPage.insert(QStringLiteral("1"), 190'400);
+    scheduler->checkSnipes();
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].item, QStringLiteral("1"));
+    EXPECT_FLOAT_EQ(starts[0].lateSeconds, 20);
+    EXPECT_EQ(mybid(1), QStringLiteral("B: 10.00"));
+    EXPECT_EQ(mybid(2), QStringLiteral("S: 20.00"));
+
+    const QList<SnipeScheduler::Armed> armed = scheduler->armedRows();
+    ASSERT_EQ(armed.size(), 1);
+    EXPECT_EQ(armed[0].item, QStringLiteral("2"));
+    EXPECT_EQ(armed[0].siteMsLeft, 3'790'000);
+    EXPECT_EQ(armed[0].msLeft, 3'790'000);
+    byPage.insert(QStringLiteral("2"), 500'000);
+    EXPECT_EQ(scheduler->armedRows().value(0).msLeft, 500'000);
+    EXPECT_EQ(scheduler->armedWithin(300), 1);
+    EXPECT_EQ(scheduler->nextSnipe()->remainingMs, 500'000);
+}
+
+// Armed rows that passed a mark since their last read become pending; rows
+// being read, watched rows and rows read since stay as they are.
+TEST_F(SchedulerTest, ArmedRowsDueForAReadAgainBecomePending)
+{
+    quillet::test::FakeClock monotonic;
+    ArmedRereads rereads(monotonic);
+    addRow(QStringLiteral("1"), QStringLiteral("S: 10.00"), 235); // read at 245 s left: passed 4 min
+    addRow(QStringLiteral("2"), QStringLiteral("S: 10.00"), 235); // passed it too, but in "U"
+    addRow(QStringLiteral("3"), QStringLiteral("W: 10.00"), 235); // watched
+    addRow(QStringLiteral("4"), QStringLiteral("S: 10.00"), 235); // read again since
+    addRow(QStringLiteral("5"), QStringLiteral("S: 10.00"), 1000); // no mark between 1,010 s and 1,000 s
+    for (const char* item : { "1", "2", "3", "4", "5" })
+        rereads.recordRead(QString::fromLatin1(item));
+    monotonic.advanceMs(10'000);
+    rereads.recordRead(QStringLiteral("4"));
+    model.setCell(2, Column::UpdateState, QStringLiteral("U"));
+
+    EXPECT_EQ(scheduler->markRereadsPending(rereads), 1);
+    const QStringList states { QStringLiteral("P"), QStringLiteral("U"), QStringLiteral("R"), QStringLiteral("R"),
+        QStringLiteral("R") };
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_EQ(model.cell(row, Column::UpdateState), states[row - 1]) << row;
+    EXPECT_EQ(scheduler->markRereadsPending(rereads), 0);
 }

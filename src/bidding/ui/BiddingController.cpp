@@ -1,7 +1,9 @@
 #include "bidding/ui/BiddingController.h"
 
+#include "bidding/ArmedRereads.h"
 #include "bidding/BidJournal.h"
 #include "bidding/BidRuns.h"
+#include "bidding/PageTimeLeftCheck.h"
 #include "bidding/SnipeGroups.h"
 #include "bidding/SnipeScheduler.h"
 #include "bidding/ui/BidDialog.h"
@@ -85,6 +87,9 @@ BiddingController::BiddingController(BiddingSurface surface, WatchListModel& mod
         m_runs->request({ start.item, start.amount, true, start.lateSeconds });
     };
     snipe.saveList = [this] { emit listChanged(); };
+    m_pageCheck = std::make_unique<PageTimeLeftCheck>(Clock::system());
+    m_rereads = std::make_unique<ArmedRereads>(Clock::system());
+    snipe.countedMsLeft = [this](const QString& item) { return m_pageCheck->countedMsLeft(item); };
     m_scheduler = std::make_unique<SnipeScheduler>(m_model, std::move(snipe));
 }
 
@@ -101,6 +106,7 @@ void BiddingController::setBrowser(Browser browser, BidRunContext context)
     context.leadMs = [this] { return static_cast<qint64>(leadSecondsOf(m_state) * 1000); };
     context.thresholdSeconds = [this] { return leadSecondsOf(m_state) + SnipeScheduler::kRunPreparationSeconds; };
     context.rowEnd = [this](const QString& item) { return rowEnd(item); };
+    context.rowMsLeftByPage = [this](const QString& item) { return m_pageCheck->countedMsLeft(item); };
     context.rowMaxBid = [this](const QString& item) -> std::optional<QString> {
         const int row = m_model.findRowOfItem(item);
         if (row == 0)
@@ -148,7 +154,70 @@ void BiddingController::post(std::function<void()> work)
 
 void BiddingController::checkSnipes()
 {
+    checkAgainstItemPages();
     m_scheduler->checkSnipes();
+    m_scheduler->markRereadsPending(*m_rereads);
+}
+
+const QString BiddingController::kClockDisagreesNotice
+    = QStringLiteral("The site's official time page disagrees with the time left on its item pages by more than 5 "
+                     "seconds. Snipes are timed by the item pages' time left.");
+
+void BiddingController::itemPageRead(
+    const QString& item, const QString& timeLeftText, qint64 askedAtMs, qint64 receivedAtMs)
+{
+    m_pageCheck->recordRead(item, timeLeftText, askedAtMs, receivedAtMs);
+    m_rereads->recordRead(item);
+}
+
+void BiddingController::clockJumped()
+{
+    m_pageCheck->forgetAll();
+    m_rereads->forgetAll();
+    const QString read = QString::fromLatin1(UpdateLetter::kRead);
+    for (const SnipeScheduler::Armed& row : m_scheduler->armedRows()) {
+        const int i = m_model.findRowOfItem(row.item);
+        if (i != 0 && m_model.cell(i, Column::UpdateState) == read)
+            m_model.setCell(i, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+    }
+}
+
+// An armed row whose item page disagrees with the site clock has the clock
+// measured again; rows still off then count by their page, and the user hears
+// of it once. The pass goes on meanwhile: nothing waits for the measurement.
+void BiddingController::checkAgainstItemPages()
+{
+    const auto counts = [this] {
+        QList<ArmedCount> rows;
+        for (const SnipeScheduler::Armed& row : m_scheduler->armedRows())
+            rows.append({ row.item, row.siteMsLeft });
+        return rows;
+    };
+    if (!m_pageCheck->look(counts()))
+        return;
+    const auto measured = [this, counts] {
+        if (!m_pageCheck->measured(counts()))
+            return;
+        ++m_clockNotices;
+        const QByteArray line = "Quillet Sniper: " + kClockDisagreesNotice.toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+        if (!Lifecycle::ending() && m_surface.tellOutcome)
+            m_surface.tellOutcome(kClockDisagreesNotice, true);
+    };
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    auto done = std::make_shared<bool>(false);
+    const auto once = [connection, done, measured] {
+        if (*done)
+            return;
+        *done = true;
+        disconnect(*connection);
+        measured();
+    };
+    *connection = connect(&m_clock, &SiteClock::synchronised, this, [once](bool) { once(); });
+    m_resynchronise();
+    // No measurement could start (the time page's download is busy elsewhere): the rows count by their page now.
+    if (!m_clock.measuring())
+        once();
 }
 
 void BiddingController::abandonRuns()
@@ -201,6 +270,8 @@ void BiddingController::addToStateReport(QJsonObject& report) const
     report[QStringLiteral("bidRuns")] = m_runs->count();
     report[QStringLiteral("browserVisible")] = m_browser.visible ? m_browser.visible() : false;
     report[QStringLiteral("lastBid")] = BidJournal::lastLine(BidJournal::defaultPath());
+    report[QStringLiteral("clockNotices")] = m_clockNotices;
+    report[QStringLiteral("rowsByItemPage")] = m_pageCheck->countedRows();
 }
 
 } // namespace quillet

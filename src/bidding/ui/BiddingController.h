@@ -15,10 +15,12 @@ class QWidget;
 
 namespace quillet {
 
+class ArmedRereads;
 class BidDialog;
 class BidRunner;
 class BidRuns;
 class BrowserPage;
+class PageTimeLeftCheck;
 class SiteClock;
 class SnipeScheduler;
 class WatchListModel;
@@ -71,6 +73,14 @@ public:
     // bidrunning, the browser window's visibility and the last journal line.
     void addToStateReport(QJsonObject& report) const;
 
+    // An item page was read (by the list's refresh): its time left checks the
+    // site clock, and the read counts for the armed rows' reads as the end nears.
+    void itemPageRead(const QString& item, const QString& timeLeftText, qint64 askedAtMs, qint64 receivedAtMs);
+    static const QString kClockDisagreesNotice;
+    // The wall clock jumped (a suspend, a clock set): the item pages' readings
+    // are stale; armed rows are read afresh.
+    void clockJumped();
+
 signals:
     // The list changed (the bid dialog's Submit, a run's end, rows of a won snipe group
     // back to watch): it is to be saved now.
@@ -82,6 +92,7 @@ private:
     void post(std::function<void()> work);
     void record(const BidRecord& record);
     std::optional<QDateTime> rowEnd(const QString& item) const;
+    void checkAgainstItemPages();
 
     BiddingSurface m_surface;
     WatchListModel& m_model;
@@ -94,6 +105,9 @@ private:
     std::unique_ptr<BidRunner> m_runner;
     BidDialog* m_dialog = nullptr;
     bool m_abandoning = false; // the program is ending: runs end untold
+    std::unique_ptr<PageTimeLeftCheck> m_pageCheck;
+    std::unique_ptr<ArmedRereads> m_rereads;
+    int m_clockNotices = 0;
 };
 
 } // namespace quillet

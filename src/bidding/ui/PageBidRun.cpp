@@ -2,6 +2,7 @@
 
 #include "bidding/BidAddresses.h"
 #include "bidding/BidResult.h"
+#include "bidding/PageTimeLeftCheck.h"
 #include "bidding/SignInGate.h"
 #include "bidding/SnipeGroups.h"
 #include "bidding/ui/SignInForm.h"
@@ -93,8 +94,16 @@ void PageBidRun::setStep(Step step)
 
 void PageBidRun::start()
 {
-    if (const std::optional<QDateTime> end = m_context.rowEnd(m_request.item))
+    // A row that counts by its item page keeps to it: the site clock's
+    // offset does not move its moment.
+    const std::optional<qint64> byPage
+        = m_context.rowMsLeftByPage ? m_context.rowMsLeftByPage(m_request.item) : std::nullopt;
+    if (byPage) {
+        m_siteEnd.reset();
+        m_moment.anchorToMsLeft(*byPage);
+    } else if (const std::optional<QDateTime> end = m_context.rowEnd(m_request.item)) {
         anchorTo(*end);
+    }
     readItemPage();
 }
 
@@ -184,16 +193,30 @@ void PageBidRun::judgeItemPage(const RunStartFacts& readFacts, bool clockMeasure
         return;
     RunStartFacts facts = readFacts;
     facts.siteNow = m_context.siteNow();
-    // The page's time left was true when it was read.
-    const qint64 sinceRead = m_context.clock->monotonicMs() - readAtMs;
     RunStartVerdict verdict = RunStartCheck::check(facts);
     using Kind = RunStartVerdict::Kind;
     if (verdict.kind == Kind::ClockDisagrees && !clockMeasuredAgain && m_context.measureClock) {
+        // The read's own bound is over: the measurement gets one of its own,
+        // short of the moment the page's time left gives, and the page is
+        // judged again when either ends.
+        setStep(Step::ReadingItem);
         QPointer<PageBidRun> self(this);
-        m_context.measureClock([self, readFacts, readAtMs] {
-            if (self)
-                self->judgeItemPage(readFacts, true, readAtMs);
-        });
+        auto judged = std::make_shared<bool>(false);
+        const auto judgeAgain = [self, readFacts, readAtMs, judged] {
+            if (!self || *judged)
+                return;
+            *judged = true;
+            self->judgeItemPage(readFacts, true, readAtMs);
+        };
+        qint64 bound = kMeasureBoundMs;
+        if (verdict.pageMsLeft) {
+            const qint64 toMoment = msLeftByPage(*verdict.pageMsLeft, readAtMs, m_context.clock->monotonicMs())
+                - m_moment.leadMs() - BidMoment::kBeforeLeadMs - kReloadReserveMs;
+            bound = std::clamp<qint64>(toMoment, 0, kMeasureBoundMs);
+        }
+        connect(&m_stepBound, &QTimer::timeout, this, judgeAgain);
+        m_stepBound.start(boundedMs(bound));
+        m_context.measureClock(judgeAgain);
         return;
     }
     switch (verdict.kind) {
@@ -210,7 +233,7 @@ void PageBidRun::judgeItemPage(const RunStartFacts& readFacts, bool clockMeasure
     case Kind::ClockDisagrees:
         if (verdict.pageMsLeft) {
             m_siteEnd.reset();
-            m_moment.anchorToMsLeft(*verdict.pageMsLeft - sinceRead);
+            m_moment.anchorToMsLeft(msLeftByPage(*verdict.pageMsLeft, readAtMs, m_context.clock->monotonicMs()));
             armEndWatch();
             m_note = QStringLiteral("the site clock disagreed with the item page's time left; counted by the page");
         }

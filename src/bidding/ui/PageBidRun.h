@@ -38,6 +38,9 @@ struct BidRunContext {
     std::function<qint64()> leadMs;
     std::function<double()> thresholdSeconds; // a snipe's start: lead + preparation
     std::function<std::optional<QDateTime>(const QString& item)> rowEnd;
+    // Milliseconds left for a row that counts by its item page's time left
+    // (the site's time page disagrees with it); none for the others. May be empty.
+    std::function<std::optional<qint64>(const QString& item)> rowMsLeftByPage;
     // Measures the site clock again; measured() comes when it has ended.
     std::function<void(std::function<void()> measured)> measureClock;
     // The row's "My Max Bid" cell now; none once the row is removed.
@@ -58,6 +61,9 @@ public:
     static constexpr qint64 kPageBoundMs = 60'000;
     static constexpr qint64 kItemReadBoundMs = 20'000;
     static constexpr qint64 kItemReadReserveMs = 15'000;
+    // The most a run waits for the site clock's new measurement when the item
+    // page disagrees with it; then the page counts.
+    static constexpr qint64 kMeasureBoundMs = 5'000;
     static constexpr qint64 kAnswerBoundMs = 15'000;
     // A new maximum reloads the bid page only with this much time to its moment.
     static constexpr qint64 kReloadReserveMs = 10'000;
