@@ -570,6 +570,7 @@ TEST_F(BidPageRunTest, ABidNowFollowsItsRowChangedWhileItsBidPageLoads)
         EXPECT_EQ(amounts.join(QLatin1Char(' ')).toStdString(), c.amountSent);
         EXPECT_EQ(outcome.confirmationSubmitted, *c.amountSent != '\0');
     }
+}
 
 TEST_F(BidPageRunTest, ABidPageThatSaysTooLowAfterTheSignInEndsTheRunAtOnce)
 {
@@ -641,6 +642,7 @@ TEST_F(BidPageRunTest, TheSitesAnswerIsToldAsSoonAsItIsRead)
     EXPECT_TRUE(outcome.confirmationSubmitted);
     ASSERT_GT(bidReceivedMs(item), 0);
     EXPECT_LT(toldAt, ends.value(item));
+}
 
 // The site's time page a day ahead: the item page's time left disagrees, the
 // clock is measured again (slower than the item read's own bound) and still
