@@ -18,7 +18,10 @@ bool BidRuns::request(const BidRequest& request)
         return false;
     m_items.insert(request.item);
     m_bidRunning = true;
-    m_hooks.post([this, request] { start(request); });
+    BidRequest named = request;
+    if (named.run.isEmpty())
+        named.run = request.item + QLatin1Char('-') + m_clock.localNow().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    m_hooks.post([this, named] { start(named); });
     return true;
 }
 
@@ -94,17 +97,22 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
     record.amount = amount;
     record.sniping = request.sniping;
     record.lateSeconds = request.lateSeconds;
+    record.run = request.run;
     record.confirmationFound = outcome.confirmationFound;
+    record.confirmationLeft = outcome.confirmationLeft || outcome.confirmationSubmitted;
     record.confirmationSubmitted = outcome.confirmationSubmitted;
     record.answerTitle = outcome.answerTitle;
     record.failure = outcome.failure;
     record.note = outcome.note;
     record.result = outcome.result.value_or(BidResult::Failed);
+    // The row's end is on disk before the journal's line that settles the
+    // run: a program stopped in between finds the run unsettled, never a row
+    // to arm again for a bid that went.
+    if (m_hooks.saveList)
+        m_hooks.saveList();
     m_hooks.record(record);
     if (!outcome.rowNote.isEmpty())
         m_model.setNote(request.item, outcome.rowNote);
-    if (m_hooks.saveList)
-        m_hooks.saveList();
 }
 
 } // namespace quillet

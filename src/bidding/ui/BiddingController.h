@@ -20,6 +20,7 @@ class BidRunner;
 class BidRuns;
 class BrowserPage;
 class SiteClock;
+class SentBids;
 class SnipeScheduler;
 class WatchListModel;
 struct ProgramState;
@@ -71,6 +72,11 @@ public:
     // bidrunning, the browser window's visibility and the last journal line.
     void addToStateReport(QJsonObject& report) const;
 
+    // Runs the journal leaves unsettled (a stopped program's confirmation,
+    // an answer not seen): the site's pages are read once the site clock has
+    // first been measured, and what they show is journaled and told.
+    void followSentBids(const QList<BidRecord>& unsettled);
+
 signals:
     // The list changed (the bid dialog's Submit, a run's end, rows of a won snipe group
     // back to watch): it is to be saved now.
@@ -81,6 +87,8 @@ signals:
 private:
     void post(std::function<void()> work);
     void record(const BidRecord& record);
+    // A confirmation is about to leave: its line is on disk, and so is its row.
+    void confirming(const BidRequest& request);
     std::optional<QDateTime> rowEnd(const QString& item) const;
 
     BiddingSurface m_surface;
@@ -92,6 +100,7 @@ private:
     std::unique_ptr<SnipeScheduler> m_scheduler;
     std::unique_ptr<BidRuns> m_runs;
     std::unique_ptr<BidRunner> m_runner;
+    std::unique_ptr<SentBids> m_sentBids;
     BidDialog* m_dialog = nullptr;
 };
 
