@@ -205,8 +205,8 @@ void BiddingController::record(const BidRecord& r)
     }
     m_model.setNote(r.item, resultWords(r.result));
     emit bidRecorded();
-    // The answer was not seen: the site's pages tell after the end.
-    if (r.kind == RecordKind::Run && m_sentBids && BidJournal::unsettled(r))
+    // The answer was not seen: the site's pages tell after the end (the next start, when the program ends first).
+    if (r.kind == RecordKind::Run && m_sentBids && !Lifecycle::ending() && BidJournal::unsettled(r))
         m_sentBids->follow(r);
     if (Lifecycle::ending() || !m_surface.tellOutcome)
         return;
