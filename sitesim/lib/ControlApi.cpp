@@ -188,6 +188,8 @@ void faults(Site& site, const httplib::Request& req, httplib::Response& res)
             return;
         Fault f;
         f.match = body->value(QLatin1String("match")).toString();
+        f.method = body->value(QLatin1String("method")).toString();
+        f.body = body->value(QLatin1String("body")).toString();
         const QString mode = body->value(QLatin1String("mode")).toString();
         f.remaining = body->value(QLatin1String("count")).toInt(1);
         f.hangMs = qint64(body->value(QLatin1String("ms")).toDouble(double(site.hangMaxMs)));
@@ -195,10 +197,12 @@ void faults(Site& site, const httplib::Request& req, httplib::Response& res)
             return replyJsonError(res, 400, QStringLiteral("match must be a site path such as /ws/eBayISAPI.dll"));
         if (mode == QLatin1String("hang"))
             f.mode = FaultMode::Hang;
+        else if (mode == QLatin1String("hold"))
+            f.mode = FaultMode::Hold;
         else if (mode == QLatin1String("reset"))
             f.mode = FaultMode::Reset;
         else
-            return replyJsonError(res, 400, QStringLiteral("mode must be \"hang\" or \"reset\""));
+            return replyJsonError(res, 400, QStringLiteral("mode must be \"hang\", \"hold\" or \"reset\""));
         if (f.remaining < 1)
             return replyJsonError(res, 400, QStringLiteral("count must be at least 1"));
         f.hangMs = std::clamp<qint64>(f.hangMs, 0, site.hangMaxMs);
@@ -208,7 +212,8 @@ void faults(Site& site, const httplib::Request& req, httplib::Response& res)
     for (const Fault& f : site.faults.pending())
         list.append(QJsonObject { { QStringLiteral("match"), f.match },
             { QStringLiteral("mode"), QLatin1String(faultModeName(f.mode)) }, { QStringLiteral("count"), f.remaining },
-            { QStringLiteral("ms"), double(f.hangMs) } });
+            { QStringLiteral("ms"), double(f.hangMs) }, { QStringLiteral("method"), f.method },
+            { QStringLiteral("body"), f.body } });
     replyJson(res, QJsonDocument(list));
 }
 

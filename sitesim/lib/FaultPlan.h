@@ -7,21 +7,25 @@
 
 namespace quillet::sitesim {
 
-enum class FaultMode { Hang, Reset };
+// Hang: holds the request, then does its work. Hold: does the work at once
+// (a bid is placed) and holds the answer. Reset: cuts the answer short.
+enum class FaultMode { Hang, Reset, Hold };
 
 struct Fault {
     QString match; // prefix of path + query, e.g. "/ws/eBayISAPI.dll?EbayTime"
     FaultMode mode = FaultMode::Hang;
     int remaining = 1;
     qint64 hangMs = 0;
+    QString method = {}; // empty: any
+    QString body = {}; // text the request body holds; empty: any
 };
 
 class FaultPlan final {
 public:
     void add(Fault fault);
     void clear() { faults_.clear(); }
-    // Takes one use of the first fault matching the target, if any.
-    std::optional<Fault> take(const QString& target);
+    // Takes one use of the first fault matching the request, if any.
+    std::optional<Fault> take(const QString& target, const QString& method = {}, const QString& body = {});
     const std::vector<Fault>& pending() const { return faults_; }
 
 private:

@@ -128,7 +128,8 @@ void SiteServer::handle(const void* request, void* response)
 
     const qint64 received = site_.clock.nowMs();
     const QString target = QString::fromLatin1(req.target.data(), qsizetype(req.target.size()));
-    const std::optional<Fault> fault = site_.faults.take(target);
+    const std::optional<Fault> fault = site_.faults.take(
+        target, QString::fromStdString(req.method), QString::fromLatin1(req.body.data(), qsizetype(req.body.size())));
 
     RequestLogEntry entry;
     entry.atMs = received;
@@ -160,6 +161,11 @@ void SiteServer::handle(const void* request, void* response)
         }
         routeSite(visit);
         viewer = visit.viewer;
+    }
+    // The work is done (a bid placed); only its answer waits.
+    if (fault && fault->mode == FaultMode::Hold) {
+        site_.shutdownSignal.wait_for(
+            lock, std::chrono::milliseconds(fault->hangMs), [this] { return site_.shuttingDown; });
     }
     site_.requests.finish(seq, res.status < 0 ? 200 : res.status, viewer);
     if (fault && fault->mode == FaultMode::Reset)

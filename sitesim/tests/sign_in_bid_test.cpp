@@ -162,3 +162,30 @@ TEST_F(SignInBidTest, ReturnAddressStaysOnTheSite)
 }
 
 } // namespace
+
+TEST_F(SignInBidTest, AHeldAnswerComesAfterTheBidIsPlaced)
+{
+    sim.signIn(QStringLiteral("demo"), QStringLiteral("demo-pass"), false, bidTarget);
+    const QString key = formKey(sim.get(bidTarget).body);
+    ASSERT_FALSE(key.isEmpty());
+    // Only the confirmation is held: the bid page, a GET of the same path, is not.
+    ASSERT_EQ(sim.postJson("/_sim/faults",
+                     { { "match", "/ws/eBayISAPI.dll" }, { "method", "POST" }, { "body", "mode=1" }, { "mode", "hold" },
+                         { "ms", 60000 } })
+                  .status,
+        200);
+    EXPECT_FALSE(sim.get(bidTarget, 2000).failed);
+    ASSERT_EQ(sim.get("/_sim/faults").json().array().size(), 1);
+
+    // The client gives up long before the answer; the bid stands all the same.
+    const Reply r = sim.post("/ws/eBayISAPI.dll", confirmBody(key, "15.00"), "application/x-www-form-urlencoded", 800);
+    EXPECT_TRUE(r.failed);
+    const QJsonArray log = bidLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].toObject().value("user").toString(), QStringLiteral("demo"));
+    EXPECT_EQ(log[0].toObject().value("outcome").toString(), QStringLiteral("high_bidder"));
+    bool held = false;
+    for (const auto& e : sim.get("/_sim/requests").json().array())
+        held = held || e.toObject().value("fault").toString() == QLatin1String("hold");
+    EXPECT_TRUE(held);
+}

@@ -3,6 +3,7 @@
 #include "bidding/BidResult.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace quillet {
 
@@ -112,6 +113,7 @@ std::optional<BidHistoryEntry> readEntry(const QString& line)
     entry.outcome = fields->value(QStringLiteral("outcome"));
     entry.answer = fields->value(QStringLiteral("answer"));
     entry.reason = fields->value(QStringLiteral("reason"));
+    entry.run = fields->value(QStringLiteral("run"));
     return entry;
 }
 
@@ -121,10 +123,17 @@ QList<BidHistoryEntry> read(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QList<BidHistoryEntry> entries;
+    QSet<QString> runsTold;
     const QList<QByteArray> lines = file.readAll().split('\n');
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (std::optional<BidHistoryEntry> entry = readEntry(QString::fromUtf8(*line)))
-            entries.append(std::move(*entry));
+        std::optional<BidHistoryEntry> entry = readEntry(QString::fromUtf8(*line));
+        if (!entry)
+            continue;
+        if (entry->outcome == QLatin1String("sending") && runsTold.contains(entry->run))
+            continue;
+        if (!entry->run.isEmpty())
+            runsTold.insert(entry->run);
+        entries.append(std::move(*entry));
     }
     return entries;
 }

@@ -18,6 +18,7 @@ struct BidHistoryEntry {
     QString outcome; // the journal's code, "high-bidder" …
     QString answer; // the title of the site's answer page
     QString reason; // why nothing reached the site, when that is so
+    QString run; // the run the line belongs to; empty in older lines
 
     // "Snipe" or "Bid now" (another mode as written).
     QString modeWords() const;
@@ -34,7 +35,8 @@ std::optional<QHash<QString, QString>> readFields(const QString& line);
 // Keys it does not know are passed over.
 std::optional<BidHistoryEntry> readEntry(const QString& line);
 // Every readable line of the journal file, the newest (last written) first;
-// empty when the file is missing or empty.
+// empty when the file is missing or empty. A run's "sending" line is left
+// out once a later line of the run says more.
 QList<BidHistoryEntry> read(const QString& path);
 
 } // namespace BidHistory

@@ -1,20 +1,26 @@
 #include "bidding/BidJournal.h"
 
+#include "bidding/BidHistory.h"
 #include "common/AppPaths.h"
 #include "store/PrivateFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <unistd.h>
 
 namespace quillet::BidJournal {
 
 namespace {
 
 constexpr qint64 kTailBytes = 64 * 1024;
+// The runs still to settle are the last few: this much of the journal's end holds them.
+constexpr qint64 kUnsettledTailBytes = 1024 * 1024;
+const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 
 QString timeText(const QDateTime& when)
 {
-    return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) : QStringLiteral("-");
+    return when.isValid() ? when.toString(kTimeFormat) : QStringLiteral("-");
 }
 
 // Bare when it is one plain word, else in double quotes with \ " and control
@@ -49,6 +55,30 @@ QString value(const QString& text)
     return quoted + QLatin1Char('"');
 }
 
+QString submittedText(const BidRecord& record)
+{
+    if (record.kind == RecordKind::Sending)
+        return QStringLiteral("sending");
+    if (record.confirmationSubmitted)
+        return QStringLiteral("yes");
+    return record.confirmationLeft ? QStringLiteral("unanswered") : QStringLiteral("no");
+}
+
+QList<QByteArray> tailLines(const QString& path, qint64 bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 size = file.size();
+    if (size > bytes)
+        file.seek(size - bytes);
+    QList<QByteArray> lines = file.readAll().split('\n');
+    // A cut first line is not a line.
+    if (size > bytes && !lines.isEmpty())
+        lines.removeFirst();
+    return lines;
+}
+
 } // namespace
 
 QString defaultPath()
@@ -65,14 +95,19 @@ QString formatLine(const BidRecord& record)
            << QStringLiteral("mode=") + (record.sniping ? QStringLiteral("snipe") : QStringLiteral("now"))
            << QStringLiteral("lateness=") + QString::number(static_cast<double>(record.lateSeconds))
            << QStringLiteral("form=") + (record.confirmationFound ? QStringLiteral("found") : QStringLiteral("missing"))
-           << QStringLiteral("submitted=")
-            + (record.confirmationSubmitted ? QStringLiteral("yes") : QStringLiteral("no"))
+           << QStringLiteral("submitted=") + submittedText(record)
            << QStringLiteral("answer=") + value(record.answerTitle)
            << QStringLiteral("outcome=") + resultCode(record.result);
     if (!record.failure.isEmpty())
         fields << QStringLiteral("reason=") + value(record.failure);
     if (!record.note.isEmpty())
         fields << QStringLiteral("note=") + value(record.note);
+    if (!record.run.isEmpty())
+        fields << QStringLiteral("run=") + value(record.run);
+    if (record.kind == RecordKind::Interrupted)
+        fields << QStringLiteral("followup=restart");
+    else if (record.kind == RecordKind::AfterEnd)
+        fields << QStringLiteral("followup=end");
     return fields.join(QLatin1Char(' '));
 }
 
@@ -85,18 +120,77 @@ bool append(const QString& path, const BidRecord& record)
         return false;
     // One write per line: appends from two programs never interleave within a line.
     const QByteArray line = formatLine(record).toUtf8() + '\n';
-    return file.write(line) == line.size() && file.flush();
+    // On the disk before anything that follows (a confirmation) can happen.
+    return file.write(line) == line.size() && file.flush() && ::fsync(file.handle()) == 0;
+}
+
+std::optional<BidRecord> readLine(const QString& line)
+{
+    const std::optional<QHash<QString, QString>> fields = BidHistory::readFields(line);
+    if (!fields || fields->value(QStringLiteral("item")).isEmpty())
+        return std::nullopt;
+    const auto field = [&fields](const char* key) { return fields->value(QString::fromLatin1(key)); };
+    BidRecord r;
+    r.localTime = QDateTime::fromString(field("local"), kTimeFormat);
+    r.siteTime = QDateTime::fromString(field("site"), kTimeFormat);
+    r.item = field("item");
+    r.amount = field("amount");
+    r.sniping = field("mode") == QLatin1String("snipe");
+    r.lateSeconds = field("lateness").toFloat();
+    r.confirmationFound = field("form") == QLatin1String("found");
+    const QString submitted = field("submitted");
+    r.confirmationSubmitted = submitted == QLatin1String("yes");
+    r.confirmationLeft = r.confirmationSubmitted || submitted == QLatin1String("unanswered");
+    r.answerTitle = field("answer");
+    r.failure = field("reason");
+    r.note = field("note");
+    r.run = field("run");
+    r.result = resultFromCode(field("outcome")).value_or(BidResult::Failed);
+    if (r.result == BidResult::Sending)
+        r.kind = RecordKind::Sending;
+    else if (field("followup") == QLatin1String("restart"))
+        r.kind = RecordKind::Interrupted;
+    else if (field("followup") == QLatin1String("end"))
+        r.kind = RecordKind::AfterEnd;
+    return r;
+}
+
+bool unsettled(const BidRecord& last)
+{
+    if (last.run.isEmpty())
+        return false;
+    if (last.kind == RecordKind::Sending)
+        return true;
+    // Left without an answer seen, and nothing the site showed said more since.
+    const bool siteTold = last.result == BidResult::HighBidder || last.result == BidResult::Outbid
+        || last.result == BidResult::Won || last.result == BidResult::Lost;
+    return last.confirmationLeft && !last.confirmationSubmitted && !siteTold;
+}
+
+QList<BidRecord> unsettledRuns(const QString& path)
+{
+    QHash<QString, BidRecord> last;
+    QStringList order;
+    for (const QByteArray& text : tailLines(path, kUnsettledTailBytes)) {
+        std::optional<BidRecord> record = readLine(QString::fromUtf8(text));
+        if (!record || record->run.isEmpty())
+            continue;
+        if (!last.contains(record->run))
+            order << record->run;
+        last.insert(record->run, *record);
+    }
+    QList<BidRecord> unsettledLines;
+    for (const QString& run : order) {
+        const BidRecord& r = last[run];
+        if (unsettled(r))
+            unsettledLines << r;
+    }
+    return unsettledLines;
 }
 
 QString lastLine(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const qint64 size = file.size();
-    if (size > kTailBytes)
-        file.seek(size - kTailBytes);
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = tailLines(path, kTailBytes);
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         if (!it->trimmed().isEmpty())
             return QString::fromUtf8(*it);
@@ -109,7 +203,34 @@ QString summary(const BidRecord& record)
     const QString what
         = QStringLiteral("%1 of %2 on item %3")
               .arg(record.sniping ? QStringLiteral("Snipe") : QStringLiteral("Bid"), record.amount, record.item);
+    const QString sentAt = record.siteTime.toString(QStringLiteral("HH:mm:ss"));
+    if (record.kind == RecordKind::Interrupted) {
+        const QString before = QStringLiteral("The bid sent before Quillet Sniper stopped");
+        switch (record.result) {
+        case BidResult::HighBidder:
+            return QStringLiteral("%1: %2 stands: you are the high bidder.").arg(what, before);
+        case BidResult::Won:
+            return QStringLiteral("%1: %2 stands: you won the auction.").arg(what, before);
+        case BidResult::Outbid:
+            return QStringLiteral("%1: %2 reached the site, but you were outbid.").arg(what, before);
+        case BidResult::Lost:
+            return QStringLiteral("%1: %2 did not win the auction.").arg(what, before);
+        default:
+            return QStringLiteral("%1: The bid may have been sent before Quillet Sniper stopped; the site does not "
+                                  "show it yet. It is not sent again; the result is told after the auction's end.")
+                .arg(what);
+        }
+    }
+    if (record.kind == RecordKind::AfterEnd)
+        return QStringLiteral("%1: The auction has ended: %2. The bid was sent at %3 (site time); its answer was not "
+                              "seen.")
+            .arg(what,
+                record.result == BidResult::Won ? QStringLiteral("you won it") : QStringLiteral("you did not win it"),
+                sentAt);
     QString text = QStringLiteral("%1: %2.").arg(what, resultWords(record.result));
+    if (!record.confirmationSubmitted && record.confirmationLeft)
+        return text
+            + QStringLiteral(" Sent at %1 (site time); the result is told after the auction's end.").arg(sentAt);
     if (record.confirmationSubmitted)
         text += QStringLiteral(" Sent at %1 (site time); the site answered: %2")
                     .arg(record.siteTime.toString(QStringLiteral("HH:mm:ss")),

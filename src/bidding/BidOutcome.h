@@ -14,6 +14,8 @@ struct BidRequest {
     QString amount; // the maximum exactly as the user typed it
     bool sniping = false; // count down to the bid moment (a snipe) or bid at once
     float lateSeconds = 0; // how late the scheduler noticed the snipe (recorded only)
+    // Names the run in every journal line it leaves; given when the run is asked for.
+    QString run = {};
 };
 
 struct PlacementOutcome {
@@ -21,7 +23,9 @@ struct PlacementOutcome {
     bool completed = false;
     // The site's confirmation form was on the page at the bid moment.
     bool confirmationFound = false;
-    // ... and it was submitted.
+    // ... and it left: the bid may stand, whether or not an answer was seen.
+    bool confirmationLeft = false;
+    // ... and the site answered it with a new page.
     bool confirmationSubmitted = false;
     // Local time of the submission; invalid when nothing was submitted.
     QDateTime submittedAt;
@@ -46,8 +50,18 @@ struct PlacementOutcome {
     QString rowNote; // empty: the result in words
 };
 
+// What a journal line is about.
+enum class RecordKind {
+    Run, // the end of a run
+    Sending, // written before a confirmation leaves
+    Interrupted, // at the next start, what became of a confirmation a stopped program had sent
+    AfterEnd, // the auction's end read, for a confirmation whose answer was not seen
+};
+
 // One line of the bid journal.
 struct BidRecord {
+    RecordKind kind = RecordKind::Run;
+    QString run; // the run the line belongs to; empty in lines of older versions
     QDateTime localTime; // of the confirmation, or of the end of the run when none was sent
     QDateTime siteTime; // the same moment on the site's clock
     QString item;
@@ -55,7 +69,8 @@ struct BidRecord {
     bool sniping = false;
     float lateSeconds = 0;
     bool confirmationFound = false;
-    bool confirmationSubmitted = false;
+    bool confirmationLeft = false; // the confirmation left, answered or not
+    bool confirmationSubmitted = false; // ... and the site answered it
     QString answerTitle;
     QString failure;
     QString note;

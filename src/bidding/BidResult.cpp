@@ -52,6 +52,12 @@ QString resultCode(BidResult result)
         return QStringLiteral("cancelled");
     case BidResult::Missed:
         return QStringLiteral("missed");
+    case BidResult::Sending:
+        return QStringLiteral("sending");
+    case BidResult::Won:
+        return QStringLiteral("won");
+    case BidResult::Lost:
+        return QStringLiteral("lost");
     case BidResult::Failed:
         break;
     }
@@ -83,13 +89,19 @@ QString resultWords(BidResult result)
     case BidResult::SignInRefused:
         return QStringLiteral("The site refused the sign-in");
     case BidResult::NoAnswer:
-        return QStringLiteral("The bid was sent, but the site did not answer in time");
+        return QStringLiteral("The bid was sent; the site's answer was not seen");
     case BidResult::Unreachable:
         return QStringLiteral("The site could not be reached");
     case BidResult::Cancelled:
         return QStringLiteral("The bid was cancelled");
     case BidResult::Missed:
         return QStringLiteral("The bid moment was missed");
+    case BidResult::Sending:
+        return QStringLiteral("The bid is being sent");
+    case BidResult::Won:
+        return QStringLiteral("You won the auction");
+    case BidResult::Lost:
+        return QStringLiteral("You did not win the auction");
     case BidResult::Failed:
         break;
     }

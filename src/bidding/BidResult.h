@@ -17,6 +17,9 @@ enum class BidResult {
     Unreachable, // the site could not be reached
     Cancelled, // the user took the bid back before the confirmation
     Missed, // the moment passed before the confirmation could go
+    Sending, // the confirmation is leaving; a later line of the run says what became of it
+    Won, // read after the end: the user's bid won the auction
+    Lost, // read after the end: another bidder won
     Failed, // anything else (its reason goes with it)
 };
 

@@ -18,7 +18,10 @@ bool BidRuns::request(const BidRequest& request)
         return false;
     m_items.insert(request.item);
     m_bidRunning = true;
-    m_hooks.post([this, request] { start(request); });
+    BidRequest named = request;
+    if (named.run.isEmpty())
+        named.run = request.item + QLatin1Char('-') + m_clock.localNow().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    m_hooks.post([this, named] { start(named); });
     return true;
 }
 
@@ -64,11 +67,11 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
         if (m_items.isEmpty())
             m_hooks.hideBrowser();
         m_hooks.setBidStatus(outcome.status);
+        if (m_hooks.saveList)
+            m_hooks.saveList();
         // A run cut short leaves its line; one for an auction further away does not.
         if (outcome.result)
             m_hooks.record(recordOf(request, outcome, request.amount));
-        if (m_hooks.saveList)
-            m_hooks.saveList();
         return;
     }
 
@@ -90,11 +93,14 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
     else if (row && !takenBack)
         m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kEnded) + amount);
 
+    // The row's end is on disk before the journal's line that settles the
+    // run: a program stopped in between finds the run unsettled, never a row
+    // to arm again for a bid that went.
+    if (m_hooks.saveList)
+        m_hooks.saveList();
     m_hooks.record(recordOf(request, outcome, amount));
     if (!outcome.rowNote.isEmpty())
         m_model.setNote(request.item, outcome.rowNote);
-    if (m_hooks.saveList)
-        m_hooks.saveList();
 }
 
 BidRecord BidRuns::recordOf(const BidRequest& request, const PlacementOutcome& outcome, const QString& amount) const
@@ -106,7 +112,9 @@ BidRecord BidRuns::recordOf(const BidRequest& request, const PlacementOutcome& o
     record.amount = amount;
     record.sniping = request.sniping;
     record.lateSeconds = request.lateSeconds;
+    record.run = request.run;
     record.confirmationFound = outcome.confirmationFound;
+    record.confirmationLeft = outcome.confirmationLeft || outcome.confirmationSubmitted;
     record.confirmationSubmitted = outcome.confirmationSubmitted;
     record.answerTitle = outcome.answerTitle;
     record.failure = outcome.failure;

@@ -164,7 +164,9 @@ bool Application::start(const QString& commandLine)
     // The list comes sorted, and the window sized, as the user left them.
     m_itemStore->load(*m_model);
     m_saving->offerRecoveryCopy();
-    rearmInterruptedRuns(*m_model);
+    // A run whose confirmation may have left is never armed again: the site tells what became of it.
+    const QList<BidRecord> unsettledBids = BidJournal::unsettledRuns(BidJournal::defaultPath());
+    rearmInterruptedRuns(*m_model, itemsMaybeSent(unsettledBids));
     applyListLayout();
     applyInterval(m_mainWindow->intervalBox()->currentText());
     m_state.leadMinutes = leadMinutesFrom(m_prefs.minText);
@@ -199,6 +201,7 @@ bool Application::start(const QString& commandLine)
     m_tray = std::make_unique<TrayIcon>();
     createBrowserWindow();
     createBackgroundWork();
+    m_bidding->followSentBids(unsettledBids);
     createVersionCheck();
     wireTray();
     const bool tray = m_tray->showIcon();

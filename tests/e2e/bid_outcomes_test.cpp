@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QThread>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -82,19 +83,43 @@ struct Site {
         return store.readText(Keys::item(item), QStringLiteral("Mybid"));
     }
 
-    // The journal's last line about the item, empty when there is none.
-    QString journalLine(const QString& item) const
+    // The journal's lines about the item, oldest first.
+    QStringList journalLines(const QString& item) const
     {
         QFile file(env.dataHome() + QStringLiteral("/Oltrane/bids.log"));
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        QString found;
+        QStringList found;
         const QString key = QStringLiteral(" item=") + item + QLatin1Char(' ');
         for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
             if (line.contains(key))
-                found = line;
+                found << line;
         }
         return found;
+    }
+
+    // The journal's last line about the item, empty when there is none.
+    QString journalLine(const QString& item) const
+    {
+        const QStringList lines = journalLines(item);
+        return lines.isEmpty() ? QString() : lines.last();
+    }
+
+    // The site holds its answer to the next confirmation (the bid is placed at once).
+    void holdTheConfirmation(int ms)
+    {
+        sim->post(QStringLiteral("faults"),
+            QJsonDocument(QJsonObject { { QStringLiteral("match"), QStringLiteral("/ws/eBayISAPI.dll") },
+                { QStringLiteral("method"), QStringLiteral("POST") },
+                { QStringLiteral("body"), QStringLiteral("MfcISAPICommand=MakeBid") },
+                { QStringLiteral("mode"), QStringLiteral("hold") }, { QStringLiteral("count"), 1 },
+                { QStringLiteral("ms"), ms } }));
+    }
+
+    void setLeadSeconds(const QString& seconds)
+    {
+        SettingsStore store(env.storePath());
+        writeLeadTime(store, QStringLiteral("0"), seconds);
     }
 
     int webBids(const QString& item) const
@@ -383,12 +408,157 @@ TEST(BidOutcomes, AConfirmationTheSiteHoldsPastTheEndIsNoAnswer)
     ASSERT_EQ(
         rowOf(report, QStringLiteral("5201"))[QStringLiteral("My Max Bid")].toString(), QStringLiteral("E: 30.00"))
         << qPrintable(dump(report));
-    const QString line = site.journalLine(QStringLiteral("5201"));
-    EXPECT_TRUE(line.contains(QLatin1String("outcome=no-answer"))) << qPrintable(line);
-    EXPECT_FALSE(line.contains(QLatin1String("submitted=yes"))) << qPrintable(line);
-    EXPECT_EQ(
-        rowOf(report, QStringLiteral("5201"))[QStringLiteral("Note")].toString(), resultWords(BidResult::NoAnswer));
+    const QStringList noAnswer = site.journalLines(QStringLiteral("5201")).filter(QStringLiteral(" outcome=no-answer"));
+    ASSERT_EQ(noAnswer.size(), 1) << qPrintable(site.journalLines(QStringLiteral("5201")).join(QLatin1Char('\n')));
+    // It left; whether it stands is not known yet.
+    EXPECT_TRUE(noAnswer[0].contains(QLatin1String(" submitted=unanswered "))) << qPrintable(noAnswer[0]);
+    // The site took the held confirmation only after the end: the ended page tells it lost.
+    ASSERT_TRUE(waitUntil(
+        [&] { return site.journalLine(QStringLiteral("5201")).contains(QLatin1String(" followup=end")); }, 90))
+        << qPrintable(site.journalLines(QStringLiteral("5201")).join(QLatin1Char('\n')));
+    EXPECT_TRUE(site.journalLine(QStringLiteral("5201")).contains(QLatin1String(" outcome=lost ")))
+        << qPrintable(site.journalLine(QStringLiteral("5201")));
+    EXPECT_EQ(site.webBids(QStringLiteral("5201")), 0);
     EXPECT_TRUE(program.terminate());
+}
+
+TEST(BidOutcomes, AnAnswerHeldPastTheRunsWaitIsSentNotSeenAndTheEndedPageTellsTheWin)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs the test display (scripts/with-xvfb)";
+    PrivateDisplay display(false);
+    ASSERT_TRUE(display.ready());
+    const QString item = QStringLiteral("5501");
+    Site site(
+        QStringLiteral(R"({ "item": 5501, "title": "Tin Boat", "start_price": "10.00", "ends_in_seconds": 75 })"));
+    ASSERT_TRUE(site.sim->started());
+    site.setLeadSeconds(QStringLiteral("30"));
+    site.setMode(item, QStringLiteral("S: 30.00"));
+    // The site places the bid at once and answers 20 s later, after the run has stopped waiting.
+    site.holdTheConfirmation(20'000);
+    ProgramRun program({ QStringLiteral("/show") });
+    ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+
+    QJsonObject report = reportWhen(program, 120, [&](const QJsonObject& r) {
+        return rowOf(r, item)[QStringLiteral("My Max Bid")].toString() == QLatin1String("E: 30.00");
+    });
+    ASSERT_EQ(rowOf(report, item)[QStringLiteral("My Max Bid")].toString(), QStringLiteral("E: 30.00"))
+        << qPrintable(dump(report));
+    const QStringList first = site.journalLines(item);
+    const QStringList noAnswer = first.filter(QStringLiteral(" outcome=no-answer"));
+    ASSERT_EQ(noAnswer.size(), 1) << qPrintable(first.join(QLatin1Char('\n')));
+    EXPECT_TRUE(noAnswer[0].contains(QLatin1String(" submitted=unanswered "))) << qPrintable(noAnswer[0]);
+    EXPECT_FALSE(noAnswer[0].contains(QLatin1String("submitted=no"))) << qPrintable(noAnswer[0]);
+    // The message says it was sent, not that nothing reached the site.
+    report = reportWhen(program, 20, [](const QJsonObject& r) {
+        return r[QStringLiteral("messages")]
+            .toVariant()
+            .toStringList()
+            .join(QLatin1Char('\n'))
+            .contains(QLatin1String("item 5501"));
+    });
+    const QString told = report[QStringLiteral("messages")].toVariant().toStringList().join(QLatin1Char('\n'));
+    EXPECT_TRUE(told.contains(QLatin1String("Snipe of 30.00 on item 5501: The bid was sent; the site's answer was "
+                                            "not seen.")))
+        << qPrintable(told);
+    EXPECT_FALSE(told.contains(QLatin1String("No bid reached the site"))) << qPrintable(told);
+
+    // After the end the ended item page tells the final truth, as a second line of the same run.
+    ASSERT_TRUE(waitUntil([&] { return site.journalLine(item).contains(QLatin1String(" followup=end")); }, 90))
+        << qPrintable(site.journalLines(item).join(QLatin1Char('\n')));
+    const QString last = site.journalLine(item);
+    EXPECT_TRUE(last.contains(QLatin1String(" outcome=won "))) << qPrintable(last);
+    const QString run = noAnswer[0].mid(noAnswer[0].indexOf(QLatin1String(" run="))).section(QLatin1Char(' '), 1, 1);
+    EXPECT_TRUE(run.startsWith(QLatin1String("run=5501-"))) << qPrintable(noAnswer[0]);
+    EXPECT_TRUE(last.contains(QLatin1Char(' ') + run + QLatin1Char(' '))) << qPrintable(last);
+    EXPECT_EQ(site.webBids(item), 1);
+    report = reportWhen(program, 20, [](const QJsonObject& r) {
+        return r[QStringLiteral("messages")]
+            .toVariant()
+            .toStringList()
+            .join(QLatin1Char('\n'))
+            .contains(QLatin1String("The auction has ended: you won it."));
+    });
+    EXPECT_TRUE(report[QStringLiteral("messages")]
+                    .toVariant()
+                    .toStringList()
+                    .join(QLatin1Char('\n'))
+                    .contains(QLatin1String("Snipe of 30.00 on item 5501: The auction has ended: you won it.")))
+        << qPrintable(dump(report));
+    EXPECT_TRUE(program.terminate());
+}
+
+// Killed while the site holds the answer to its confirmation, and started
+// again: the bid that went stands, nothing is sent again, and the user is
+// told so. Gives the number of confirmations the site took for the item.
+int killedAfterTheConfirmationAndStartedAgain(const QString& item, int endsInSeconds)
+{
+    Site site(QStringLiteral(R"({ "item": %1, "title": "Tin Horse", "start_price": "10.00", "ends_in_seconds": %2 })")
+                  .arg(item)
+                  .arg(endsInSeconds));
+    EXPECT_TRUE(site.sim->started());
+    if (!site.sim->started())
+        return -1;
+    site.setLeadSeconds(QStringLiteral("40"));
+    site.setMode(item, QStringLiteral("S: 30.00"));
+    site.holdTheConfirmation(8'000);
+    {
+        ProgramRun first({ QStringLiteral("/show") });
+        EXPECT_TRUE(first.waitUntilRunning()) << qPrintable(first.errorOutput());
+        // The confirmation reached the site (its bid is placed); its answer is held.
+        EXPECT_TRUE(waitUntil([&] { return site.webBids(item) == 1; }, 120)) << qPrintable(first.errorOutput());
+        ::kill(static_cast<pid_t>(first.pid()), SIGKILL);
+        EXPECT_TRUE(first.waitForExit(std::chrono::seconds(10)));
+    }
+    const QString sending = site.journalLine(item);
+    EXPECT_TRUE(sending.contains(QLatin1String(" outcome=sending "))) << qPrintable(sending);
+    EXPECT_EQ(site.storedMode(item), QStringLiteral("B: 30.00"));
+
+    ProgramRun second({ QStringLiteral("/show") });
+    EXPECT_TRUE(second.waitUntilRunning()) << qPrintable(second.errorOutput());
+    const QJsonObject report = reportWhen(second, 60, [&](const QJsonObject& r) {
+        return site.journalLine(item).contains(QLatin1String(" followup=restart"))
+            && r[QStringLiteral("messages")].toVariant().toStringList().join(QLatin1Char('\n')).contains(item);
+    });
+    const QString line = site.journalLine(item);
+    EXPECT_TRUE(line.contains(QLatin1String(" outcome=high-bidder "))) << qPrintable(line);
+    EXPECT_TRUE(line.contains(QLatin1String(" followup=restart"))) << qPrintable(line);
+    const QString run = sending.mid(sending.indexOf(QLatin1String(" run="))).section(QLatin1Char(' '), 1, 1);
+    EXPECT_TRUE(line.contains(QLatin1Char(' ') + run + QLatin1Char(' '))) << qPrintable(line);
+    const QString told = report[QStringLiteral("messages")].toVariant().toStringList().join(QLatin1Char('\n'));
+    EXPECT_TRUE(told.contains(QStringLiteral("Snipe of 30.00 on item %1: The bid sent before Quillet Sniper stopped "
+                                             "stands: you are the high bidder.")
+                                  .arg(item)))
+        << qPrintable(dump(report));
+    EXPECT_FALSE(told.contains(QLatin1String("No bid reached the site"))) << qPrintable(told);
+    EXPECT_EQ(rowOf(report, item)[QStringLiteral("My Max Bid")].toString(), QStringLiteral("E: 30.00"))
+        << qPrintable(dump(report));
+    // Nothing more goes, up to the auction's end.
+    EXPECT_TRUE(waitUntil(
+        [&] { return site.sim->get(QStringLiteral("auctions/") + item).object()[QStringLiteral("ended")].toBool(); },
+        120));
+    const int confirmations = site.webBids(item);
+    EXPECT_EQ(site.journalLines(item).filter(QStringLiteral(" outcome=sending ")).size(), 1);
+    EXPECT_TRUE(second.terminate());
+    return confirmations;
+}
+
+TEST(BidOutcomes, AProgramKilledAfterItsConfirmationLeftNeverBidsAgainAndTellsTheTruth)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs the test display (scripts/with-xvfb)";
+    PrivateDisplay display(false);
+    ASSERT_TRUE(display.ready());
+    const int runs
+        = qEnvironmentVariableIntValue("QUILLET_KILL_RUNS") > 0 ? qEnvironmentVariableIntValue("QUILLET_KILL_RUNS") : 1;
+    int once = 0;
+    for (int i = 0; i < runs; ++i) {
+        SCOPED_TRACE(i);
+        const int confirmations = killedAfterTheConfirmationAndStartedAgain(QString::number(5401 + i), 75);
+        EXPECT_EQ(confirmations, 1);
+        once += confirmations == 1;
+    }
+    std::printf("confirmations: exactly one for %d of %d snipes\n", once, runs);
 }
 
 // Run as a child process by the test below: sets a snipe through the bid

@@ -121,4 +121,25 @@ TEST(BidHistory, FileReadsNewestFirstPassingOverDamagedLines)
     EXPECT_EQ(entries[2].localTime, QDateTime(QDate(2026, 12, 17), QTime(1, 0)));
 }
 
+TEST(BidHistory, ARunsSendingLineShowsOnlyUntilALaterLineOfTheRunSaysMore)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bids.log"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("item=1 mode=snipe submitted=sending outcome=sending run=1-a\n"
+               "item=1 mode=snipe submitted=unanswered outcome=no-answer run=1-a\n"
+               "item=2 mode=snipe submitted=sending outcome=sending run=2-a\n"
+               "item=1 mode=snipe submitted=unanswered outcome=won run=1-a followup=end\n"
+               "item=3 mode=now outcome=sending\n");
+    file.close();
+    QStringList shown;
+    for (const BidHistoryEntry& e : BidHistory::read(path))
+        shown << e.item + QLatin1Char(' ') + e.outcome;
+    // The newest first; the stopped run 2 still shows that its bid was being sent.
+    EXPECT_EQ(shown,
+        (QStringList { QStringLiteral("3 sending"), QStringLiteral("1 won"), QStringLiteral("2 sending"),
+            QStringLiteral("1 no-answer") }));
+}
+
 } // namespace

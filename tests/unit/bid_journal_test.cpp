@@ -168,6 +168,138 @@ TEST(BidJournal, SummarySaysTheOutcomeInWords)
         QStringLiteral("Bid of 10.50 on item 110100000001: The site refused the sign-in. No bid reached the site."));
 }
 
+TEST(BidJournal, AConfirmationThatLeftIsNeverToldAsNothingSent)
+{
+    BidRecord base = snipeRecord();
+    base.run = QStringLiteral("110100000001-20261217012200000");
+    base.confirmationSubmitted = false;
+    base.answerTitle.clear();
+    const struct {
+        const char* name;
+        RecordKind kind;
+        bool left;
+        BidResult result;
+        const char* line; // what follows "lateness=1.5 "
+        const char* told;
+    } cases[] = {
+        { "about to leave", RecordKind::Sending, false, BidResult::Sending,
+            "form=found submitted=sending answer=\"\" outcome=sending run=110100000001-20261217012200000", nullptr },
+        { "left, no answer", RecordKind::Run, true, BidResult::NoAnswer,
+            "form=found submitted=unanswered answer=\"\" outcome=no-answer run=110100000001-20261217012200000",
+            "Snipe of 10.50 on item 110100000001: The bid was sent; the site's answer was not seen. Sent at 04:23:50 "
+            "(site time); the result is told after the auction's end." },
+        { "after a restart, high bidder", RecordKind::Interrupted, true, BidResult::HighBidder,
+            "form=found submitted=unanswered answer=\"\" outcome=high-bidder run=110100000001-20261217012200000 "
+            "followup=restart",
+            "Snipe of 10.50 on item 110100000001: The bid sent before Quillet Sniper stopped stands: you are the high "
+            "bidder." },
+        { "after a restart, outbid", RecordKind::Interrupted, true, BidResult::Outbid,
+            "form=found submitted=unanswered answer=\"\" outcome=outbid run=110100000001-20261217012200000 "
+            "followup=restart",
+            "Snipe of 10.50 on item 110100000001: The bid sent before Quillet Sniper stopped reached the site, but you "
+            "were outbid." },
+        { "after a restart, cannot tell yet", RecordKind::Interrupted, true, BidResult::NoAnswer,
+            "form=found submitted=unanswered answer=\"\" outcome=no-answer run=110100000001-20261217012200000 "
+            "followup=restart",
+            "Snipe of 10.50 on item 110100000001: The bid may have been sent before Quillet Sniper stopped; the site "
+            "does not show it yet. It is not sent again; the result is told after the auction's end." },
+        { "after the end, won", RecordKind::AfterEnd, true, BidResult::Won,
+            "form=found submitted=unanswered answer=\"\" outcome=won run=110100000001-20261217012200000 "
+            "followup=end",
+            "Snipe of 10.50 on item 110100000001: The auction has ended: you won it. The bid was sent at 04:23:50 "
+            "(site time); its answer was not seen." },
+        { "after the end, lost", RecordKind::AfterEnd, true, BidResult::Lost,
+            "form=found submitted=unanswered answer=\"\" outcome=lost run=110100000001-20261217012200000 "
+            "followup=end",
+            "Snipe of 10.50 on item 110100000001: The auction has ended: you did not win it. The bid was sent at "
+            "04:23:50 (site time); its answer was not seen." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BidRecord r = base;
+        r.kind = c.kind;
+        r.confirmationLeft = c.left;
+        r.result = c.result;
+        const QString line = BidJournal::formatLine(r);
+        EXPECT_EQ(line,
+            QStringLiteral("local=2026-12-17T01:23:45.120 site=2026-12-17T04:23:50.120 item=110100000001 "
+                           "amount=10.50 mode=snipe lateness=1.5 ")
+                + QString::fromLatin1(c.line));
+        if (c.told) {
+            EXPECT_EQ(BidJournal::summary(r), QString::fromUtf8(c.told));
+            EXPECT_FALSE(BidJournal::summary(r).contains(QLatin1String("No bid reached the site")));
+        }
+        // Read back as written.
+        const std::optional<BidRecord> back = BidJournal::readLine(line);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(BidJournal::formatLine(*back), line);
+    }
+}
+
+TEST(BidJournal, TheRunsLeftOpenAreTheOnesWhoseLastLineSaysNothingFinal)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/bids.log");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const char* head = "local=2026-12-17T01:23:45.120 site=2026-12-17T04:23:50.120 ";
+    const char* lines[] = {
+        // A line of an older version: no run, never followed.
+        "item=1 amount=5 mode=snipe lateness=0 form=found submitted=no answer=\"\" outcome=no-answer",
+        // Sent and answered.
+        "item=2 amount=5 mode=snipe lateness=0 form=found submitted=sending answer=- outcome=sending run=2-a",
+        "item=2 amount=5 mode=snipe lateness=0 form=found submitted=yes answer=x outcome=high-bidder run=2-a",
+        // Stopped while its confirmation was leaving: open.
+        "item=3 amount=6 mode=snipe lateness=0 form=found submitted=sending answer=- outcome=sending run=3-a",
+        // No answer seen: open until the end is read.
+        "item=4 amount=7 mode=now lateness=0 form=found submitted=sending answer=- outcome=sending run=4-a",
+        "item=4 amount=7 mode=now lateness=0 form=found submitted=unanswered answer=- outcome=no-answer run=4-a",
+        // No answer seen, and the end read since: settled.
+        "item=5 amount=8 mode=snipe lateness=0 form=found submitted=unanswered answer=- outcome=no-answer run=5-a",
+        "item=5 amount=8 mode=snipe lateness=0 form=found submitted=unanswered answer=- outcome=won run=5-a "
+        "followup=end",
+        // The form was missing at the moment: nothing left.
+        "item=6 amount=9 mode=snipe lateness=0 form=found submitted=sending answer=- outcome=sending run=6-a",
+        "item=6 amount=9 mode=snipe lateness=0 form=missing submitted=no answer=- outcome=failed run=6-a",
+        // A restart could not tell yet: open.
+        "item=7 amount=9 mode=snipe lateness=0 form=found submitted=unanswered answer=- outcome=no-answer run=7-a "
+        "followup=restart",
+        "damaged line \"",
+    };
+    for (const char* line : lines)
+        file.write(QByteArray(head) + line + '\n');
+    file.close();
+
+    const QList<BidRecord> open = BidJournal::unsettledRuns(path);
+    QStringList got;
+    for (const BidRecord& r : open)
+        got << QStringLiteral("%1 %2 %3").arg(r.run, r.amount, resultCode(r.result));
+    EXPECT_EQ(got,
+        (QStringList {
+            QStringLiteral("3-a 6 sending"), QStringLiteral("4-a 7 no-answer"), QStringLiteral("7-a 9 no-answer") }));
+    ASSERT_EQ(open.size(), 3);
+    EXPECT_EQ(open[0].kind, RecordKind::Sending);
+    EXPECT_EQ(open[1].kind, RecordKind::Run);
+    EXPECT_FALSE(open[1].sniping);
+    EXPECT_EQ(open[2].kind, RecordKind::Interrupted);
+    EXPECT_EQ(open[0].siteTime, QDateTime(QDate(2026, 12, 17), QTime(4, 23, 50, 120)));
+    EXPECT_TRUE(BidJournal::unsettledRuns(dir.path() + QStringLiteral("/none.log")).isEmpty());
+}
+
+TEST(BidJournal, AnAppendedSendingLineLeavesItsRunOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/j/bids.log");
+    BidRecord r = snipeRecord();
+    r.kind = RecordKind::Sending;
+    r.run = QStringLiteral("9-a");
+    r.result = BidResult::Sending;
+    ASSERT_TRUE(BidJournal::append(path, r));
+    const QList<BidRecord> open = BidJournal::unsettledRuns(path);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0].run, QStringLiteral("9-a"));
+}
+
 TEST(BidResult, TheSitesAnswersAreRead)
 {
     const struct {

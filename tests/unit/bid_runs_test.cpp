@@ -317,6 +317,90 @@ TEST_F(BidRunsTest, RunsOverlapOnePerItemAndTheBrowserHidesAfterTheLast)
     EXPECT_TRUE(runs->request({ QStringLiteral("1001"), QStringLiteral("26"), false, 0 }));
 }
 
+TEST_F(BidRunsTest, TheRowsModeAfterARunAndAtTheNextStartFollowsItsOutcome)
+{
+    const struct {
+        const char* name;
+        BidResult result;
+        bool left; // the confirmation left
+        const char* rowDuringRun; // the user's change during the run; null: none
+        const char* after;
+        const char* afterNextStart;
+    } cases[] = {
+        { "high bidder", BidResult::HighBidder, true, nullptr, "E: 25", "E: 25" },
+        { "no answer", BidResult::NoAnswer, true, nullptr, "E: 25", "E: 25" },
+        { "too low", BidResult::TooLow, false, nullptr, "E: 25", "E: 25" },
+        // Aborted, or stopped by a win: the row still says "B: " and must not
+        // stay so, or the next start arms it again and it can bid again.
+        { "cancelled, row still B:", BidResult::Cancelled, false, nullptr, "E: 25", "E: 25" },
+        { "cancelled, row taken back to W:", BidResult::Cancelled, false, "W: 25", "W: 25", "W: 25" },
+        { "cancelled, row armed anew", BidResult::Cancelled, false, "S: 40", "S: 40", "S: 40" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        records.clear();
+        model.setCell(rowOf(QStringLiteral("1002")), Column::MyMaxBid, QStringLiteral("B: 25"));
+        outcome = PlacementOutcome();
+        outcome.completed = true;
+        outcome.result = c.result;
+        outcome.confirmationFound = c.left;
+        outcome.confirmationLeft = c.left;
+        outcome.confirmationSubmitted = c.left && c.result != BidResult::NoAnswer;
+        duringPlacement = [&] {
+            if (c.rowDuringRun)
+                model.setCell(rowOf(QStringLiteral("1002")), Column::MyMaxBid, QString::fromLatin1(c.rowDuringRun));
+        };
+        run({ QStringLiteral("1002"), QStringLiteral("25"), true, 0 });
+        EXPECT_EQ(cell(QStringLiteral("1002"), Column::MyMaxBid), QString::fromLatin1(c.after));
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records[0].confirmationLeft, c.left);
+        EXPECT_EQ(records[0].result, c.result);
+
+        // The next start (the other rows of the fixture stay "B: 25" and are armed again).
+        WatchListModel stored;
+        WatchRow row = WatchRow::added(QStringLiteral("1002"));
+        row[Column::MyMaxBid] = cell(QStringLiteral("1002"), Column::MyMaxBid);
+        stored.appendRow(row);
+        rearmInterruptedRuns(stored);
+        EXPECT_EQ(stored.cell(1, Column::MyMaxBid), QString::fromLatin1(c.afterNextStart));
+    }
+}
+
+TEST_F(BidRunsTest, EveryLineOfARunNamesItAndTheRowIsOnDiskBeforeTheLastOne)
+{
+    BidRuns::Hooks hooks;
+    hooks.setBidStatus = [](const QString&) {};
+    hooks.purgeCache = hooks.closeBidDialog = hooks.releaseOnTop = hooks.hideBrowser = hooks.showBrowser = [] {};
+    hooks.showBrowserDuringRuns = [] { return false; };
+    hooks.placeBid = [this](const BidRequest& request, BidRuns::Done done) {
+        steps << QStringLiteral("place ") + request.run;
+        placing.push_back(std::move(done));
+    };
+    hooks.siteTimeOf = [](const QDateTime& local) { return local; };
+    hooks.record = [this](const BidRecord& record) {
+        steps << QStringLiteral("record ") + record.run + QLatin1Char(' ') + cell(record.item, Column::MyMaxBid);
+        records.append(record);
+    };
+    hooks.post = [](std::function<void()> work) { work(); };
+    hooks.ending = [] { return false; };
+    hooks.saveList = [this] { steps << QStringLiteral("save ") + cell(QStringLiteral("1001"), Column::MyMaxBid); };
+    BidRuns named(model, bidRunning, clock, std::move(hooks));
+    ASSERT_TRUE(named.request({ QStringLiteral("1001"), QStringLiteral("25"), true, 0 }));
+    ASSERT_EQ(placing.size(), 1U);
+    PlacementOutcome unanswered;
+    unanswered.completed = true;
+    unanswered.confirmationFound = true;
+    unanswered.confirmationLeft = true;
+    unanswered.result = BidResult::NoAnswer;
+    endPlacement(0, unanswered);
+    EXPECT_EQ(steps,
+        (QStringList { QStringLiteral("place 1001-20070115100000000"), QStringLiteral("save E: 25"),
+            QStringLiteral("record 1001-20070115100000000 E: 25") }));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records[0].confirmationLeft);
+    EXPECT_FALSE(records[0].confirmationSubmitted);
+}
+
 TEST_F(BidRunsTest, AuctionFurtherAwayArmsTheSnipeAgainWithoutARecord)
 {
     model.setCell(1, Column::MyMaxBid, QStringLiteral("B: 25"));
@@ -403,6 +487,42 @@ TEST(InterruptedRuns, RowsLeftInTheBidModeAreArmedAgainAndNoOther)
     for (int row = 1; row <= model.rowCount(); ++row)
         EXPECT_EQ(model.cell(row, Column::MyMaxBid), QString::fromLatin1(cases[row - 1].after))
             << cases[row - 1].before;
+}
+
+TEST(InterruptedRuns, ARunWhoseConfirmationMayHaveLeftIsNeverArmedAgain)
+{
+    WatchListModel model;
+    const struct {
+        const char* item;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        { "11", "B: 25", "E: 25" }, // its "sending" line is the run's last
+        { "12", "S: 30", "E: 30" }, // the same, the row saved before its run began
+        { "13", "W: 5", "W: 5" }, { "14", "B: 40", "S: 40" }, // its run ended before the confirmation
+        { "15", "E: 9", "E: 9" }, // its answer was not seen: followed, nothing to change
+    };
+    for (const auto& c : cases) {
+        WatchRow row = WatchRow::added(QString::fromLatin1(c.item));
+        row[Column::MyMaxBid] = QString::fromLatin1(c.before);
+        model.appendRow(row);
+    }
+    const auto line = [](const char* item, RecordKind kind, BidResult result) {
+        BidRecord r;
+        r.item = QString::fromLatin1(item);
+        r.run = r.item + QStringLiteral("-1");
+        r.kind = kind;
+        r.result = result;
+        return r;
+    };
+    const QList<BidRecord> unsettled { line("11", RecordKind::Sending, BidResult::Sending),
+        line("12", RecordKind::Sending, BidResult::Sending), line("13", RecordKind::Sending, BidResult::Sending),
+        line("15", RecordKind::Run, BidResult::NoAnswer) };
+    EXPECT_EQ(itemsMaybeSent(unsettled),
+        (QSet<QString> { QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13") }));
+    EXPECT_EQ(rearmInterruptedRuns(model, itemsMaybeSent(unsettled)), 1);
+    for (int row = 1; row <= model.rowCount(); ++row)
+        EXPECT_EQ(model.cell(row, Column::MyMaxBid), QString::fromLatin1(cases[row - 1].after)) << cases[row - 1].item;
 }
 
 TEST_F(BidRunsTest, ASnipeStoodDownForItsGroupGoesBackToWatchWithTheGroupsNote)

@@ -4,6 +4,7 @@
 #include "bidding/BidJournal.h"
 #include "bidding/BidRuns.h"
 #include "bidding/PageTimeLeftCheck.h"
+#include "bidding/SentBids.h"
 #include "bidding/SnipeGroups.h"
 #include "bidding/SnipeScheduler.h"
 #include "bidding/ui/BidDialog.h"
@@ -124,6 +125,21 @@ void BiddingController::setBrowser(Browser browser, BidRunContext context)
     context.snipeAllowed = [this] { return !(m_surface.stopAfterWin() && m_scheduler->wonItemPresent()); };
     context.groupWon = [this](const QString& item) { return SnipeGroups::groupWonFor(m_model, item); };
     context.clock = &Clock::system();
+    context.confirming = [this](const BidRequest& request) { confirming(request); };
+    SentBids::Hooks sent;
+    sent.session = context.session;
+    sent.itemPageUrl = context.itemPageUrl;
+    sent.bidHistoryUrl = [item = context.itemPageUrl](const QString& number) {
+        const QString page = item ? item(number) : QString();
+        const QLatin1String view("?ViewItem&");
+        return page.contains(view) ? QString(page).replace(view, QLatin1String("?ViewBids&")) : QString();
+    };
+    sent.userName = context.userName;
+    sent.siteNow = context.siteNow;
+    sent.rowEnd = context.rowEnd;
+    sent.record = [this](const BidRecord& r) { record(r); };
+    sent.clock = &Clock::system();
+    m_sentBids = std::make_unique<SentBids>(std::move(sent));
     m_runner = std::make_unique<BidRunner>(std::move(context));
     m_runner->showPage = [this](BrowserPage* page) {
         if (m_browser.showPage)
@@ -259,6 +275,9 @@ void BiddingController::record(const BidRecord& r)
     }
     m_model.setNote(r.item, resultWords(r.result));
     emit bidRecorded();
+    // The answer was not seen: the site's pages tell after the end (the next start, when the program ends first).
+    if (r.kind == RecordKind::Run && m_sentBids && !Lifecycle::ending() && !m_abandoning && BidJournal::unsettled(r))
+        m_sentBids->follow(r);
     if (Lifecycle::ending() || m_abandoning || !m_surface.tellOutcome)
         return;
     m_surface.tellOutcome(BidJournal::summary(r), r.result != BidResult::HighBidder);
@@ -272,6 +291,43 @@ void BiddingController::addToStateReport(QJsonObject& report) const
     report[QStringLiteral("lastBid")] = BidJournal::lastLine(BidJournal::defaultPath());
     report[QStringLiteral("clockNotices")] = m_clockNotices;
     report[QStringLiteral("rowsByItemPage")] = m_pageCheck->countedRows();
+}
+
+void BiddingController::confirming(const BidRequest& request)
+{
+    BidRecord r;
+    r.kind = RecordKind::Sending;
+    r.run = request.run;
+    r.localTime = Clock::system().localNow();
+    r.siteTime = m_clock.siteNow(r.localTime);
+    r.item = request.item;
+    r.amount = request.amount;
+    r.sniping = request.sniping;
+    r.lateSeconds = request.lateSeconds;
+    r.confirmationFound = true;
+    r.result = BidResult::Sending;
+    // Sent all the same when it cannot be written: the bid matters more than its record.
+    if (!BidJournal::append(BidJournal::defaultPath(), r)) {
+        const QByteArray line = "The bid journal " + BidJournal::defaultPath().toLocal8Bit()
+            + " cannot be written: " + BidJournal::formatLine(r).toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    }
+    emit listChanged();
+}
+
+void BiddingController::followSentBids(const QList<BidRecord>& unsettled)
+{
+    if (unsettled.isEmpty())
+        return;
+    connect(
+        &m_clock, &SiteClock::synchronised, this,
+        [this, unsettled] {
+            for (const BidRecord& r : unsettled) {
+                if (m_sentBids)
+                    m_sentBids->follow(r);
+            }
+        },
+        Qt::SingleShotConnection);
 }
 
 } // namespace quillet

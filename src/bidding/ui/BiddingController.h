@@ -22,6 +22,7 @@ class BidRuns;
 class BrowserPage;
 class PageTimeLeftCheck;
 class SiteClock;
+class SentBids;
 class SnipeScheduler;
 class WatchListModel;
 struct ProgramState;
@@ -80,6 +81,10 @@ public:
     // The wall clock jumped (a suspend, a clock set): the item pages' readings
     // are stale; armed rows are read afresh.
     void clockJumped();
+    // Runs the journal leaves unsettled (a stopped program's confirmation,
+    // an answer not seen): the site's pages are read once the site clock has
+    // first been measured, and what they show is journaled and told.
+    void followSentBids(const QList<BidRecord>& unsettled);
 
 signals:
     // The list changed (the bid dialog's Submit, a run's end, rows of a won snipe group
@@ -91,6 +96,8 @@ signals:
 private:
     void post(std::function<void()> work);
     void record(const BidRecord& record);
+    // A confirmation is about to leave: its line is on disk, and so is its row.
+    void confirming(const BidRequest& request);
     std::optional<QDateTime> rowEnd(const QString& item) const;
     void checkAgainstItemPages();
 
@@ -103,6 +110,7 @@ private:
     std::unique_ptr<SnipeScheduler> m_scheduler;
     std::unique_ptr<BidRuns> m_runs;
     std::unique_ptr<BidRunner> m_runner;
+    std::unique_ptr<SentBids> m_sentBids;
     BidDialog* m_dialog = nullptr;
     bool m_abandoning = false; // the program is ending: runs end untold
     std::unique_ptr<PageTimeLeftCheck> m_pageCheck;

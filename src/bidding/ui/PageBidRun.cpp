@@ -472,6 +472,8 @@ void PageBidRun::confirm()
         return;
     setStep(Step::Confirming);
     emit statusText(kBidding);
+    if (m_context.confirming)
+        m_context.confirming(m_request);
     m_outcome.submittedAt = m_context.clock->localNow();
     m_page->evaluate(BrowserPage::submitFormIfMarkedScript(kPlaceBid, kPlaceBid),
         [self = QPointer<PageBidRun>(this)](const std::optional<QVariant>& answer) {
@@ -506,6 +508,7 @@ void PageBidRun::confirmationSent(const std::optional<QVariant>& answer)
     case 1:
         // Sent; it counts as submitted once the site has answered it.
         m_outcome.confirmationFound = true;
+        m_outcome.confirmationLeft = true;
         m_confirmationGone = true;
         break;
     case 0: { // no confirmation form: nothing was sent, the run still ends as usual
@@ -541,6 +544,7 @@ void PageBidRun::answerCame(bool ok)
     // The script's own answer may come after the page's.
     m_confirmationGone = true;
     m_outcome.confirmationFound = true;
+    m_outcome.confirmationLeft = true;
     setStep(Step::Answered);
     m_outcome.completed = true;
     m_outcome.answerTitle = m_page->title();
@@ -640,6 +644,9 @@ void PageBidRun::fail(const QString& why, BidResult result)
     outcome.completed = false;
     outcome.failure = why;
     outcome.result = result;
+    // A confirmation that left without an answer seen may stand.
+    if (outcome.confirmationLeft && !outcome.confirmationSubmitted && result == BidResult::Failed)
+        outcome.result = BidResult::NoAnswer;
     if (m_page)
         outcome.answerTitle = m_page->title();
     finish(outcome);

@@ -49,6 +49,9 @@ struct BidRunContext {
     std::function<bool()> snipeAllowed;
     // Another row of the item's snipe group is won.
     std::function<bool(const QString& item)> groupWon;
+    // Right before a confirmation leaves: the record that it may have left
+    // goes to the disk first. May be empty.
+    std::function<void(const BidRequest&)> confirming;
     BrowserPage::NavigationGuard guard;
     SignInGate* gate = nullptr;
     const Clock* clock = nullptr;
