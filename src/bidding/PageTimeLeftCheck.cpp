@@ -104,4 +104,14 @@ std::optional<qint64> PageTimeLeftCheck::countedMsLeft(const QString& item) cons
     return msLeftByPage(middleMs(reading.range), reading.readAtMs, m_clock.monotonicMs());
 }
 
+QHash<QString, qint64> PageTimeLeftCheck::countedMsLeftByItem() const
+{
+    QHash<QString, qint64> left;
+    for (const QString& item : m_countedByPage) {
+        if (const std::optional<qint64> ms = countedMsLeft(item))
+            left.insert(item, *ms);
+    }
+    return left;
+}
+
 } // namespace quillet

@@ -61,6 +61,8 @@ public:
 
     // Milliseconds left for a row that counts by its page; none for the others.
     std::optional<qint64> countedMsLeft(const QString& item) const;
+    // The same for every row that counts by its page (usually none).
+    QHash<QString, qint64> countedMsLeftByItem() const;
     int countedRows() const { return int(m_countedByPage.size()); }
 
 private:

@@ -381,7 +381,8 @@ void Application::onTick()
     if (snipeCheck && snipesMayRun)
         snipeCheck();
     const QDateTime siteNow = m_clock->siteNow(localNow);
-    m_model->showTimeLeft(DateText::wallClockMs(siteNow));
+    m_model->showTimeLeft(DateText::wallClockMs(siteNow), QLocale(),
+        m_bidding ? m_bidding->msLeftCountedByPage() : QHash<QString, qint64>());
     if (m_bidding)
         m_tray->showTip(trayTip(m_bidding->scheduler().nextSnipe()));
     m_stayAwake->update(m_bidding->runs().count(), m_bidding->scheduler().armedWithin(StayAwake::kLookAheadSeconds));

@@ -320,14 +320,18 @@ QString WatchListModel::shownEnds(int row1) const
     return valid(row1) ? shownEndsAt(row1 - 1) : QString();
 }
 
-void WatchListModel::showTimeLeft(qint64 siteNowMs, const QLocale& locale)
+void WatchListModel::showTimeLeft(qint64 siteNowMs, const QLocale& locale, const QHash<QString, qint64>& msLeftByItem)
 {
     // Every tick passes over the whole list: a row whose step has not moved
     // costs a comparison, and only a changed text reaches the view.
     const int ends = columnIndex(Column::Ends);
     for (int r = 0; r < rowCount(); ++r) {
-        const std::optional<qint64> end
-            = countsDown(m_rows.at(r)[Column::Ends]) ? endReading(r + 1, locale) : std::nullopt;
+        std::optional<qint64> end = countsDown(m_rows.at(r)[Column::Ends]) ? endReading(r + 1, locale) : std::nullopt;
+        if (end && !msLeftByItem.isEmpty()) {
+            const auto counted = msLeftByItem.constFind(m_rows.at(r)[Column::Item]);
+            if (counted != msLeftByItem.constEnd())
+                end = siteNowMs + *counted;
+        }
         EndReading& reading = m_endReadings[r];
         const qint64 step = end ? LiveTimeLeft::shownStep(*end - siteNowMs) : 0;
         if (end ? !reading.shownEnds.isEmpty() && step == reading.shownStep : reading.shownEnds.isEmpty())

@@ -66,9 +66,12 @@ public:
     std::optional<qint64> endReading(int row1, const QLocale& locale = QLocale()) const;
     // Counts every read row's time left down to siteNowMs, a wall-clock
     // reading (DateText::wallClockMs) of the site's clock: the list shows it
-    // in the Ends column until the row's next read. The cells keep what was
-    // read; only rows whose shown text changes are told to the view.
-    void showTimeLeft(qint64 siteNowMs, const QLocale& locale = QLocale());
+    // in the Ends column until the row's next read. Rows in msLeftByItem
+    // (those counted by their item page, not the site's clock) count down by
+    // it instead. The cells keep what was read; only rows whose shown text
+    // changes are told to the view.
+    void showTimeLeft(
+        qint64 siteNowMs, const QLocale& locale = QLocale(), const QHash<QString, qint64>& msLeftByItem = {});
     // The Ends text the list shows: the counted time left, else the cell.
     QString shownEnds(int row1) const;
     // Last row in the update state "U" / "P", 0 when none.

@@ -119,4 +119,26 @@ TEST_F(LiveTimeLeftTest, EndsCountsDownTickByTickUntilAReadSaysEnded)
     EXPECT_EQ(shown().mid(2, 2), (QStringList { "Ended", "9 mins 58 secs" }));
 }
 
+// A site clock an hour slow: a row counted by its item page counts down by
+// that page, not by the wrong clock (where it would stand still at an hour
+// more); rows not counted so still count on the site's clock.
+TEST_F(LiveTimeLeftTest, ARowCountedByItsItemPageCountsDownByThePage)
+{
+    addRow("2001", "4 mins 34 secs", 3600 + 274);
+    addRow("2002", "10 mins 0 secs", 600);
+    window.show();
+    QHash<QString, qint64> byPage { { QStringLiteral("2001"), 274'000 } };
+    clock.advanceMs(2000);
+    byPage[QStringLiteral("2001")] -= 2000;
+    model.showTimeLeft(DateText::wallClockMs(clock.localNow()), QLocale(), byPage);
+    EXPECT_EQ(shown(), (QStringList { "4 mins 32 secs", "9 mins 58 secs" }));
+    clock.advanceMs(2000);
+    byPage[QStringLiteral("2001")] -= 2000;
+    model.showTimeLeft(DateText::wallClockMs(clock.localNow()), QLocale(), byPage);
+    EXPECT_EQ(shown(), (QStringList { "4 mins 30 secs", "9 mins 56 secs" }));
+    // Counted by the site's clock again (the clock was measured right).
+    model.showTimeLeft(DateText::wallClockMs(clock.localNow()));
+    EXPECT_EQ(shown(), (QStringList { "1 hour 4 mins", "9 mins 56 secs" }));
+}
+
 } // namespace

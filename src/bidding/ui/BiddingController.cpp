@@ -293,6 +293,11 @@ void BiddingController::addToStateReport(QJsonObject& report) const
     report[QStringLiteral("rowsByItemPage")] = m_pageCheck->countedRows();
 }
 
+QHash<QString, qint64> BiddingController::msLeftCountedByPage() const
+{
+    return m_pageCheck->countedMsLeftByItem();
+}
+
 void BiddingController::confirming(const BidRequest& request)
 {
     BidRecord r;

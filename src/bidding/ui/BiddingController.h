@@ -6,6 +6,7 @@
 #include "bidding/ui/BiddingSurface.h"
 #include "bidding/ui/PageBidRun.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <functional>
@@ -81,6 +82,8 @@ public:
     // The wall clock jumped (a suspend, a clock set): the item pages' readings
     // are stale; armed rows are read afresh.
     void clockJumped();
+    // Milliseconds left of the rows counted by their item page, by item.
+    QHash<QString, qint64> msLeftCountedByPage() const;
     // Runs the journal leaves unsettled (a stopped program's confirmation,
     // an answer not seen): the site's pages are read once the site clock has
     // first been measured, and what they show is journaled and told.
