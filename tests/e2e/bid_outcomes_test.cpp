@@ -18,6 +18,7 @@
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
 
@@ -139,32 +140,6 @@ struct Site {
     TempEnvironment env;
     std::unique_ptr<SimRun> sim;
 };
-
-QJsonObject rowOf(const QJsonObject& report, const QString& item)
-{
-    for (const QJsonValue& row : report.value(QStringLiteral("rows")).toArray()) {
-        if (row[QStringLiteral("Item #")].toString() == item)
-            return row.toObject();
-    }
-    return {};
-}
-
-// Asks for state reports until done() holds or the seconds are over; the last report.
-QJsonObject reportWhen(ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done)
-{
-    QJsonObject last;
-    QDeadlineTimer deadline(std::chrono::seconds { seconds });
-    while (!deadline.hasExpired()) {
-        const QJsonObject report = program.report(std::chrono::seconds(5));
-        if (!report.isEmpty()) {
-            last = report;
-            if (done(last))
-                return last;
-        }
-        QThread::msleep(200);
-    }
-    return last;
-}
 
 QString dump(const QJsonObject& report)
 {

@@ -9,6 +9,7 @@
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 
 #include <QDateTime>
@@ -81,35 +82,9 @@ struct Sniper {
     std::unique_ptr<SimRun> sim;
 };
 
-QJsonObject rowOf(const QJsonObject& report)
-{
-    for (const QJsonValue& row : report.value(QStringLiteral("rows")).toArray()) {
-        if (row[QStringLiteral("Item #")].toString() == kItem)
-            return row.toObject();
-    }
-    return {};
-}
-
-// Polls the state report until done() holds or the time is up.
-QJsonObject waitFor(ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done)
-{
-    QJsonObject last;
-    const QDateTime until = QDateTime::currentDateTime().addSecs(seconds);
-    while (QDateTime::currentDateTime() < until) {
-        const QJsonObject report = program.report(std::chrono::seconds(5));
-        if (!report.isEmpty()) {
-            last = report;
-            if (done(last))
-                return last;
-        }
-        QThread::msleep(250);
-    }
-    return last;
-}
-
 bool runEnded(const QJsonObject& report)
 {
-    return rowOf(report)[QStringLiteral("My Max Bid")].toString() == QLatin1String("E: 30.00");
+    return rowOf(report, kItem)[QStringLiteral("My Max Bid")].toString() == QLatin1String("E: 30.00");
 }
 
 QString dump(const QJsonObject& report)
@@ -128,7 +103,7 @@ TEST_F(ClockChecksOnItsOwnDisplay, ATimePageAnHourSlowStillBidsAtTheMomentAndIsT
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
-    const QJsonObject report = waitFor(program, 150, runEnded);
+    const QJsonObject report = reportWhen(program, 150, runEnded);
     ASSERT_TRUE(runEnded(report)) << qPrintable(dump(report));
     // The site's clock as measured is an hour behind; the bid went lead + 2 s before the end.
     EXPECT_EQ(report[QStringLiteral("timeoffset")].toInt(), -3600);
@@ -150,13 +125,13 @@ TEST_F(ClockChecksOnItsOwnDisplay, ATimePageThatAnswers404SaysTheSyncFailed)
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
-    QJsonObject report = waitFor(program, 30, [](const QJsonObject& r) {
+    QJsonObject report = reportWhen(program, 30, [](const QJsonObject& r) {
         return r[QStringLiteral("status2")].toString() == QLatin1String(" Error in Time Sync ");
     });
     EXPECT_EQ(report[QStringLiteral("status2")].toString(), QStringLiteral(" Error in Time Sync "))
         << qPrintable(dump(report));
     // The clock goes on from the offset it had, and the status stays.
-    report = waitFor(program, 30, [](const QJsonObject& r) {
+    report = reportWhen(program, 30, [](const QJsonObject& r) {
         return r[QStringLiteral("clock")].toString().startsWith(QLatin1String("Ebay Time: "));
     });
     EXPECT_TRUE(report[QStringLiteral("clock")].toString().startsWith(QLatin1String("Ebay Time: ")))
@@ -174,17 +149,17 @@ TEST_F(ClockChecksOnItsOwnDisplay, AnEndMovedEarlierIsReadInTimeForItsRun)
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
     // The row is read once; then the seller moves the end 150 s earlier.
-    QJsonObject report = waitFor(program, 60, [](const QJsonObject& r) {
-        return rowOf(r)[QStringLiteral("Ends")].toString().contains(QLatin1String("mins"));
+    QJsonObject report = reportWhen(program, 60, [](const QJsonObject& r) {
+        return rowOf(r, kItem)[QStringLiteral("Ends")].toString().contains(QLatin1String("mins"));
     });
-    ASSERT_TRUE(rowOf(report)[QStringLiteral("Ends")].toString().contains(QLatin1String("mins")))
+    ASSERT_TRUE(rowOf(report, kItem)[QStringLiteral("Ends")].toString().contains(QLatin1String("mins")))
         << qPrintable(dump(report));
     const QJsonObject auction = sniper.sim->get(QStringLiteral("auctions/") + kItem).object();
     const qint64 keptLeft = qint64(auction[QStringLiteral("time_left_ms")].toDouble()) / 1000;
     sniper.sim->post(QStringLiteral("auctions/") + kItem + QStringLiteral("/end"),
         QJsonDocument(QJsonObject { { QStringLiteral("ends_in_seconds"), double(keptLeft - 150) } }));
 
-    report = waitFor(program, 200, runEnded);
+    report = reportWhen(program, 200, runEnded);
     ASSERT_TRUE(runEnded(report)) << qPrintable(dump(report));
     const QJsonArray bids = sniper.webBids();
     ASSERT_EQ(bids.size(), 1) << qPrintable(QJsonDocument(bids).toJson()) << qPrintable(dump(report));

@@ -11,6 +11,7 @@
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 
 #include <QDeadlineTimer>
@@ -31,32 +32,6 @@ const char* kSeed = R"({
   "accounts": [ { "user": "anna77", "password": "Pw-in-clear-0815" } ],
   "auctions": [ { "item": 5301, "title": "Brass Compass", "start_price": "10.00", "ends_in_seconds": 110 } ]
 })";
-
-QJsonObject rowOf(const QJsonObject& report, const QString& item)
-{
-    for (const QJsonValue& row : report.value(QStringLiteral("rows")).toArray()) {
-        if (row[QStringLiteral("Item #")].toString() == item)
-            return row.toObject();
-    }
-    return {};
-}
-
-// Asks for state reports until done() holds or the seconds are over; the last report.
-QJsonObject reportWhen(ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done)
-{
-    QJsonObject last;
-    QDeadlineTimer deadline(std::chrono::seconds { seconds });
-    while (!deadline.hasExpired()) {
-        const QJsonObject report = program.report(std::chrono::seconds(5));
-        if (!report.isEmpty()) {
-            last = report;
-            if (done(last))
-                return last;
-        }
-        QThread::msleep(200);
-    }
-    return last;
-}
 
 QString journalLine(const TempEnvironment& env, const QString& item)
 {
