@@ -227,6 +227,16 @@ QString summary(const BidRecord& record)
             .arg(what,
                 record.result == BidResult::Won ? QStringLiteral("you won it") : QStringLiteral("you did not win it"),
                 sentAt);
+    // The program itself refused to sign in (the sign-in page was not secure):
+    // its reason is the news, not a refusal by the site.
+    const bool ownRefusal = record.result == BidResult::SignInRefused && !record.confirmationSubmitted
+        && !record.failure.isEmpty() && !resultWords(record.result).contains(record.failure, Qt::CaseInsensitive);
+    if (ownRefusal) {
+        QString reason = record.failure;
+        if (!reason.endsWith(QLatin1Char('.')))
+            reason += QLatin1Char('.');
+        return QStringLiteral("%1: %2 No bid reached the site.").arg(what, reason);
+    }
     QString text = QStringLiteral("%1: %2.").arg(what, resultWords(record.result));
     if (!record.confirmationSubmitted && record.confirmationLeft)
         return text

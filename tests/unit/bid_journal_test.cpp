@@ -166,6 +166,12 @@ TEST(BidJournal, SummarySaysTheOutcomeInWords)
     refused.failure = QStringLiteral("the site refused the sign-in");
     EXPECT_EQ(BidJournal::summary(refused),
         QStringLiteral("Bid of 10.50 on item 110100000001: The site refused the sign-in. No bid reached the site."));
+
+    // A sign-in the program would not make is not told as the site's refusal.
+    refused.failure = QStringLiteral("The site's sign-in page is not secure (http); your password was not sent.");
+    EXPECT_EQ(BidJournal::summary(refused),
+        QStringLiteral("Bid of 10.50 on item 110100000001: The site's sign-in page is not secure (http); your password "
+                       "was not sent. No bid reached the site."));
 }
 
 TEST(BidJournal, AConfirmationThatLeftIsNeverToldAsNothingSent)
