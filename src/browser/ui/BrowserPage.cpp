@@ -33,6 +33,11 @@ QString withFinder(const QString& body)
 
 } // namespace
 
+BrowserPage::~BrowserPage()
+{
+    *m_deleting = true;
+}
+
 BrowserPage::BrowserPage(QWebEngineProfile& profile, QObject* parent)
     : QWebEnginePage(&profile, parent)
 {
@@ -138,8 +143,10 @@ void BrowserPage::evaluate(const QString& script, Answer answer)
         QTimer::singleShot(0, this, [pending] { pending->give(std::nullopt); });
         return;
     }
-    runJavaScript(
-        script, QWebEngineScript::ApplicationWorld, [pending](const QVariant& value) { pending->give(value); });
+    runJavaScript(script, QWebEngineScript::ApplicationWorld, [pending, deleting = m_deleting](const QVariant& value) {
+        if (!*deleting)
+            pending->give(value);
+    });
     QTimer::singleShot(kScriptBoundMs, this, [pending] { pending->give(std::nullopt); });
     connect(this, &BrowserPage::engineFailed, this, [pending] { pending->give(std::nullopt); });
     // A page deleted before the answer: the callback never runs and the timer

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWebEnginePage>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quillet {
@@ -25,6 +26,7 @@ public:
     using Answer = std::function<void(const std::optional<QVariant>& value)>;
 
     explicit BrowserPage(QWebEngineProfile& profile, QObject* parent = nullptr);
+    ~BrowserPage() override;
 
     // Starts loading and returns at once. bypassCache: fetched from the site,
     // never taken from the cache.
@@ -85,6 +87,10 @@ private:
     int m_readyState = 0;
     bool m_followingFormPost = false;
     bool m_addressReported = false; // this load's navigation was reported
+    // Set once this page is being deleted: the engine's page then answers the
+    // scripts still pending while the callers' pointers to it are not yet
+    // cleared; they hear of it from destroyed() instead.
+    std::shared_ptr<bool> m_deleting = std::make_shared<bool>(false);
 };
 
 // A text as a JavaScript string literal (JSON rules), safe for any content.
