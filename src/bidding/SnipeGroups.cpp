@@ -67,7 +67,7 @@ QStringList standDown(WatchListModel& model)
         if (!groups.contains(GroupName::key(row[Column::Group])))
             continue;
         const QString item = row.item();
-        model.setCell(r, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kWatch) + row[Column::MyMaxBid].mid(3));
+        model.setCell(r, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kWatch) + bidAmount(row[Column::MyMaxBid]));
         model.setNote(item, note);
         items.append(item);
     }

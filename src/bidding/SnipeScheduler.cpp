@@ -179,7 +179,7 @@ void SnipeScheduler::checkSnipes()
         // Every due row gets its own run at once, however many are running.
         SnipeStart start;
         start.item = m_model.cell(i, Column::Item);
-        start.amount = m_model.cell(i, Column::MyMaxBid).mid(3);
+        start.amount = bidAmount(m_model.cell(i, Column::MyMaxBid));
         m_model.setCell(i, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kBid) + start.amount);
         start.lateSeconds = lateness(threshold, *left);
         m_hooks.startRun(start);

@@ -23,10 +23,10 @@ QString removalQuestion(const WatchListModel& model, int row1)
     const QString mode = model.cell(row1, Column::MyMaxBid);
     if (mode.startsWith(QLatin1String(BidPrefix::kSnipe)))
         return QStringLiteral("A snipe of %1 is armed on item %2. Remove the item and cancel the snipe?")
-            .arg(mode.mid(3), item);
+            .arg(bidAmount(mode), item);
     if (mode.startsWith(QLatin1String(BidPrefix::kBid)))
         return QStringLiteral("A bid of %1 on item %2 is under way. Remove the item and stop the bid?")
-            .arg(mode.mid(3), item);
+            .arg(bidAmount(mode), item);
     return {};
 }
 

@@ -75,6 +75,12 @@ inline constexpr auto kBid = "B: ";
 inline constexpr auto kEnded = "E: ";
 } // namespace BidPrefix
 
+// The amount of a MyMaxBid cell, without its mode prefix.
+inline QString bidAmount(const QString& myMaxBid)
+{
+    return myMaxBid.mid(3);
+}
+
 // Letters of the UpdateState cell.
 namespace UpdateLetter {
 inline constexpr auto kPending = "P";

@@ -171,7 +171,7 @@ void BidDialog::fillFromSelectedRow()
     selectOption(mode == QLatin1Char('S') ? m_snipe : m_bidNow);
     if (mode == QLatin1Char('W'))
         selectOption(m_watch);
-    m_maximum->setText(mybid.mid(3));
+    m_maximum->setText(bidAmount(mybid));
     m_group->setText(m_model.cell(row, Column::Group));
 }
 
@@ -186,7 +186,7 @@ void BidDialog::submit()
     if (m_refusedBox)
         return;
     QString maximum = m_maximum->text();
-    const QString stored = m_model.cell(row, Column::MyMaxBid).mid(3);
+    const QString stored = bidAmount(m_model.cell(row, Column::MyMaxBid));
     // Every mode takes an amount the site can take; watching with the box
     // emptied or untouched keeps the amount stored.
     const MaximumCheck check = checkMaximum(maximum, m_model.cell(row, Column::Price), m_model.cell(row, Column::Bids));

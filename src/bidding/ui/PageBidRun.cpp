@@ -11,6 +11,7 @@
 #include "retrieval/DateReaders.h"
 #include "retrieval/ItemPage.h"
 #include "retrieval/NetworkSession.h"
+#include "watchlist/WatchRow.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -580,7 +581,7 @@ bool PageBidRun::followTheRow()
         cancel(mybid ? QStringLiteral("the row was set to another mode") : QStringLiteral("the row was removed"));
         return false;
     }
-    const QString amount = mybid->mid(3);
+    const QString amount = bidAmount(*mybid);
     if (amount == m_request.amount)
         return true;
     if (m_request.sniping && m_moment.anchored() && m_moment.msUntilMoment() < kReloadReserveMs) {
