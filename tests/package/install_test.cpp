@@ -14,6 +14,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Paths and texts print as text in a failure, not as their bytes.
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -311,8 +318,8 @@ TEST_F(Package, LintianFindsNoErrorWarningOrMissingHardening)
     const QString deb = buildDebianPackage(out);
     ASSERT_FALSE(deb.isEmpty());
 
-    const Outcome check
-        = run(lintian, { QStringLiteral("--info"), QStringLiteral("--no-tag-display-limit"), deb }, 600000);
+    const Outcome check = run(lintian,
+        { QStringLiteral("--display-info"), QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb }, 600000);
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
     // Lines are "E: quillet-sniper: tag [where]"; hardening tags are only informational.
     QStringList findings;
