@@ -138,8 +138,8 @@ TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)
             && (*screen::control(*d, QStringLiteral("minutesBox")))[QStringLiteral("text")].toString()
             == QLatin1String("2");
     });
-    if (const auto dialog = screen::window(report, setup))
-        screenshot(QStringLiteral("setup-dialog"), screen::rectangle(*dialog));
+    if (const auto shown = screen::window(report, setup))
+        screenshot(QStringLiteral("setup-dialog"), screen::rectangle(*shown));
     clickControl(report, setup, QStringLiteral("Save"));
     report = waitFor(program, 10, [](const QJsonObject& r) { return !messageBox(r).isEmpty(); });
     EXPECT_EQ(messageBox(report), QStringLiteral("Quillet Sniper|Not Saved! Passwords not match or login not set"));
