@@ -1,6 +1,6 @@
 # Shared compile flags for every target of the project.
 add_library(quillet_flags INTERFACE)
-target_compile_options(quillet_flags INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(quillet_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 if(QUILLET_WERROR)
   target_compile_options(quillet_flags INTERFACE -Werror)
 endif()

@@ -114,7 +114,18 @@ TEST(Control, HangEndsAtShutdown)
     auto sim = std::make_unique<SimTestServer>();
     sim->postJson("/_sim/faults", { { "match", "/" }, { "mode", "hang" }, { "ms", 60000 } });
     std::thread client([&] { sim->get("/", 30000); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The log keeps the request unanswered (status 0) while the fault holds it.
+    const auto held = [&sim] {
+        for (const QJsonValue& e : sim->get("/_sim/requests").json().array()) {
+            if (e.toObject().value("target").toString() == QLatin1String("/") && e.toObject().value("status").toInt() == 0)
+                return true;
+        }
+        return false;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!held() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(held()) << "the request never reached the server";
     const auto start = std::chrono::steady_clock::now();
     sim.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));

@@ -354,10 +354,10 @@ std::optional<qint64> SettingsStore::Impl::ensureKey(const QStringList& parts)
 std::optional<qint64> SettingsStore::Impl::walkKey(const QStringList& parts, bool create)
 {
     qint64 id = kRootId;
-    QString path;
+    QString folded;
     for (const QString& part : parts) {
-        path += QLatin1Char('\\') + asciiLower(part);
-        const auto cached = keyIds.constFind(path);
+        folded += QLatin1Char('\\') + asciiLower(part);
+        const auto cached = keyIds.constFind(folded);
         if (cached != keyIds.cend()) {
             id = *cached;
             continue;
@@ -369,7 +369,7 @@ std::optional<qint64> SettingsStore::Impl::walkKey(const QStringList& parts, boo
             const int rc = find->step();
             if (rc == SQLITE_ROW) {
                 id = find->integer(0);
-                keyIds.insert(path, id);
+                keyIds.insert(folded, id);
                 continue;
             }
             if (rc != SQLITE_DONE || !create)
@@ -381,7 +381,7 @@ std::optional<qint64> SettingsStore::Impl::walkKey(const QStringList& parts, boo
         if (!insert || !insert->bind(1, id) || !insert->bind(2, part) || insert->step() != SQLITE_ROW)
             return std::nullopt;
         id = insert->integer(0);
-        keyIds.insert(path, id);
+        keyIds.insert(folded, id);
     }
     return id;
 }

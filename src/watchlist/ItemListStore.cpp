@@ -1,7 +1,5 @@
 #include "watchlist/ItemListStore.h"
 
-#include "watchlist/ItemStoreMirror.h"
-
 #include <QCryptographicHash>
 
 namespace quillet::ItemListStore {
@@ -80,16 +78,6 @@ QString itemNumber(const QString& keyName)
 bool isHashedKeyName(const QString& keyName)
 {
     return keyName.startsWith(kHashedPrefix);
-}
-
-void loadWatchList(WatchListModel& model, SettingsStore& store, const QLocale& locale)
-{
-    ItemStoreMirror(store).load(model, locale);
-}
-
-bool saveWatchList(const WatchListModel& model, SettingsStore& store)
-{
-    return ItemStoreMirror(store).save(model);
 }
 
 } // namespace quillet::ItemListStore

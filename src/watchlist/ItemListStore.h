@@ -1,20 +1,10 @@
 #pragma once
-// Loading the watch list from the item store and writing it back, and the key
-// names its items are stored under.
-#include <QLocale>
+// The key names the watch list's items are stored under.
 #include <QString>
 
 namespace quillet {
 
-class SettingsStore;
-class WatchListModel;
-
 namespace ItemListStore {
-
-// One load or save through a mirror of its own (ItemStoreMirror): a save reads
-// the stored list first. The program keeps one mirror for the whole run.
-void loadWatchList(WatchListModel& model, SettingsStore& store, const QLocale& locale = QLocale());
-bool saveWatchList(const WatchListModel& model, SettingsStore& store);
 
 // Key names for item numbers. Store key names are paths (a backslash nests) and
 // compare without letter case, so an item number is written to its key name with

@@ -2,7 +2,7 @@
 // The item store as this program last read or wrote it. Saving compares the
 // list with it and writes only the rows that differ, in one transaction, so an
 // add, a removal or the exit costs what changed, not the whole list. The layout
-// stays the one loadWatchList reads. When another connection has changed the
+// stays the one load() reads. When another connection has changed the
 // file since (quillet-tool, another store object), it is read again first.
 #include <QHash>
 #include <QLocale>

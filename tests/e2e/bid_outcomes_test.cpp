@@ -267,7 +267,7 @@ TEST(BidOutcomes, ARefusedSignInIsToldAtOnceInTheWindowWhenThereIsNoTray)
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
     double msLeft = 0;
-    const QJsonObject report = reportWhen(program, 60, [&](const QJsonObject& r) {
+    const QJsonObject report = waitFor(program, 60, [&](const QJsonObject& r) {
         if (rowOf(r, QStringLiteral("5101"))[QStringLiteral("My Max Bid")].toString() != QLatin1String("E: 30.00"))
             return false;
         msLeft = site.msLeft(QStringLiteral("5101"));
@@ -317,7 +317,7 @@ TEST(BidOutcomes, SnipesEndingTogetherAreEachToldByTheTray)
         return rowOf(r, QStringLiteral("5401"))[QStringLiteral("My Max Bid")].toString() == QLatin1String("E: 30.00")
             && rowOf(r, QStringLiteral("5402"))[QStringLiteral("My Max Bid")].toString() == QLatin1String("E: 31.00");
     };
-    const QJsonObject report = reportWhen(program, 90, ended);
+    const QJsonObject report = waitFor(program, 90, ended);
     ASSERT_TRUE(ended(report)) << qPrintable(dump(report));
     ASSERT_TRUE(report[QStringLiteral("tray")].toBool()) << qPrintable(dump(report));
     // One message at a time by the icon: the last one names both outcomes.
@@ -339,7 +339,7 @@ TEST(BidOutcomes, ASnipeCutShortByASignalIsJournaledAndArmedAgain)
     site.setMode(QStringLiteral("5501"), QStringLiteral("S: 20.00"));
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
-    const QJsonObject report = reportWhen(program, 60, [](const QJsonObject& r) {
+    const QJsonObject report = waitFor(program, 60, [](const QJsonObject& r) {
         return r[QStringLiteral("status3")].toString().startsWith(QLatin1String(" Counting Down: "));
     });
     ASSERT_TRUE(report[QStringLiteral("status3")].toString().startsWith(QLatin1String(" Counting Down: ")))
@@ -366,7 +366,7 @@ TEST(BidOutcomes, AConfirmationTheSiteHoldsPastTheEndIsNoAnswer)
 
     // Seconds before the moment the site starts holding every request of the
     // bid service, the confirmation among them, until well after the end.
-    QJsonObject report = reportWhen(program, 60, [](const QJsonObject& r) {
+    QJsonObject report = waitFor(program, 60, [](const QJsonObject& r) {
         const QString status = r[QStringLiteral("status3")].toString();
         return status.startsWith(QLatin1String(" Counting Down: ")) && status.mid(16).trimmed().toInt() <= 6;
     });
@@ -377,7 +377,7 @@ TEST(BidOutcomes, AConfirmationTheSiteHoldsPastTheEndIsNoAnswer)
             { QStringLiteral("mode"), QStringLiteral("hang") }, { QStringLiteral("count"), 3 },
             { QStringLiteral("ms"), 40'000 } }));
 
-    report = reportWhen(program, 90, [](const QJsonObject& r) {
+    report = waitFor(program, 90, [](const QJsonObject& r) {
         return rowOf(r, QStringLiteral("5201"))[QStringLiteral("My Max Bid")].toString() == QLatin1String("E: 30.00");
     });
     ASSERT_EQ(
@@ -414,7 +414,7 @@ TEST(BidOutcomes, AnAnswerHeldPastTheRunsWaitIsSentNotSeenAndTheEndedPageTellsTh
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
-    QJsonObject report = reportWhen(program, 120, [&](const QJsonObject& r) {
+    QJsonObject report = waitFor(program, 120, [&](const QJsonObject& r) {
         return rowOf(r, item)[QStringLiteral("My Max Bid")].toString() == QLatin1String("E: 30.00");
     });
     ASSERT_EQ(rowOf(report, item)[QStringLiteral("My Max Bid")].toString(), QStringLiteral("E: 30.00"))
@@ -425,7 +425,7 @@ TEST(BidOutcomes, AnAnswerHeldPastTheRunsWaitIsSentNotSeenAndTheEndedPageTellsTh
     EXPECT_TRUE(noAnswer[0].contains(QLatin1String(" submitted=unanswered "))) << qPrintable(noAnswer[0]);
     EXPECT_FALSE(noAnswer[0].contains(QLatin1String("submitted=no"))) << qPrintable(noAnswer[0]);
     // The message says it was sent, not that nothing reached the site.
-    report = reportWhen(program, 20, [](const QJsonObject& r) {
+    report = waitFor(program, 20, [](const QJsonObject& r) {
         return r[QStringLiteral("messages")]
             .toVariant()
             .toStringList()
@@ -447,7 +447,7 @@ TEST(BidOutcomes, AnAnswerHeldPastTheRunsWaitIsSentNotSeenAndTheEndedPageTellsTh
     EXPECT_TRUE(run.startsWith(QLatin1String("run=5501-"))) << qPrintable(noAnswer[0]);
     EXPECT_TRUE(last.contains(QLatin1Char(' ') + run + QLatin1Char(' '))) << qPrintable(last);
     EXPECT_EQ(site.webBids(item), 1);
-    report = reportWhen(program, 20, [](const QJsonObject& r) {
+    report = waitFor(program, 20, [](const QJsonObject& r) {
         return r[QStringLiteral("messages")]
             .toVariant()
             .toStringList()
@@ -491,7 +491,7 @@ int killedAfterTheConfirmationAndStartedAgain(const QString& item, int endsInSec
 
     ProgramRun second({ QStringLiteral("/show") });
     EXPECT_TRUE(second.waitUntilRunning()) << qPrintable(second.errorOutput());
-    const QJsonObject report = reportWhen(second, 60, [&](const QJsonObject& r) {
+    const QJsonObject report = waitFor(second, 60, [&](const QJsonObject& r) {
         return site.journalLine(item).contains(QLatin1String(" followup=restart"))
             && r[QStringLiteral("messages")].toVariant().toStringList().join(QLatin1Char('\n')).contains(item);
     });
@@ -597,7 +597,7 @@ TEST(BidOutcomes, ASnipeSetInTheDialogSurvivesAKillAndIsPlacedAfterTheRestart)
 
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
-    const QJsonObject report = reportWhen(program, 120, [&](const QJsonObject& r) {
+    const QJsonObject report = waitFor(program, 120, [&](const QJsonObject& r) {
         return rowOf(r, item)[QStringLiteral("My Max Bid")].toString() == QLatin1String("E: 20.00");
     });
     ASSERT_EQ(rowOf(report, item)[QStringLiteral("My Max Bid")].toString(), QStringLiteral("E: 20.00"))

@@ -10,6 +10,7 @@
 #include "support/ScreenDriver.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 
 #include <QDateTime>
@@ -71,7 +72,7 @@ TEST(BrowserStart, NoEngineProcessWhileNoPageIsShown)
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
     // The row read from its page: start-up is over and the snipe is an hour off.
     const QJsonObject report
-        = ScreenDriver::waitFor(program, 60, [](const QJsonObject& r) { return rowTitle(r) == kTitle; });
+        = waitFor(program, 60, [](const QJsonObject& r) { return rowTitle(r) == kTitle; });
     ASSERT_EQ(rowTitle(report), kTitle) << qPrintable(program.errorOutput());
     EXPECT_FALSE(report[QStringLiteral("bidrunning")].toBool());
     EXPECT_FALSE(report[QStringLiteral("browserVisible")].toBool());
@@ -87,7 +88,7 @@ TEST(BrowserStart, BidRunStartsTheEngineAndShowsTheBrowser)
     ASSERT_TRUE(setup.sim->started());
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
-    const QJsonObject report = ScreenDriver::waitFor(program, 60, [](const QJsonObject& r) {
+    const QJsonObject report = waitFor(program, 60, [](const QJsonObject& r) {
         return r[QStringLiteral("bidrunning")].toBool() && r[QStringLiteral("browserVisible")].toBool();
     });
     ASSERT_TRUE(report[QStringLiteral("bidrunning")].toBool()) << qPrintable(program.errorOutput());

@@ -103,7 +103,7 @@ TEST_F(ClockChecksOnItsOwnDisplay, ATimePageAnHourSlowStillBidsAtTheMomentAndIsT
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
-    const QJsonObject report = reportWhen(program, 150, runEnded);
+    const QJsonObject report = waitFor(program, 150, runEnded);
     ASSERT_TRUE(runEnded(report)) << qPrintable(dump(report));
     // The site's clock as measured is an hour behind; the bid went lead + 2 s before the end.
     EXPECT_EQ(report[QStringLiteral("timeoffset")].toInt(), -3600);
@@ -125,13 +125,13 @@ TEST_F(ClockChecksOnItsOwnDisplay, ATimePageThatAnswers404SaysTheSyncFailed)
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
-    QJsonObject report = reportWhen(program, 30, [](const QJsonObject& r) {
+    QJsonObject report = waitFor(program, 30, [](const QJsonObject& r) {
         return r[QStringLiteral("status2")].toString() == QLatin1String(" Error in Time Sync ");
     });
     EXPECT_EQ(report[QStringLiteral("status2")].toString(), QStringLiteral(" Error in Time Sync "))
         << qPrintable(dump(report));
     // The clock goes on from the offset it had, and the status stays.
-    report = reportWhen(program, 30, [](const QJsonObject& r) {
+    report = waitFor(program, 30, [](const QJsonObject& r) {
         return r[QStringLiteral("clock")].toString().startsWith(QLatin1String("Ebay Time: "));
     });
     EXPECT_TRUE(report[QStringLiteral("clock")].toString().startsWith(QLatin1String("Ebay Time: ")))
@@ -149,7 +149,7 @@ TEST_F(ClockChecksOnItsOwnDisplay, AnEndMovedEarlierIsReadInTimeForItsRun)
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
     // The row is read once; then the seller moves the end 150 s earlier.
-    QJsonObject report = reportWhen(program, 60, [](const QJsonObject& r) {
+    QJsonObject report = waitFor(program, 60, [](const QJsonObject& r) {
         return rowOf(r, kItem)[QStringLiteral("Ends")].toString().contains(QLatin1String("mins"));
     });
     ASSERT_TRUE(rowOf(report, kItem)[QStringLiteral("Ends")].toString().contains(QLatin1String("mins")))
@@ -159,7 +159,7 @@ TEST_F(ClockChecksOnItsOwnDisplay, AnEndMovedEarlierIsReadInTimeForItsRun)
     sniper.sim->post(QStringLiteral("auctions/") + kItem + QStringLiteral("/end"),
         QJsonDocument(QJsonObject { { QStringLiteral("ends_in_seconds"), double(keptLeft - 150) } }));
 
-    report = reportWhen(program, 200, runEnded);
+    report = waitFor(program, 200, runEnded);
     ASSERT_TRUE(runEnded(report)) << qPrintable(dump(report));
     const QJsonArray bids = sniper.webBids();
     ASSERT_EQ(bids.size(), 1) << qPrintable(QJsonDocument(bids).toJson()) << qPrintable(dump(report));

@@ -8,6 +8,7 @@
 #include "support/ProgramRun.h"
 #include "support/ScreenDriver.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 #include "upkeep/BrowserSettingsCheck.h"
 
@@ -111,12 +112,12 @@ TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
-    QJsonObject report = screen::waitFor(program, 15, [](const QJsonObject& r) { return !messageBox(r).isEmpty(); });
+    QJsonObject report = waitFor(program, 15, [](const QJsonObject& r) { return !messageBox(r).isEmpty(); });
     EXPECT_EQ(messageBox(report), QStringLiteral("Quillet Sniper|Please Setup your Ebay User and Password"));
     clickControl(report, QStringLiteral("QMessageBox"), QStringLiteral("OK"));
 
     report
-        = screen::waitFor(program, 15, [](const QJsonObject& r) { return hasWindow(r, QStringLiteral("frmSetup")); });
+        = waitFor(program, 15, [](const QJsonObject& r) { return hasWindow(r, QStringLiteral("frmSetup")); });
     const auto dialog = screen::window(report, QStringLiteral("frmSetup"));
     ASSERT_TRUE(dialog.has_value());
     EXPECT_EQ((*dialog)[QStringLiteral("title")].toString(), QStringLiteral("Setup / Options"));
@@ -131,16 +132,16 @@ TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)
     typeInto(report, setup, QStringLiteral("passwordBox"), QStringLiteral("s3cret-Pass"));
     typeInto(report, setup, QStringLiteral("confirmationBox"), QStringLiteral("s3cret-Pazz"));
     clickControl(report, setup, QStringLiteral("minutesUp"));
-    report = screen::waitFor(program, 10, [](const QJsonObject& r) {
+    report = waitFor(program, 10, [](const QJsonObject& r) {
         const auto d = screen::window(r, QStringLiteral("frmSetup"));
         return d
             && (*screen::control(*d, QStringLiteral("minutesBox")))[QStringLiteral("text")].toString()
             == QLatin1String("2");
     });
-    if (const auto dialog = screen::window(report, setup))
-        screenshot(QStringLiteral("setup-dialog"), screen::rectangle(*dialog));
+    if (const auto shown = screen::window(report, setup))
+        screenshot(QStringLiteral("setup-dialog"), screen::rectangle(*shown));
     clickControl(report, setup, QStringLiteral("Save"));
-    report = screen::waitFor(program, 10, [](const QJsonObject& r) { return !messageBox(r).isEmpty(); });
+    report = waitFor(program, 10, [](const QJsonObject& r) { return !messageBox(r).isEmpty(); });
     EXPECT_EQ(messageBox(report), QStringLiteral("Quillet Sniper|Not Saved! Passwords not match or login not set"));
     {
         SettingsStore store(env.storePath());
@@ -154,7 +155,7 @@ TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)
     clickControl(report, QStringLiteral("QMessageBox"), QStringLiteral("OK"));
 
     // The dialog stays with its fields; a matching confirmation saves.
-    report = screen::waitFor(program, 10,
+    report = waitFor(program, 10,
         [](const QJsonObject& r) { return messageBox(r).isEmpty() && hasWindow(r, QStringLiteral("frmSetup")); });
     const auto kept = screen::window(report, setup);
     ASSERT_TRUE(kept.has_value());
@@ -166,7 +167,7 @@ TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)
     typeInto(report, setup, QStringLiteral("confirmationBox"), QStringLiteral("s3cret-Pass"));
     clickControl(report, setup, QStringLiteral("Save"));
     report
-        = screen::waitFor(program, 10, [](const QJsonObject& r) { return !hasWindow(r, QStringLiteral("frmSetup")); });
+        = waitFor(program, 10, [](const QJsonObject& r) { return !hasWindow(r, QStringLiteral("frmSetup")); });
     EXPECT_FALSE(hasWindow(report, setup));
     EXPECT_TRUE(messageBox(report).isEmpty()) << "the sign-in is set: no second request";
 
@@ -195,7 +196,7 @@ TEST_F(FirstStart, UnfavourableBrowserSettingsAreCorrectedAndTheProgramRestarts)
     {
         ProgramRun program;
         ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
-        QJsonObject report = screen::waitFor(
+        QJsonObject report = waitFor(
             program, 10, [](const QJsonObject& r) { return hasWindow(r, QStringLiteral("IeMessage")); });
         const auto warning = screen::window(report, QStringLiteral("IeMessage"));
         ASSERT_TRUE(warning.has_value());
@@ -216,7 +217,7 @@ TEST_F(FirstStart, UnfavourableBrowserSettingsAreCorrectedAndTheProgramRestarts)
         screenshot(QStringLiteral("browser-settings-warning"));
 
         clickControl(report, QStringLiteral("IeMessage"), QStringLiteral("Correct this for me !"));
-        report = screen::waitFor(program, 10, [](const QJsonObject& r) { return !messageBox(r).isEmpty(); });
+        report = waitFor(program, 10, [](const QJsonObject& r) { return !messageBox(r).isEmpty(); });
         EXPECT_EQ(messageBox(report),
             QStringLiteral("Quillet Sniper|Please start Quillet Sniper sgain to changes take effect"));
         {

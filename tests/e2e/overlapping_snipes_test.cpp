@@ -11,6 +11,7 @@
 #include "support/ScreenDriver.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 
 #include <QDateTime>
@@ -42,15 +43,6 @@ const Armed kArmed[] = {
     { QStringLiteral("5003"), 30, QStringLiteral("33.00") },
     { QStringLiteral("5004"), 90, QStringLiteral("34.00") },
 };
-
-QJsonObject rowOf(const QJsonObject& report, const QString& item)
-{
-    for (const QJsonValue& row : report.value(QStringLiteral("rows")).toArray()) {
-        if (row[QStringLiteral("Item #")].toString() == item)
-            return row.toObject();
-    }
-    return {};
-}
 
 std::optional<QJsonObject> webBid(SimRun& sim, const QString& item)
 {
@@ -99,7 +91,7 @@ TEST_F(OverlappingSnipes, EachConfirmsAtItsOwnMomentWhileAMessageBoxIsOpen)
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
     // Two runs count down side by side.
-    QJsonObject report = screen::waitFor(program, 60, [](const QJsonObject& r) {
+    QJsonObject report = waitFor(program, 60, [](const QJsonObject& r) {
         return r[QStringLiteral("bidRuns")].toInt() >= 2
             && r[QStringLiteral("status3")].toString().startsWith(QLatin1String(" Counting Down: "));
     });
@@ -118,7 +110,7 @@ TEST_F(OverlappingSnipes, EachConfirmsAtItsOwnMomentWhileAMessageBoxIsOpen)
     screen::key(QStringLiteral("ctrl+a"));
     screen::typeText(kArmed[0].item);
     ASSERT_TRUE(screen::click(screen::centre(*screen::control(*main, QStringLiteral("Command3")))));
-    report = screen::waitFor(
+    report = waitFor(
         program, 10, [](const QJsonObject& r) { return screen::window(r, QStringLiteral("QMessageBox")).has_value(); });
     ASSERT_TRUE(screen::window(report, QStringLiteral("QMessageBox")).has_value());
     screenshot(QStringLiteral("overlapping-snipes-message-box"));
@@ -128,7 +120,7 @@ TEST_F(OverlappingSnipes, EachConfirmsAtItsOwnMomentWhileAMessageBoxIsOpen)
     EXPECT_TRUE(screen::window(report, QStringLiteral("QMessageBox")).has_value()) << "open across three moments";
     screen::key(QStringLiteral("Return"));
 
-    report = screen::waitFor(program, 150, [](const QJsonObject& r) {
+    report = waitFor(program, 150, [](const QJsonObject& r) {
         for (const Armed& a : kArmed) {
             if (!rowOf(r, a.item)[QStringLiteral("My Max Bid")].toString().startsWith(QLatin1String("E: ")))
                 return false;

@@ -81,7 +81,7 @@ TEST(SecureSignIn, ABidPageAskingForTheSignInOverPlainHttpGetsNoPassword)
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
     double msLeft = 0;
-    const QJsonObject report = reportWhen(program, 60, [&](const QJsonObject& r) {
+    const QJsonObject report = waitFor(program, 60, [&](const QJsonObject& r) {
         if (rowOf(r, QStringLiteral("5301"))[QStringLiteral("My Max Bid")].toString() != QLatin1String("E: 30.00"))
             return false;
         msLeft = sim.get(QStringLiteral("auctions/5301")).object()[QStringLiteral("time_left_ms")].toDouble();

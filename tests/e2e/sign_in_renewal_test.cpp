@@ -13,15 +13,12 @@
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 
-#include <QDateTime>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -33,22 +30,6 @@ const QString kPassword = QStringLiteral("Pw-secret-4711");
 const QByteArray kItemTarget = "/aw-cgi/eBayISAPI.dll?ViewItem&item=42";
 
 const char* kSeed = R"({ "accounts": [ { "user": "anna77", "password": "Pw-secret-4711" } ] })";
-
-// Serves this process's loopback server while polling the program.
-QJsonObject waitFor(ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done)
-{
-    QJsonObject last;
-    const QDateTime until = QDateTime::currentDateTime().addSecs(seconds);
-    while (QDateTime::currentDateTime() < until) {
-        last = program.report();
-        if (!last.isEmpty() && done(last))
-            return last;
-        QEventLoop loop;
-        QTimer::singleShot(300, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return last;
-}
 
 QString rowState(const QJsonObject& report)
 {

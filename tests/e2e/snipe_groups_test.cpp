@@ -11,6 +11,7 @@
 #include "support/ScreenDriver.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 
 #include <QDateTime>
@@ -45,15 +46,6 @@ const Armed kCountingDown { QStringLiteral("6102"), 85, QStringLiteral("31.00"),
 const Armed kOtherGroup { QStringLiteral("6103"), 55, QStringLiteral("32.00"), QStringLiteral("Lamp") };
 const Armed kStillArmed { QStringLiteral("6104"), 210, QStringLiteral("33.00"), QStringLiteral("Gpu") };
 const Armed kAll[] = { kWon, kCountingDown, kOtherGroup, kStillArmed };
-
-QJsonObject rowOf(const QJsonObject& report, const QString& item)
-{
-    for (const QJsonValue& row : report.value(QStringLiteral("rows")).toArray()) {
-        if (row[QStringLiteral("Item #")].toString() == item)
-            return row.toObject();
-    }
-    return {};
-}
 
 QString cell(const QJsonObject& report, const Armed& a, const char* column)
 {
@@ -115,7 +107,7 @@ TEST_F(SnipeGroups, AWonAuctionStopsTheOtherSnipesOfItsGroupOnly)
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
     // The win is read after its end; the armed group-mate is back to watch at once.
-    QJsonObject report = screen::waitFor(program, 120, [](const QJsonObject& r) {
+    QJsonObject report = waitFor(program, 120, [](const QJsonObject& r) {
         return cell(r, kWon, "Color") == kGreen && cell(r, kStillArmed, "My Max Bid").startsWith(QLatin1String("W: "));
     });
     ASSERT_EQ(cell(report, kWon, "Color"), kGreen) << qPrintable(dump(report));
@@ -136,7 +128,7 @@ TEST_F(SnipeGroups, AWonAuctionStopsTheOtherSnipesOfItsGroupOnly)
 
     // At its moment the counting-down group-mate sends nothing and goes back
     // to watch; the other group's row has bid.
-    report = screen::waitFor(program, 120, [](const QJsonObject& r) {
+    report = waitFor(program, 120, [](const QJsonObject& r) {
         return cell(r, kCountingDown, "My Max Bid").startsWith(QLatin1String("W: "))
             && cell(r, kOtherGroup, "My Max Bid").startsWith(QLatin1String("E: "));
     });

@@ -11,13 +11,12 @@
 #include "support/ScreenDriver.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
-#include <QThread>
-#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -70,39 +69,6 @@ struct Sniper {
     TempEnvironment env;
     std::unique_ptr<SimRun> sim;
 };
-
-QJsonObject rowOf(const QJsonObject& report, const QString& item)
-{
-    for (const QJsonValue& row : report.value(QStringLiteral("rows")).toArray()) {
-        if (row[QStringLiteral("Item #")].toString() == item)
-            return row.toObject();
-    }
-    return {};
-}
-
-// Polls the state report until done() holds or the time is up. Every report
-// must come within five seconds (`unanswered` counts those that did not): far
-// less than the page waits an event loop held up by one would sit in, and
-// room enough for a loaded machine.
-QJsonObject waitFor(
-    ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done, int* unanswered = nullptr)
-{
-    QJsonObject last;
-    const QDateTime until = QDateTime::currentDateTime().addSecs(seconds);
-    while (QDateTime::currentDateTime() < until) {
-        const QJsonObject report = program.report(std::chrono::seconds(5));
-        if (report.isEmpty()) {
-            if (unanswered)
-                ++*unanswered;
-        } else {
-            last = report;
-            if (done(last))
-                return last;
-        }
-        QThread::msleep(250);
-    }
-    return last;
-}
 
 QString dump(const QJsonObject& report)
 {
@@ -220,7 +186,7 @@ TEST_F(SnipingOnItsOwnDisplay, ConfirmsLeadPlusTwoSecondsBeforeTheEndOnTheSiteCl
         const auto list = history ? screen::control(*history, QStringLiteral("lstBids")) : std::nullopt;
         return list ? (*list)[QStringLiteral("lines")].toArray() : QJsonArray();
     };
-    report = screen::waitFor(program, 20, [&](const QJsonObject& r) { return !historyLines(r).isEmpty(); });
+    report = waitFor(program, 20, [&](const QJsonObject& r) { return !historyLines(r).isEmpty(); });
     const QJsonArray lines = historyLines(report);
     ASSERT_EQ(lines.size(), 1) << qPrintable(dump(report));
     QStringList shown;

@@ -146,6 +146,6 @@ TEST_P(StayAwakeWithoutLoginManager, SaysSoOnceAndKeepsWatching)
 
 INSTANTIATE_TEST_SUITE_P(Buses, StayAwakeWithoutLoginManager,
     ::testing::Values(MissingCase { "NameNotOwned", true }, MissingCase { "NoBus", false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

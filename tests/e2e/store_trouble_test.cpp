@@ -13,11 +13,11 @@
 #include "support/ProgramRun.h"
 #include "support/ScreenDriver.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +27,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -66,15 +65,7 @@ QStringList messagesOf(const QJsonObject& report)
 // The state report once a message box is on screen (or the last one after 10 s).
 QJsonObject reportWithMessage(ProgramRun& program)
 {
-    QJsonObject report;
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        report = program.report();
-        if (!messagesOf(report).isEmpty())
-            break;
-        QThread::msleep(100);
-    }
-    return report;
+    return waitFor(program, 10, [](const QJsonObject& report) { return !messagesOf(report).isEmpty(); });
 }
 
 } // namespace
@@ -305,7 +296,7 @@ TEST(StoreTrouble, ASignalWhileTheStoreIsLockedLeavesTheCopyAndEndsWithStatusOne
     const QString copyPath = env.storePath() + QStringLiteral(".unsaved-list");
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
-    QJsonObject report = screen::waitFor(
+    QJsonObject report = waitFor(
         program, 20, [](const QJsonObject& r) { return screen::window(r, QStringLiteral("frmWatch")).has_value(); });
     const auto main = screen::window(report, QStringLiteral("frmWatch"));
     ASSERT_TRUE(main.has_value());
@@ -317,7 +308,7 @@ TEST(StoreTrouble, ASignalWhileTheStoreIsLockedLeavesTheCopyAndEndsWithStatusOne
     screen::key(QStringLiteral("ctrl+a"));
     screen::typeText(QStringLiteral("4202"));
     ASSERT_TRUE(screen::click(screen::centre(*screen::control(*main, QStringLiteral("Command3")))));
-    report = screen::waitFor(
+    report = waitFor(
         program, 20, [](const QJsonObject& r) { return screen::window(r, QStringLiteral("saveFailed")).has_value(); });
     ASSERT_TRUE(screen::window(report, QStringLiteral("saveFailed")).has_value())
         << qPrintable(QJsonDocument(report).toJson());

@@ -7,13 +7,13 @@
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QThread>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -22,29 +22,6 @@ using namespace quillet::test;
 namespace {
 
 const QString kItemPath = QStringLiteral("/aw-cgi/eBayISAPI.dll?ViewItem&item=");
-
-QJsonObject rowOf(const QJsonObject& report, const QString& item)
-{
-    for (const QJsonValue& row : report.value(QStringLiteral("rows")).toArray()) {
-        if (row[QStringLiteral("Item #")].toString() == item)
-            return row.toObject();
-    }
-    return {};
-}
-
-// Polls the state report until done() holds or the time is up.
-QJsonObject waitFor(ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done)
-{
-    QJsonObject last;
-    const QDateTime until = QDateTime::currentDateTime().addSecs(seconds);
-    while (QDateTime::currentDateTime() < until) {
-        last = program.report();
-        if (!last.isEmpty() && done(last))
-            return last;
-        QThread::msleep(200);
-    }
-    return last;
-}
 
 QJsonDocument fault(const QString& match, const char* mode, int count, int ms)
 {
@@ -91,13 +68,17 @@ TEST_F(Tick, ClockLineKeepsMovingWhileAnItemPageHangs)
         return reading(r) && r[QStringLiteral("clock")].toString().startsWith(QLatin1String("Ebay Time: "));
     });
     ASSERT_TRUE(reading(first)) << "the hanging page is never asked for";
-    QThread::sleep(4);
-    const QJsonObject second = program.report();
-    EXPECT_TRUE(reading(second)) << "the page no longer hangs: the test proves nothing";
-
     const auto shown
         = [](const QJsonObject& r) { return DateText::fromCellText(r[QStringLiteral("clock")].toString().mid(11)); };
     const auto before = shown(first);
+    ASSERT_TRUE(before) << qPrintable(first[QStringLiteral("clock")].toString());
+    // Well inside the page's 20 s hang.
+    const QJsonObject second = waitFor(program, 12, [&](const QJsonObject& r) {
+        const auto now = shown(r);
+        return now && before->secsTo(*now) >= 2;
+    });
+    EXPECT_TRUE(reading(second)) << "the page no longer hangs: the test proves nothing";
+
     const auto after = shown(second);
     ASSERT_TRUE(before && after) << qPrintable(first[QStringLiteral("clock")].toString()) << " / "
                                  << qPrintable(second[QStringLiteral("clock")].toString());

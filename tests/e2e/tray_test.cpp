@@ -9,6 +9,7 @@
 #include "support/ScreenDriver.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 
 #include <QElapsedTimer>
@@ -103,7 +104,7 @@ TEST_F(Tray, IconTipDoubleClickAndMenu)
     }
     ProgramRun program;
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
-    QJsonObject report = screen::waitFor(program, 10, trayIconShown);
+    QJsonObject report = waitFor(program, 10, trayIconShown);
     ASSERT_TRUE(trayIconShown(report)) << "no tray host on the display?";
     report = waitForSteadyIcon(program);
     EXPECT_EQ(report[QStringLiteral("trayIcon")][QStringLiteral("tip")].toString(), QStringLiteral("Quillet Sniper"));
@@ -113,7 +114,7 @@ TEST_F(Tray, IconTipDoubleClickAndMenu)
     // Resting the pointer on the icon shows its tip.
     screen::moveTo(icon - QPoint(3, 3));
     screen::moveTo(icon);
-    report = screen::waitFor(program, 10, [](const QJsonObject& r) {
+    report = waitFor(program, 10, [](const QJsonObject& r) {
         return !r[QStringLiteral("trayIcon")][QStringLiteral("tipOnScreen")].toString().isEmpty();
     });
     EXPECT_EQ(
@@ -125,7 +126,7 @@ TEST_F(Tray, IconTipDoubleClickAndMenu)
     // been handled, and the window must still be hidden.
     ASSERT_TRUE(screen::click(icon, 1, 1));
     ASSERT_TRUE(screen::click(icon, 3, 1));
-    report = screen::waitFor(
+    report = waitFor(
         program, 10, [](const QJsonObject& r) { return screen::window(r, QStringLiteral("mnuOptions")).has_value(); });
     const auto menu = screen::window(report, QStringLiteral("mnuOptions"));
     ASSERT_TRUE(menu.has_value());
@@ -141,13 +142,13 @@ TEST_F(Tray, IconTipDoubleClickAndMenu)
             QStringLiteral("Exit") }));
     screenshot(QStringLiteral("tray-menu"), screen::rectangle(*menu));
     screen::key(QStringLiteral("Escape"));
-    report = screen::waitFor(
+    report = waitFor(
         program, 10, [](const QJsonObject& r) { return !screen::window(r, QStringLiteral("mnuOptions")).has_value(); });
     ASSERT_FALSE(screen::window(report, QStringLiteral("mnuOptions")).has_value());
 
     // A double click shows the window.
     ASSERT_TRUE(screen::click(icon, 1, 2));
-    report = screen::waitFor(program, 10, [](const QJsonObject& r) { return r[QStringLiteral("visible")].toBool(); });
+    report = waitFor(program, 10, [](const QJsonObject& r) { return r[QStringLiteral("visible")].toBool(); });
     EXPECT_TRUE(report[QStringLiteral("visible")].toBool());
     ASSERT_TRUE(program.terminate());
 }
@@ -186,7 +187,7 @@ TEST_F(Tray, LeavingDuringAHangingDownload)
 
         ProgramRun program;
         ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
-        QJsonObject report = screen::waitFor(program, 10, trayIconShown);
+        QJsonObject report = waitFor(program, 10, trayIconShown);
         ASSERT_TRUE(trayIconShown(report));
         report = waitForSteadyIcon(program);
         EXPECT_EQ(trayHostChildren(), iconsBefore + 1);
@@ -209,7 +210,7 @@ TEST_F(Tray, LeavingDuringAHangingDownload)
         QElapsedTimer leaving;
         if (way == Way::Menu) {
             ASSERT_TRUE(screen::click(iconCentre(report), 3, 1));
-            report = screen::waitFor(program, 10,
+            report = waitFor(program, 10,
                 [](const QJsonObject& r) { return screen::window(r, QStringLiteral("mnuOptions")).has_value(); });
             const auto menu = screen::window(report, QStringLiteral("mnuOptions"));
             ASSERT_TRUE(menu.has_value());

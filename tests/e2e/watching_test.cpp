@@ -9,12 +9,12 @@
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
+#include "support/StateReports.h"
 #include "support/TempEnvironment.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QThread>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -46,20 +46,6 @@ QMap<QString, QJsonObject> rowsByItem(const QJsonObject& report)
     for (const QJsonValue& row : report.value(QStringLiteral("rows")).toArray())
         rows[row[QStringLiteral("Item #")].toString()] = row.toObject();
     return rows;
-}
-
-// Polls the program's state report until done() holds or the time is up.
-QJsonObject waitFor(ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done)
-{
-    QJsonObject last;
-    const QDateTime until = QDateTime::currentDateTime().addSecs(seconds);
-    while (QDateTime::currentDateTime() < until) {
-        last = program.report();
-        if (!last.isEmpty() && done(last))
-            return last;
-        QThread::msleep(300);
-    }
-    return last;
 }
 
 int readRows(const QJsonObject& report)

@@ -13,6 +13,7 @@
 #include "support/EventWait.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
+#include "support/UrlRecorder.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QAction>
@@ -40,15 +41,6 @@ using namespace quillet;
 using namespace quillet::test;
 
 namespace {
-
-// Receives the addresses the program hands to the desktop's browser.
-class UrlRecorder final : public QObject {
-    Q_OBJECT
-public:
-    QStringList urls;
-public slots:
-    void open(const QUrl& url) { urls << url.toString(); }
-};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -749,4 +741,3 @@ TEST_F(MainWindowTest, TheClockLabelIsRedWhileAMeasurementRuns)
     EXPECT_FALSE(app->siteClock()->measuring());
     EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Error in Time Sync "));
 }
-#include "main_window_test.moc"

@@ -12,6 +12,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
+#include "support/UrlRecorder.h"
 
 #include <QDeadlineTimer>
 #include <QDesktopServices>
@@ -22,19 +23,6 @@
 
 using namespace quillet;
 using namespace quillet::test;
-
-namespace {
-
-// Receives the addresses the program hands to the desktop's browser.
-class UrlRecorder final : public QObject {
-    Q_OBJECT
-public:
-    QStringList urls;
-public slots:
-    void open(const QUrl& url) { urls << url.toString(); }
-};
-
-} // namespace
 
 TEST(NewVersionLink, ShownForANewerReleaseAndOpensTheDownloadPage)
 {
@@ -83,5 +71,3 @@ TEST(NewVersionLink, ShownForANewerReleaseAndOpensTheDownloadPage)
     }
     Lifecycle::resetForTests();
 }
-
-#include "new_version_link_test.moc"

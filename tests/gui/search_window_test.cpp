@@ -5,6 +5,7 @@
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
 #include "support/TempEnvironment.h"
+#include "support/UrlRecorder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,15 +40,6 @@ QStringList entries(const QComboBox* list)
         texts << list->itemText(i);
     return texts;
 }
-
-// Receives the addresses handed to the desktop's browser.
-class UrlRecorder final : public QObject {
-    Q_OBJECT
-public:
-    QStringList urls;
-public slots:
-    void open(const QUrl& url) { urls << url.toString(QUrl::FullyEncoded); }
-};
 
 class SearchWindowTest : public ::testing::Test {
 protected:
@@ -313,5 +305,3 @@ TEST_F(SearchWindowTest, ClosingDiscardsTheFieldsButNotTheStoredTitle)
     EXPECT_EQ(w.categoryList()->currentIndex(), -1);
     EXPECT_FALSE(w.agentBox()->isChecked());
 }
-
-#include "search_window_test.moc"

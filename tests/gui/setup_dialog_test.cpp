@@ -60,8 +60,8 @@ protected:
 
     QString pref(const QString& name) const
     {
-        SettingsStore store(env.storePath());
-        return store.readText(Keys::kPref, name, QStringLiteral("<none>"));
+        SettingsStore saved(env.storePath());
+        return saved.readText(Keys::kPref, name, QStringLiteral("<none>"));
     }
 
     TempEnvironment env;

@@ -227,4 +227,4 @@ TEST_P(Theme, DialogsWithColouredTextsRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, Theme, ::testing::Values(false, true),
-    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
+    [](const ::testing::TestParamInfo<bool>& test) { return test.param ? "Dark" : "Light"; });

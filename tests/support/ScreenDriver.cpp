@@ -1,10 +1,6 @@
 #include "ScreenDriver.h"
 
-#include "ProgramRun.h"
-
-#include <QDeadlineTimer>
 #include <QProcess>
-#include <QThread>
 
 namespace quillet::test::ScreenDriver {
 
@@ -80,19 +76,6 @@ QStringList texts(const QJsonObject& window, const QString& kind)
             result << c[QStringLiteral("text")].toString();
     }
     return result;
-}
-
-QJsonObject waitFor(ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done)
-{
-    QJsonObject last;
-    QDeadlineTimer deadline(seconds * 1000);
-    while (!deadline.hasExpired()) {
-        last = program.report();
-        if (!last.isEmpty() && done(last))
-            return last;
-        QThread::msleep(150);
-    }
-    return last;
 }
 
 } // namespace quillet::test::ScreenDriver

@@ -7,12 +7,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace quillet::test {
-
-class ProgramRun;
 
 namespace ScreenDriver {
 
@@ -35,10 +32,6 @@ std::optional<QJsonObject> window(const QJsonObject& report, const QString& name
 std::optional<QJsonObject> control(const QJsonObject& window, const QString& nameOrText);
 // The texts of a window's controls of one kind ("label", "entry", "separator"...), in report order.
 QStringList texts(const QJsonObject& window, const QString& kind);
-
-// Polls the program's state report until done() holds or `seconds` pass;
-// returns the last report.
-QJsonObject waitFor(ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done);
 
 } // namespace ScreenDriver
 } // namespace quillet::test

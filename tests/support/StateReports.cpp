@@ -2,7 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
-#include <QThread>
+#include <QTest>
 
 namespace quillet::test {
 
@@ -15,18 +15,22 @@ QJsonObject rowOf(const QJsonObject& report, const QString& item)
     return {};
 }
 
-QJsonObject reportWhen(ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done)
+QJsonObject waitFor(
+    ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done, int* unanswered)
 {
     QJsonObject last;
     QDeadlineTimer deadline(std::chrono::seconds { seconds });
     while (!deadline.hasExpired()) {
         const QJsonObject report = program.report(std::chrono::seconds(5));
-        if (!report.isEmpty()) {
+        if (report.isEmpty()) {
+            if (unanswered)
+                ++*unanswered;
+        } else {
             last = report;
             if (done(last))
                 return last;
         }
-        QThread::msleep(200);
+        QTest::qWait(200);
     }
     return last;
 }

@@ -2,9 +2,8 @@
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
 #include "support/TempEnvironment.h"
+#include "support/ToolRun.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -13,32 +12,10 @@ namespace {
 
 const QString kPage = QStringLiteral(QUILLET_SOURCE_DIR "/tests/fixtures/pages/search-results.html");
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QStringList& args)
+// quillet-tool harvest with the arguments.
+test::ToolRun harvest(const QStringList& args)
 {
-    const QString tool = QStringLiteral(QUILLET_BIN_DIR "/tools/quillet-tool");
-    ToolRun run;
-    if (!QFileInfo::exists(tool)) {
-        ADD_FAILURE() << "quillet-tool is not built: " << tool.toStdString();
-        return run;
-    }
-    QProcess process;
-    process.start(tool, QStringList { QStringLiteral("harvest") } + args);
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "quillet-tool did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return test::runTool(QStringList { QStringLiteral("harvest") } + args);
 }
 
 const QString kLamp = QStringLiteral("110100000002\tArt-D\u00e9co-Lamp_W0\n");
@@ -67,9 +44,9 @@ TEST(HarvestTool, PrintsWhatTheAgentWouldAdd)
             QStringLiteral("110100000011\tOil-Lamp_W0\n") },
     };
     for (const Case& c : cases) {
-        const ToolRun run = runTool(c.args);
-        EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.err.toStdString();
-        EXPECT_EQ(run.out, c.out) << c.what;
+        const test::ToolRun run = harvest(c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.errText().toStdString();
+        EXPECT_EQ(run.outText(), c.out) << c.what;
     }
 }
 
@@ -80,9 +57,9 @@ TEST(HarvestTool, ItemServerComesFromTheStore)
         SettingsStore store(env.storePath());
         store.writeText(Keys::kSites, QStringLiteral("Item"), QStringLiteral("http://127.0.0.1:8080/"));
     }
-    const ToolRun run = runTool({ kPage });
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("110100000011\tOil-Lamp_W0\n"));
+    const test::ToolRun run = harvest({ kPage });
+    EXPECT_EQ(run.exitCode, 0) << run.errText().toStdString();
+    EXPECT_EQ(run.outText(), QStringLiteral("110100000011\tOil-Lamp_W0\n"));
 }
 
 TEST(HarvestTool, BadCommandLinesFailWithOneLine)
@@ -97,10 +74,10 @@ TEST(HarvestTool, BadCommandLinesFailWithOneLine)
         { QStringLiteral("/nonexistent/results.html") },
     };
     for (const QStringList& args : cases) {
-        const ToolRun run = runTool(args);
+        const test::ToolRun run = harvest(args);
         EXPECT_EQ(run.exitCode, 1) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << args.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
-        EXPECT_TRUE(run.err.startsWith(QLatin1String("quillet-tool: "))) << run.err.toStdString();
+        EXPECT_EQ(run.errText().count(QLatin1Char('\n')), 1) << run.errText().toStdString();
+        EXPECT_TRUE(run.errText().startsWith(QLatin1String("quillet-tool: "))) << run.errText().toStdString();
     }
 }

@@ -27,8 +27,6 @@
 #include <sys/mount.h>
 
 using namespace quillet;
-using ItemListStore::loadWatchList;
-using ItemListStore::saveWatchList;
 
 namespace {
 
@@ -109,7 +107,7 @@ protected:
     {
         SettingsStore again(path());
         WatchListModel fresh;
-        loadWatchList(fresh, again, locale);
+        ItemStoreMirror(again).load(fresh, locale);
         return stored(fresh);
     }
 
@@ -127,7 +125,7 @@ protected:
 TEST_F(ItemListStoreTest, EmptyStoreLoadsAnEmptyList)
 {
     model.appendRow(WatchRow::added(QStringLiteral("1")));
-    loadWatchList(model, *store);
+    ItemStoreMirror(*store).load(model);
     EXPECT_EQ(model.rowCount(), 0);
 }
 
@@ -139,7 +137,7 @@ TEST_F(ItemListStoreTest, RoundTripKeepsEveryItemNumberExactly)
         QString(255, QLatin1Char('7')), QString(300, QLatin1Char('7')), QString(90, QLatin1Char('Z')) };
     for (const QString& n : numbers)
         model.appendRow(storedRow(n, QStringLiteral("Title of ") + n, QStringLiteral("S: 12.50"), QStringLiteral("?")));
-    ASSERT_TRUE(saveWatchList(model, *store));
+    ASSERT_TRUE(ItemStoreMirror(*store).save(model));
     store.reset();
 
     EXPECT_EQ(reloaded(), stored(model));
@@ -165,10 +163,10 @@ TEST_F(ItemListStoreTest, LoadRebuildsTheUnstoredCells)
     model.appendRow(storedRow(
         QStringLiteral("3"), QStringLiteral("t"), QStringLiteral("B: 5"), QStringLiteral("(Info not found)")));
     model.appendRow(storedRow(QStringLiteral("4"), QStringLiteral("t"), QStringLiteral("S: 5"), QString()));
-    ASSERT_TRUE(saveWatchList(model, *store));
+    ASSERT_TRUE(ItemStoreMirror(*store).save(model));
 
     WatchListModel loaded;
-    loadWatchList(loaded, *store, c);
+    ItemStoreMirror(*store).load(loaded, c);
     ASSERT_EQ(loaded.rowCount(), 4);
     const QString noDate = QString::fromLatin1(DateText::kNoDateOrder);
     const QStringList dateOrders = { QStringLiteral("20070115183005"), noDate, noDate, noDate };
@@ -195,9 +193,9 @@ TEST_F(ItemListStoreTest, CellDatesRoundTripInEachLocale)
         for (const QDateTime& end : ends)
             rows.appendRow(storedRow(DateText::toDateOrder(end), QStringLiteral("t"), QStringLiteral("W: 0"),
                 DateText::toCellText(end, locale)));
-        ASSERT_TRUE(saveWatchList(rows, *store));
+        ASSERT_TRUE(ItemStoreMirror(*store).save(rows));
         WatchListModel loaded;
-        loadWatchList(loaded, *store, locale);
+        ItemStoreMirror(*store).load(loaded, locale);
         ASSERT_EQ(loaded.rowCount(), ends.size());
         for (int i = 1; i <= loaded.rowCount(); ++i) {
             // Each item is named by its end's sort key, so DateOrder must give the name back.
@@ -214,11 +212,11 @@ TEST_F(ItemListStoreTest, SaveReplacesTheWholeItemsTree)
     store->writeText(Keys::kItems + QStringLiteral("\\12\\34"), QStringLiteral("Title"), QStringLiteral("old"));
     store->writeText(Keys::item(QStringLiteral("99")), QStringLiteral("Title"), QStringLiteral("gone"));
     model.setRows(bigList(QStringLiteral("x"), 1, 3));
-    ASSERT_TRUE(saveWatchList(model, *store));
+    ASSERT_TRUE(ItemStoreMirror(*store).save(model));
     EXPECT_EQ(reloaded(), stored(model));
 
     model.setRows(bigList(QStringLiteral("y"), 2, 1));
-    ASSERT_TRUE(saveWatchList(model, *store));
+    ASSERT_TRUE(ItemStoreMirror(*store).save(model));
     EXPECT_EQ(reloaded(), stored(model));
 }
 
@@ -310,7 +308,7 @@ TEST_F(ItemListStoreTest, AGroupIsStoredOnlyWithTheRowsThatHaveOne)
 
     // Written whole (a fresh store), a row without a group has no "Group" value.
     SettingsStore fresh(env.root() + QStringLiteral("/fresh.db"));
-    ASSERT_TRUE(saveWatchList(model, fresh));
+    ASSERT_TRUE(ItemStoreMirror(fresh).save(model));
     EXPECT_EQ(fresh.regvalues(Keys::item(QStringLiteral("2"))).size(), 6);
     EXPECT_EQ(fresh.readText(Keys::item(QStringLiteral("777")), QStringLiteral("Group")), QStringLiteral("Lamp"));
 }
@@ -407,7 +405,7 @@ TEST(ItemListStoreFullDisk, ASaveOnAFullDiskSaysSoAndLandsWhenThereIsRoom)
     }
     SettingsStore again(path);
     WatchListModel loaded;
-    loadWatchList(loaded, again);
+    ItemStoreMirror(again).load(loaded);
     EXPECT_EQ(loaded.rowCount(), 60);
 }
 
@@ -417,7 +415,7 @@ TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
         storedRow(QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("W: 0"), QStringLiteral("?")),
         storedRow(QStringLiteral("3"), QStringLiteral("c"), QStringLiteral("E: 4"), QStringLiteral("?")) });
     model.setCell(3, Column::Color, QString::number(RowColor::kGreen));
-    ASSERT_TRUE(saveWatchList(model, *store));
+    ASSERT_TRUE(ItemStoreMirror(*store).save(model));
 
     EXPECT_FALSE(removeSelected(model, saver, 0));
     EXPECT_FALSE(removeSelected(model, saver, 4));
@@ -497,8 +495,8 @@ TEST(ItemListStoreCrash, SaveLoopChild)
     fputs("saving\n", stdout);
     fflush(stdout);
     for (;;) {
-        saveWatchList(b, store);
-        saveWatchList(a, store);
+        ItemStoreMirror(store).save(b);
+        ItemStoreMirror(store).save(a);
     }
 }
 
@@ -512,7 +510,7 @@ TEST(ItemListStoreCrash, SaveKilledAtAnyMomentLeavesOneWholeList)
     b.setRows(bigList(QStringLiteral("B"), 501, 1000));
     {
         SettingsStore store(path);
-        ASSERT_TRUE(saveWatchList(a, store));
+        ASSERT_TRUE(ItemStoreMirror(store).save(a));
     }
     const StoredList listA = stored(a);
     const StoredList listB = stored(b);
@@ -535,7 +533,7 @@ TEST(ItemListStoreCrash, SaveKilledAtAnyMomentLeavesOneWholeList)
 
         SettingsStore store(path);
         WatchListModel loaded;
-        loadWatchList(loaded, store);
+        ItemStoreMirror(store).load(loaded);
         const StoredList now = stored(loaded);
         ASSERT_TRUE(now == listA || now == listB) << "round " << round << ": " << now.size() << " rows";
         (now == listA ? sawA : sawB)++;

@@ -282,10 +282,10 @@ TEST_F(ItemUpdaterTest, TransferStatesPaintTheRowBeingRead)
     QObject::connect(&transfer, &HttpTransfer::stateChanged,
         [&](int s) { seen[s] = numberFromColor(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>()); });
     updater->refreshRows();
-    for (const auto& [state, colour] : { std::pair { 3, RowColor::kBlue }, { 5, RowColor::kBlue },
+    for (const auto& [transferState, colour] : { std::pair { 3, RowColor::kBlue }, { 5, RowColor::kBlue },
              { 4, RowColor::kGreen }, { 6, RowColor::kGreen }, { 7, RowColor::kYellow }, { 8, RowColor::kYellow } }) {
-        if (seen.contains(state)) {
-            EXPECT_EQ(seen.value(state), colour) << "state " << state;
+        if (seen.contains(transferState)) {
+            EXPECT_EQ(seen.value(transferState), colour) << "state " << transferState;
         }
     }
     EXPECT_TRUE(seen.contains(8) || seen.contains(7));

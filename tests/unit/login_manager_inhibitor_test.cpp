@@ -98,6 +98,6 @@ TEST_P(LoginManagerMissing, SaysSoOnceAndGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(Buses, LoginManagerMissing,
     ::testing::Values(MissingCase { "NameNotOwned", true }, MissingCase { "NoBus", false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

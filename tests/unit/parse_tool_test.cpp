@@ -1,41 +1,11 @@
 // quillet-tool's parser commands, run as the built binary.
-#include <QFileInfo>
+#include "support/ToolRun.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun runTool(const QStringList& args)
-{
-    const QString tool = QStringLiteral(QUILLET_BIN_DIR "/tools/quillet-tool");
-    ToolRun run;
-    if (!QFileInfo::exists(tool)) {
-        ADD_FAILURE() << "quillet-tool is not built: " << tool.toStdString();
-        return run;
-    }
-    QProcess process;
-    process.start(tool, args);
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "quillet-tool did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-} // namespace
+using namespace quillet::test;
 
 TEST(ParseTool, ParseItemPrintsFieldsAndEndTimeAsJson)
 {

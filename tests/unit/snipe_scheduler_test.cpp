@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Scheduler, ThresholdTest,
         ThresholdCase { "lead10s_131left_waits", 0, 10, 131, false, 0, 0 },
         ThresholdCase { "lead10s_130left_onTime", 0, 10, 130, true, 0, 0 },
         ThresholdCase { "fractionalLead_halfSecondLate", 0, 9.5F, 129, true, 0.5F, 0 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SchedulerTest, CountsSecondBoundariesOfTheSiteClock)
 {
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Scheduler, SkippedRowTest,
         SkippedCase { "endsEnded", "S: 25", "Ended", nullptr }, SkippedCase { "endtimeUnknown", "S: 25", "2m", "?" },
         SkippedCase { "endtimeInfoNotFound", "S: 25", "2m", "(Info not found)" },
         SkippedCase { "endtimeNoDate", "S: 25", "2m", "soon" }, SkippedCase { "endtimeEmpty", "S: 25", "2m", "" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SchedulerTest, AmountIsEverythingAfterThePrefix)
 {
