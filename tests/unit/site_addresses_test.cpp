@@ -1,4 +1,4 @@
-#include "store/SiteAddresses.h"
+#include "retrieval/StoredSiteAddresses.h"
 
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
@@ -19,7 +19,7 @@ TEST(SiteAddresses, DefaultsForMissingOrEmptyValuesAndNoTrailingSlash)
     store.writeText(Keys::kSites, QStringLiteral("Vendor"), QStringLiteral("http://vendor.example//"));
     store.writeNumber(Keys::kSites, QStringLiteral("Search"), 1); // wrong kind: missing
 
-    const SiteAddresses sites(store);
+    const SiteAddresses sites = storedSiteAddresses(store);
     EXPECT_EQ(sites.item(), QStringLiteral("https://cgi.ebay.com"));
     EXPECT_EQ(sites.time(), QStringLiteral("http://viv.ebay.com"));
     EXPECT_EQ(sites.bid(), QStringLiteral("http://127.0.0.1:8080"));
@@ -68,7 +68,7 @@ TEST(SiteAddresses, OnlyHttpAndHttpsAddressesAreTaken)
     store.writeText(Keys::kSites, QStringLiteral("Time"), QStringLiteral("HTTPS://time.example:8443"));
     store.writeText(Keys::kSites, QStringLiteral("Search"), QStringLiteral("http://"));
 
-    const SiteAddresses sites(store);
+    const SiteAddresses sites = storedSiteAddresses(store);
     EXPECT_EQ(sites.bid(), QString());
     EXPECT_EQ(sites.signIn(), QString());
     EXPECT_EQ(sites.item(), QString());
