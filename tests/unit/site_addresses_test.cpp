@@ -80,3 +80,36 @@ TEST(SiteAddresses, OnlyHttpAndHttpsAddressesAreTaken)
     EXPECT_TRUE(sites.refusedNotice().contains(QLatin1String("Bid, SignIn")));
     EXPECT_TRUE(SiteAddresses().refusedNotice().isEmpty());
 }
+
+TEST(SiteAddresses, EachRoleIsAskedForByItsStoredName)
+{
+    QStringList asked;
+    const SiteAddresses sites([&asked](const QString& role) {
+        asked << role;
+        return role == QLatin1String("SignIn") ? QStringLiteral(" https://127.0.0.1:9443/ ") : QString();
+    });
+    EXPECT_EQ(asked,
+        (QStringList { QStringLiteral("Item"), QStringLiteral("Time"), QStringLiteral("Bid"), QStringLiteral("SignIn"),
+            QStringLiteral("Search"), QStringLiteral("Vendor"), QStringLiteral("Support") }));
+    EXPECT_EQ(sites.signIn(), QStringLiteral("https://127.0.0.1:9443"));
+    EXPECT_EQ(sites.item(), QStringLiteral("https://cgi.ebay.com"));
+}
+
+TEST(SiteAddresses, BidHistoryIsTheItemPageAddressWithItsViewChanged)
+{
+    const struct {
+        const char* itemPage;
+        const char* history;
+    } cases[] = {
+        { "https://cgi.ebay.com/aw-cgi/eBayISAPI.dll?ViewItem&item=123",
+            "https://cgi.ebay.com/aw-cgi/eBayISAPI.dll?ViewBids&item=123" },
+        { "http://127.0.0.1:8080/aw-cgi/eBayISAPI.dll?ViewItem&item=a%26b",
+            "http://127.0.0.1:8080/aw-cgi/eBayISAPI.dll?ViewBids&item=a%26b" },
+        { "https://cgi.ebay.com/aw-cgi/eBayISAPI.dll?viewitem&item=123", "" },
+        { "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.itemPage);
+        EXPECT_EQ(bidHistoryAddress(QString::fromLatin1(c.itemPage)), QString::fromLatin1(c.history));
+    }
+}
