@@ -1,8 +1,8 @@
 // Item page parser throughput: a realistic page of about 50 KB, and 10 MB pages
 // built to make a careless parser go quadratic.
 #include "common/Windows1252.h"
-#include "retrieval/DateReaders.h"
-#include "retrieval/ItemPage.h"
+#include "site/DateReaders.h"
+#include "site/ItemPage.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>

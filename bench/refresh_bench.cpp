@@ -15,7 +15,7 @@
 #include "retrieval/ItemUpdater.h"
 #include "retrieval/NetworkSession.h"
 #include "retrieval/ParsedItemPage.h"
-#include "store/SiteAddresses.h"
+#include "site/SiteAddresses.h"
 #include "support/LoopbackHttpServer.h"
 #include "watchlist/WatchListModel.h"
 

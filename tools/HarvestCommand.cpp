@@ -3,9 +3,9 @@
 
 #include "common/AppPaths.h"
 #include "common/Windows1252.h"
+#include "retrieval/StoredSiteAddresses.h"
 #include "search/ResultHarvester.h"
 #include "store/SettingsStore.h"
-#include "store/SiteAddresses.h"
 
 #include <QFile>
 #include <cstdio>
@@ -51,7 +51,7 @@ int harvestCommand(const QStringList& args)
 
     if (!itemBase) {
         const SettingsStore store(AppPaths::storeFile());
-        itemBase = SiteAddresses(store).item();
+        itemBase = storedSiteAddresses(store).item();
     }
     // One line per item the agent would add: a picture link repeats its item.
     for (const FoundItem& item : firstOfEachItem(walkResultPage(decodeWindows1252(bytes), *itemBase, items))) {

@@ -2,8 +2,8 @@
 #include "Commands.h"
 
 #include "common/Windows1252.h"
-#include "retrieval/DateReaders.h"
-#include "retrieval/ItemPage.h"
+#include "site/DateReaders.h"
+#include "site/ItemPage.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // The quillet-sitesim program itself: first line, the demo seed, SIGTERM, bad command lines.
-#include "retrieval/ItemPage.h"
+#include "site/ItemPage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

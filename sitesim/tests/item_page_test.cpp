@@ -2,8 +2,8 @@
 // the six fields must come out as the auction stands.
 #include "support/SimTestServer.h"
 
-#include "retrieval/DateReaders.h"
-#include "retrieval/ItemPage.h"
+#include "site/DateReaders.h"
+#include "site/ItemPage.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

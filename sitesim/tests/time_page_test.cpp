@@ -3,7 +3,7 @@
 #include "support/SimTestServer.h"
 
 #include "common/Blanks.h"
-#include "retrieval/DateReaders.h"
+#include "site/DateReaders.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>

@@ -1,35 +1,8 @@
 #include "bidding/BidResult.h"
 
+#include "site/SiteAnswer.h"
+
 namespace quillet {
-
-namespace {
-
-struct KnownAnswer {
-    const char* text; // found in the title or body, letter case ignored
-    BidResult result;
-};
-
-// The site's answers, the simulator's and the real site's wordings. The
-// first match wins: more particular texts come first.
-const KnownAnswer kKnownAnswers[] = {
-    { "you have been outbid", BidResult::Outbid },
-    { "you've been outbid", BidResult::Outbid },
-    { "you're not the highest bidder", BidResult::Outbid },
-    { "you are the current high bidder", BidResult::HighBidder },
-    { "you're the highest bidder", BidResult::HighBidder },
-    { "you are the high bidder", BidResult::HighBidder },
-    { "your bid is too low", BidResult::TooLow },
-    { "bid too low", BidResult::TooLow },
-    { "your bid must be at least", BidResult::TooLow },
-    { "bidding has ended", BidResult::Ended },
-    { "this listing has ended", BidResult::Ended },
-    { "this auction has ended", BidResult::Ended },
-    { "the user id or password you entered is incorrect", BidResult::SignInRefused },
-    { "invalid bid amount", BidResult::Failed },
-    { "invalid item", BidResult::Failed },
-};
-
-} // namespace
 
 QString resultCode(BidResult result)
 {
@@ -110,12 +83,24 @@ QString resultWords(BidResult result)
 
 std::optional<BidResult> readSiteAnswer(const QString& title, const QString& bodyText)
 {
-    for (const KnownAnswer& known : kKnownAnswers) {
-        const QLatin1String text(known.text);
-        if (title.contains(text, Qt::CaseInsensitive) || bodyText.contains(text, Qt::CaseInsensitive))
-            return known.result;
+    const std::optional<SiteAnswer> answer = readAnswerPage(title, bodyText);
+    if (!answer)
+        return std::nullopt;
+    switch (*answer) {
+    case SiteAnswer::HighBidder:
+        return BidResult::HighBidder;
+    case SiteAnswer::Outbid:
+        return BidResult::Outbid;
+    case SiteAnswer::TooLow:
+        return BidResult::TooLow;
+    case SiteAnswer::Ended:
+        return BidResult::Ended;
+    case SiteAnswer::SignInRefused:
+        return BidResult::SignInRefused;
+    case SiteAnswer::Invalid:
+        break;
     }
-    return std::nullopt;
+    return BidResult::Failed;
 }
 
 } // namespace quillet

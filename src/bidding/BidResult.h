@@ -1,7 +1,6 @@
 #pragma once
 // What became of a bid run, as the journal, the tray message and the status
-// line tell it, and how the site's answer page is read into it. The texts the
-// site answers with are kept in one table.
+// line tell it, and what the site's answer page makes of it.
 #include <QString>
 #include <optional>
 

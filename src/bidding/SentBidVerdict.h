@@ -4,7 +4,7 @@
 // too long), decided from what the site's pages show now. A confirmation that
 // may have left is never sent a second time.
 #include "bidding/BidResult.h"
-#include "retrieval/ItemPage.h"
+#include "site/ItemPage.h"
 
 #include <QString>
 #include <optional>

@@ -1,11 +1,9 @@
 #include "clock/SiteClock.h"
 
-#include "common/Blanks.h"
 #include "common/DateText.h"
-#include "common/LowerCase.h"
-#include "retrieval/DateReaders.h"
 #include "retrieval/HttpTransfer.h"
-#include "store/SiteAddresses.h"
+#include "site/SiteAddresses.h"
+#include "site/TimePage.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -32,43 +30,6 @@ bool fitsWholeSeconds(qint64 offsetMs)
 {
     const qint64 seconds = offsetMs / 1000;
     return seconds >= std::numeric_limits<qint32>::min() && seconds <= std::numeric_limits<qint32>::max();
-}
-
-struct PageTime {
-    enum class Kind { Failed, NoMarker, Read };
-    Kind kind = Kind::Failed;
-    QDateTime site;
-};
-
-// The site time stated on the official time page.
-PageTime readTimePage(const QString& page)
-{
-    const QString lower = lowerKeepingPositions(page);
-    static const QString marker = lowerKeepingPositions(QStringLiteral("The official eBay Time is now:"));
-    const qsizetype at = lower.indexOf(marker);
-    if (at < 0)
-        return { PageTime::Kind::NoMarker, {} };
-    const qsizetype bold = lower.indexOf(QLatin1String("<b>"), at + marker.size());
-    if (bold < 0)
-        return { PageTime::Kind::NoMarker, {} };
-
-    // The time runs from after "<b>" to the blank before the zone word, whose
-    // last letter is the "t" of "t</b>" (PST, PDT).
-    const qsizetype start = bold + 3;
-    const qsizetype zoneEnd = lower.indexOf(QLatin1String("t</b>"), start);
-    const qsizetype length = zoneEnd - start - 3;
-    if (zoneEnd < 0 || length < 0)
-        return {};
-
-    QString text = collapseBlanks(page.mid(start, length));
-    text.remove(QLatin1Char(','));
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    if (blank >= 0)
-        text = text.mid(blank + 1); // the weekday word
-    const std::optional<QDateTime> site = readSiteDate(text);
-    if (!site)
-        return {};
-    return { PageTime::Kind::Read, *site };
 }
 
 } // namespace

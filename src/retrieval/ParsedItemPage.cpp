@@ -1,8 +1,5 @@
 #include "retrieval/ParsedItemPage.h"
 
-#include "common/Windows1252.h"
-#include "retrieval/DateReaders.h"
-
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QPromise>
@@ -10,16 +7,6 @@
 #include <memory>
 
 namespace quillet {
-
-ParsedItemPage parseItemPageBody(const QByteArray& body)
-{
-    const QString text = decodeWindows1252(body);
-    ParsedItemPage page;
-    page.fields = parseItemPage(text);
-    page.end = readItemEndDate(page.fields.endDate);
-    page.asksForSignIn = text.contains(QLatin1String("PageSignIn"));
-    return page;
-}
 
 std::optional<ParsedItemPage> parseItemPageAside(const QByteArray& body)
 {

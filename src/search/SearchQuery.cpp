@@ -1,7 +1,5 @@
 #include "search/SearchQuery.h"
 
-#include "store/SiteAddresses.h"
-
 namespace quillet {
 namespace {
 
@@ -72,11 +70,6 @@ template <typename Code, std::size_t N> Code lookUp(const Row<Code> (&table)[N],
     return fallback;
 }
 
-QString number(int value)
-{
-    return QString::number(value);
-}
-
 } // namespace
 
 SearchCodes searchCodesFor(const SearchForm& form)
@@ -91,32 +84,10 @@ SearchCodes searchCodesFor(const SearchForm& form)
     return codes;
 }
 
-QString exclusionClause(const QString& excludedWords)
-{
-    if (excludedWords.isEmpty())
-        return {};
-    return QStringLiteral("+-%28") + encodeQueryValue(excludedWords) + QStringLiteral("%29");
-}
-
 QString searchAddress(const QString& searchBase, const SearchForm& form)
 {
-    const SearchCodes codes = searchCodesFor(form);
-    const QString title = encodeQueryValue(form.title);
-    QString url = searchBase;
-    url += QStringLiteral("/search/search.dll?MfcISAPICommand=GetResult&query=");
-    url += title;
-    url += exclusionClause(form.excludedWords);
-    url += QStringLiteral("&query2=") + title;
-    url += QStringLiteral("&search_option=") + number(codes.searchOption);
-    url += QStringLiteral("&exclude=") + encodeQueryValue(form.excludedWords);
-    url += QStringLiteral("&category0=") + (codes.category ? number(*codes.category) : QString());
-    url += QStringLiteral("&ebaytag1=ebayctry&ebaytag1code=") + number(codes.country);
-    url += QStringLiteral("&sacur=") + number(codes.currency);
-    url += QStringLiteral("&minPrice=") + encodeQueryValue(form.minPrice);
-    url += QStringLiteral("&maxPrice=") + encodeQueryValue(form.maxPrice);
-    url += QStringLiteral("&SortProperty=") + codes.sortKey;
-    url += QStringLiteral("&st=") + number(codes.view);
-    return url;
+    return searchResultsAddress(
+        searchBase, { form.title, form.excludedWords, form.minPrice, form.maxPrice, searchCodesFor(form) });
 }
 
 namespace SearchChoices {

@@ -1,9 +1,10 @@
 #pragma once
 // A site search composed in the search window: the shown texts of its lists
 // turned into the site's codes, and the one search address built from them.
+#include "site/SearchAddress.h"
+
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace quillet {
 
@@ -22,28 +23,11 @@ struct SearchForm {
     QString resultsView;
 };
 
-// The site's codes for a search; each starts at the value used when its list
-// has no choice or shows a text that no table row names.
-struct SearchCodes {
-    int searchOption = 1;
-    std::optional<int> category; // none: all categories
-    int country = 0;
-    int currency = 999;
-    QString sortKey;
-    int view = 0;
-
-    bool operator==(const SearchCodes&) const = default;
-};
-
 // Exact, case-sensitive look-up of every list's shown text.
 SearchCodes searchCodesFor(const SearchForm& form);
 
-// The excluded words folded into the query as "-( ... )", brackets already
-// encoded; empty when there are none. The words themselves are encoded.
-QString exclusionClause(const QString& excludedWords);
-
-// searchBase (scheme://host[:port]) + "/search/search.dll?MfcISAPICommand=GetResult&query=" and the
-// form's keys in their fixed order. Every text typed by the user is percent-encoded.
+// The search result page's address on searchBase (scheme://host[:port]) for
+// what the form shows.
 QString searchAddress(const QString& searchBase, const SearchForm& form);
 
 // The entries of the window's lists, in the order they are shown.

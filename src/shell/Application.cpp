@@ -1,6 +1,5 @@
 #include "shell/Application.h"
 
-#include "bidding/BidAddresses.h"
 #include "bidding/BidJournal.h"
 #include "bidding/BidRuns.h"
 #include "bidding/InterruptedRuns.h"
@@ -26,6 +25,7 @@
 #include "common/SingleInstance.h"
 #include "retrieval/ItemUpdater.h"
 #include "retrieval/PendingRows.h"
+#include "retrieval/StoredSiteAddresses.h"
 #include "search/ResultHarvester.h"
 #include "search/ui/SearchWindow.h"
 #include "shell/BackgroundTransfers.h"
@@ -40,7 +40,6 @@
 #include "shell/WatchListView.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
-#include "store/SiteAddresses.h"
 #include "store/StoreNotices.h"
 #include "upkeep/BrowserSettingsCheck.h"
 #include "upkeep/LoginManagerInhibitor.h"
@@ -130,7 +129,7 @@ void Application::createBrowserWindow()
     });
     SignInRenewal::Context renewal;
     renewal.profile = [this]() -> QWebEngineProfile& { return m_browser->profile(); };
-    renewal.signInBase = [this] { return SiteAddresses(*m_store).signIn(); };
+    renewal.signInBase = [this] { return storedSiteAddresses(*m_store).signIn(); };
     renewal.userName = [this] { return m_state.userName; };
     renewal.password = [this] { return m_state.password; };
     m_signInRenewalContext = renewal;
@@ -268,7 +267,7 @@ void Application::saveListNow()
 void Application::tellStoreProblems()
 {
     QStringList notices = storeNotices(*m_store);
-    const QString sites = SiteAddresses(*m_store).refusedNotice();
+    const QString sites = storedSiteAddresses(*m_store).refusedNotice();
     if (!sites.isEmpty()) {
         notices << sites;
         std::fprintf(stderr, "%s\n", qPrintable(sites));
@@ -285,7 +284,7 @@ void Application::createBackgroundWork()
 {
     MainWindow* w = m_mainWindow.get();
     m_clock = std::make_unique<SiteClock>(m_transfers->timePageTransfer());
-    m_clock->setTimeBase(SiteAddresses(*m_store).time());
+    m_clock->setTimeBase(storedSiteAddresses(*m_store).time());
     connect(m_clock.get(), &SiteClock::statusChanged, w->clockStatusLabel(), &QLabel::setText);
     connect(m_clock.get(), &SiteClock::clockLabelError, w->siteClockLabel(), &QLabel::setText);
 
@@ -330,7 +329,7 @@ void Application::createBackgroundWork()
     runs.profile = [this]() -> QWebEngineProfile& { return m_browser->profile(); };
     runs.session = &m_transfers->session();
     runs.itemPageUrl = [this](const QString& item) { return itemPageUrl(item); };
-    runs.bidBase = [this] { return SiteAddresses(*m_store).bid(); };
+    runs.bidBase = [this] { return storedSiteAddresses(*m_store).bid(); };
     runs.userName = [this] { return m_state.userName; };
     runs.password = [this] { return m_state.password; };
     // A run's question has the browser window as its owner; the window is
@@ -489,7 +488,7 @@ void Application::wireCommands()
     });
     connect(w, &MainWindow::helpRequested, this, [this](const QString& which) {
         // Nothing happens while the vendor or support site is not set.
-        const SiteAddresses sites(*m_store);
+        const SiteAddresses sites = storedSiteAddresses(*m_store);
         const auto open = [](const QString& base, const QString& path) {
             if (!base.isEmpty())
                 openInBrowser(base + path);
@@ -502,7 +501,7 @@ void Application::wireCommands()
             open(sites.support(), QStringLiteral("/member.php"));
     });
     connect(w, &MainWindow::newVersionClicked, this, [this] {
-        const QString page = downloadPageUrl(SiteAddresses(*m_store).vendor());
+        const QString page = downloadPageUrl(storedSiteAddresses(*m_store).vendor());
         if (!page.isEmpty())
             openInBrowser(page);
     });
@@ -537,7 +536,7 @@ void Application::showSetupDialog(QWidget* owner)
 void Application::createVersionCheck()
 {
     m_versionCheck = std::make_unique<VersionCheck>(
-        fetchThrough(m_transfers->versionTransfer()), [this] { return SiteAddresses(*m_store).vendor(); });
+        fetchThrough(m_transfers->versionTransfer()), [this] { return storedSiteAddresses(*m_store).vendor(); });
     // Once shown, the link stays for the rest of the run.
     connect(m_versionCheck.get(), &VersionCheck::newerReleaseFound, m_mainWindow->newVersionLabel(), &QLabel::show);
     connect(&m_transfers->versionCheckTimer(), &QTimer::timeout, this, [this] {
@@ -610,8 +609,8 @@ void Application::runSearchAgent(const QString& url)
 {
     if (!m_transfers)
         return;
-    harvestSearchResults(m_transfers->searchTransfer(), url, SiteAddresses(*m_store).item(), m_state.agentItemCount,
-        [this](const QString& number, const QString& title, const QString& price) {
+    harvestSearchResults(m_transfers->searchTransfer(), url, storedSiteAddresses(*m_store).item(),
+        m_state.agentItemCount, [this](const QString& number, const QString& title, const QString& price) {
             addItem(*m_model, m_saving->saver(), number, title, price);
         });
 }
@@ -695,7 +694,7 @@ void Application::sortOnHeader(int position)
 
 QString Application::itemPageUrl(const QString& item) const
 {
-    return SiteAddresses(*m_store).itemPageUrl(item);
+    return storedSiteAddresses(*m_store).itemPageUrl(item);
 }
 
 // Exit while a bid is under way, or a snipe due within a minute, asks first:

@@ -5,7 +5,6 @@
 // dialog that cannot hold a confirmation, and runs that end without sending:
 // an auction over at the start, a bid page that hangs past the end, a run
 // abandoned as the program ends.
-#include "bidding/BidAddresses.h"
 #include "bidding/BidResult.h"
 #include "bidding/SignInGate.h"
 #include "bidding/ui/BidRunner.h"
@@ -14,6 +13,7 @@
 #include "browser/ui/BrowserProfile.h"
 #include "common/Lifecycle.h"
 #include "retrieval/NetworkSession.h"
+#include "site/BidAddresses.h"
 #include "support/EventWait.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SimRun.h"

@@ -1,7 +1,7 @@
 // The bid page's address: values in order, each percent-encoded so that an odd
 // amount or item text cannot add or change a query key; and when a read
 // counts for an auction's end.
-#include "bidding/BidAddresses.h"
+#include "site/BidAddresses.h"
 #include "watchlist/ReadTimes.h"
 
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "retrieval/DateReaders.h"
+#include "site/DateReaders.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

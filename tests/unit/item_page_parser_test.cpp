@@ -1,7 +1,7 @@
 #include "common/Blanks.h"
 #include "common/LowerCase.h"
 #include "common/Windows1252.h"
-#include "retrieval/ItemPage.h"
+#include "site/ItemPage.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "store/SiteAddresses.h"
+#include "retrieval/StoredSiteAddresses.h"
 
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
@@ -19,7 +19,7 @@ TEST(SiteAddresses, DefaultsForMissingOrEmptyValuesAndNoTrailingSlash)
     store.writeText(Keys::kSites, QStringLiteral("Vendor"), QStringLiteral("http://vendor.example//"));
     store.writeNumber(Keys::kSites, QStringLiteral("Search"), 1); // wrong kind: missing
 
-    const SiteAddresses sites(store);
+    const SiteAddresses sites = storedSiteAddresses(store);
     EXPECT_EQ(sites.item(), QStringLiteral("https://cgi.ebay.com"));
     EXPECT_EQ(sites.time(), QStringLiteral("http://viv.ebay.com"));
     EXPECT_EQ(sites.bid(), QStringLiteral("http://127.0.0.1:8080"));
@@ -68,7 +68,7 @@ TEST(SiteAddresses, OnlyHttpAndHttpsAddressesAreTaken)
     store.writeText(Keys::kSites, QStringLiteral("Time"), QStringLiteral("HTTPS://time.example:8443"));
     store.writeText(Keys::kSites, QStringLiteral("Search"), QStringLiteral("http://"));
 
-    const SiteAddresses sites(store);
+    const SiteAddresses sites = storedSiteAddresses(store);
     EXPECT_EQ(sites.bid(), QString());
     EXPECT_EQ(sites.signIn(), QString());
     EXPECT_EQ(sites.item(), QString());
@@ -79,4 +79,37 @@ TEST(SiteAddresses, OnlyHttpAndHttpsAddressesAreTaken)
             QStringLiteral("Item"), QStringLiteral("Bid"), QStringLiteral("SignIn"), QStringLiteral("Search") }));
     EXPECT_TRUE(sites.refusedNotice().contains(QLatin1String("Bid, SignIn")));
     EXPECT_TRUE(SiteAddresses().refusedNotice().isEmpty());
+}
+
+TEST(SiteAddresses, EachRoleIsAskedForByItsStoredName)
+{
+    QStringList asked;
+    const SiteAddresses sites([&asked](const QString& role) {
+        asked << role;
+        return role == QLatin1String("SignIn") ? QStringLiteral(" https://127.0.0.1:9443/ ") : QString();
+    });
+    EXPECT_EQ(asked,
+        (QStringList { QStringLiteral("Item"), QStringLiteral("Time"), QStringLiteral("Bid"), QStringLiteral("SignIn"),
+            QStringLiteral("Search"), QStringLiteral("Vendor"), QStringLiteral("Support") }));
+    EXPECT_EQ(sites.signIn(), QStringLiteral("https://127.0.0.1:9443"));
+    EXPECT_EQ(sites.item(), QStringLiteral("https://cgi.ebay.com"));
+}
+
+TEST(SiteAddresses, BidHistoryIsTheItemPageAddressWithItsViewChanged)
+{
+    const struct {
+        const char* itemPage;
+        const char* history;
+    } cases[] = {
+        { "https://cgi.ebay.com/aw-cgi/eBayISAPI.dll?ViewItem&item=123",
+            "https://cgi.ebay.com/aw-cgi/eBayISAPI.dll?ViewBids&item=123" },
+        { "http://127.0.0.1:8080/aw-cgi/eBayISAPI.dll?ViewItem&item=a%26b",
+            "http://127.0.0.1:8080/aw-cgi/eBayISAPI.dll?ViewBids&item=a%26b" },
+        { "https://cgi.ebay.com/aw-cgi/eBayISAPI.dll?viewitem&item=123", "" },
+        { "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.itemPage);
+        EXPECT_EQ(bidHistoryAddress(QString::fromLatin1(c.itemPage)), QString::fromLatin1(c.history));
+    }
 }

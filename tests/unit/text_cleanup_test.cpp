@@ -1,5 +1,5 @@
 #include "common/Blanks.h"
-#include "retrieval/ItemPage.h"
+#include "site/ItemPage.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
 #include "common/ProgramState.h"
+#include "site/SiteAddresses.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QPointer>
@@ -129,11 +130,8 @@ void BiddingController::setBrowser(Browser browser, BidRunContext context)
     SentBids::Hooks sent;
     sent.session = context.session;
     sent.itemPageUrl = context.itemPageUrl;
-    sent.bidHistoryUrl = [item = context.itemPageUrl](const QString& number) {
-        const QString page = item ? item(number) : QString();
-        const QLatin1String view("?ViewItem&");
-        return page.contains(view) ? QString(page).replace(view, QLatin1String("?ViewBids&")) : QString();
-    };
+    sent.bidHistoryUrl = [item = context.itemPageUrl](
+                             const QString& number) { return item ? bidHistoryAddress(item(number)) : QString(); };
     sent.userName = context.userName;
     sent.siteNow = context.siteNow;
     sent.rowEnd = context.rowEnd;

@@ -1,6 +1,5 @@
 #include "bidding/ui/PageBidRun.h"
 
-#include "bidding/BidAddresses.h"
 #include "bidding/BidResult.h"
 #include "bidding/PageTimeLeftCheck.h"
 #include "bidding/SignInGate.h"
@@ -8,9 +7,11 @@
 #include "bidding/ui/SignInForm.h"
 #include "common/Lifecycle.h"
 #include "common/Windows1252.h"
-#include "retrieval/DateReaders.h"
-#include "retrieval/ItemPage.h"
 #include "retrieval/NetworkSession.h"
+#include "site/BidAddresses.h"
+#include "site/DateReaders.h"
+#include "site/ItemPage.h"
+#include "site/PageMarkers.h"
 #include "watchlist/WatchRow.h"
 
 #include <QNetworkReply>
@@ -25,8 +26,8 @@ const QString PageBidRun::kBidding = QStringLiteral(" Bidding ...");
 
 namespace {
 
-const QString kSignInForm = QStringLiteral("SignInForm");
-const QString kPlaceBid = QStringLiteral("PlaceBid");
+const QString kSignInForm = signInFormFields().form;
+const QString kPlaceBid = bidFormName();
 // An item page is small; a run reads no more than this of it.
 constexpr qint64 kItemPageMaxBytes = 4LL * 1024 * 1024;
 

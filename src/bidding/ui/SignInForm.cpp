@@ -2,6 +2,7 @@
 
 #include "bidding/SecureSignIn.h"
 #include "browser/ui/BrowserPage.h"
+#include "site/PageMarkers.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -14,19 +15,23 @@ namespace {
 // The sign-in form as the page's collection of all elements finds it (name,
 // then id); its action read through the prototypes, so that a field named
 // "action" or "getAttribute" inside the form cannot stand in for it.
-const char* const kFormFacts
-    = "var byName = document.getElementsByName('SignInForm');"
-      " var f = byName.length ? byName[0] : document.getElementById('SignInForm');"
-      " var isForm = f instanceof HTMLFormElement;"
-      " var attr = isForm ? Element.prototype.getAttribute.call(f, 'action') : null;"
-      " var resolved = isForm ? Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'action').get.call(f) : '';";
+QString formFacts()
+{
+    return QStringLiteral("var byName = document.getElementsByName(%1);"
+                          " var f = byName.length ? byName[0] : document.getElementById(%1);"
+                          " var isForm = f instanceof HTMLFormElement;"
+                          " var attr = isForm ? Element.prototype.getAttribute.call(f, 'action') : null;"
+                          " var resolved = isForm ? Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, "
+                          "'action').get.call(f) : '';")
+        .arg(scriptLiteral(signInFormFields().form));
+}
 
 // [page address, document base, form found, action attribute ('' when none), action as the browser resolves it]
 QString formFactsScript()
 {
     return QStringLiteral("(function() { %1 return [location.href, document.baseURI, isForm,"
                           " attr === null ? '' : attr, resolved]; })()")
-        .arg(QLatin1String(kFormFacts));
+        .arg(formFacts());
 }
 
 // Facts read from the page before anything is typed.
@@ -43,8 +48,8 @@ QString whileUnchanged(const FormFacts& facts, const QString& inner)
 {
     return QStringLiteral("(function() { %1 if (!isForm || location.href !== %2 || document.baseURI !== %3"
                           " || (attr === null ? '' : attr) !== %4 || resolved !== %5) return false; return %6; })()")
-        .arg(QLatin1String(kFormFacts), scriptLiteral(facts.page), scriptLiteral(facts.base),
-            scriptLiteral(facts.action), scriptLiteral(facts.resolved), inner);
+        .arg(formFacts(), scriptLiteral(facts.page), scriptLiteral(facts.base), scriptLiteral(facts.action),
+            scriptLiteral(facts.resolved), inner);
 }
 
 bool yes(const std::optional<QVariant>& answer)
@@ -55,30 +60,31 @@ bool yes(const std::optional<QVariant>& answer)
 void fill(QPointer<BrowserPage> p, const FormFacts& facts, const QString& userName, const QString& password,
     std::shared_ptr<std::function<void(const SignInFormResult&)>> done)
 {
+    const SignInFormFields fields = signInFormFields();
     const auto incomplete = [done] { (*done)(SignInFormResult {}); };
-    const auto submit = [p, facts, done, incomplete] {
-        p->evaluate(whileUnchanged(facts, BrowserPage::submitFormScript(QStringLiteral("SignInForm"))),
+    const auto submit = [p, facts, form = fields.form, done, incomplete] {
+        p->evaluate(whileUnchanged(facts, BrowserPage::submitFormScript(form)),
             [done, incomplete](const std::optional<QVariant>& answer) {
                 if (!yes(answer))
                     return incomplete();
                 (*done)(SignInFormResult { SignInFormResult::Kind::Sent, {} });
             });
     };
-    p->evaluate(whileUnchanged(facts, BrowserPage::setValueScript(QStringLiteral("userid"), userName)),
-        [p, facts, password, submit, incomplete](const std::optional<QVariant>& user) {
+    p->evaluate(whileUnchanged(facts, BrowserPage::setValueScript(fields.userName, userName)),
+        [p, facts, fields, password, submit, incomplete](const std::optional<QVariant>& user) {
             if (!yes(user) || !p)
                 return incomplete();
-            p->evaluate(whileUnchanged(facts, BrowserPage::setValueScript(QStringLiteral("pass"), password)),
-                [p, facts, submit, incomplete](const std::optional<QVariant>& pass) {
+            p->evaluate(whileUnchanged(facts, BrowserPage::setValueScript(fields.password, password)),
+                [p, fields, submit, incomplete](const std::optional<QVariant>& pass) {
                     if (!yes(pass) || !p)
                         return incomplete();
-                    p->evaluate(BrowserPage::anyElementContainsScript(QStringLiteral("Keep me signed in")),
-                        [p, submit, incomplete](const std::optional<QVariant>& offered) {
+                    p->evaluate(BrowserPage::anyElementContainsScript(fields.keepSignedInText),
+                        [p, fields, submit, incomplete](const std::optional<QVariant>& offered) {
                             if (!offered || !p)
                                 return incomplete();
                             if (!offered->toBool())
                                 return submit();
-                            p->evaluate(BrowserPage::setCheckedScript(QStringLiteral("keepMeSignInOption"), false),
+                            p->evaluate(BrowserPage::setCheckedScript(fields.keepSignedInBox, false),
                                 [p, submit, incomplete](const std::optional<QVariant>& unchecked) {
                                     if (!yes(unchecked) || !p)
                                         return incomplete();

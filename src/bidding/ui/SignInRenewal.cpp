@@ -1,10 +1,11 @@
 #include "bidding/ui/SignInRenewal.h"
 
-#include "bidding/BidAddresses.h"
 #include "bidding/SignInGate.h"
 #include "bidding/ui/SignInForm.h"
 #include "browser/ui/BrowserPage.h"
 #include "common/Lifecycle.h"
+#include "site/BidAddresses.h"
+#include "site/PageMarkers.h"
 
 #include <QPointer>
 
@@ -57,7 +58,7 @@ void SignInRenewal::start()
     loadSignOutPage();
 }
 
-// Up to three loads, each given up to 15 s to show "Ebay User ID".
+// Up to three loads, each given up to 15 s to show the sign-in page's marker.
 void SignInRenewal::loadSignOutPage()
 {
     if (Lifecycle::ending())
@@ -85,8 +86,8 @@ void SignInRenewal::signOutPageLoaded()
 void SignInRenewal::lookForForm()
 {
     QPointer<SignInRenewal> self(this);
-    m_page->evaluate(BrowserPage::anyElementContainsScript(QStringLiteral("Ebay User ID")),
-        [self](const std::optional<QVariant>& found) {
+    m_page->evaluate(
+        BrowserPage::anyElementContainsScript(signInPageMarker()), [self](const std::optional<QVariant>& found) {
             if (!self || !self->m_running)
                 return;
             if (!found || !found->toBool())
@@ -94,7 +95,7 @@ void SignInRenewal::lookForForm()
             self->m_page->evaluate(BrowserPage::bodyMarkupScript(), [self](const std::optional<QVariant>& markup) {
                 if (!self || !self->m_running)
                     return;
-                if (!markup || !markup->toString().contains(QLatin1String("SignInForm")))
+                if (!markup || !markup->toString().contains(signInFormFields().form))
                     return self->finish(false);
                 sendSignInForm(*self->m_page, self->m_context.userName(), self->m_context.password(),
                     [self](const SignInFormResult& result) {

@@ -1,12 +1,12 @@
 #include "search/ui/SearchWindow.h"
 
 #include "common/ProgramState.h"
+#include "retrieval/StoredSiteAddresses.h"
 #include "search/AgentCount.h"
 #include "search/ui/UpDownControl.h"
-#include "widgets/WindowHelpers.h"
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
-#include "store/SiteAddresses.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -223,7 +223,7 @@ void SearchWindow::search()
     m_store.writeText(Keys::kPref, SearchPrefNames::kAge, m_count->text());
     m_store.writeText(Keys::kPref, SearchPrefNames::kLas, m_title->text());
     m_state.agentItemCount = agentItemCountFrom(m_count->text());
-    const QString url = searchAddress(SiteAddresses(m_store).search(), form());
+    const QString url = searchAddress(storedSiteAddresses(m_store).search(), form());
 
     if (!m_agent->isChecked()) {
         if (openInBrowser)

@@ -3,17 +3,18 @@
 // under the Sites key, and the building of full addresses from them.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace quillet {
-
-class SettingsStore;
 
 class SiteAddresses final {
 public:
     // The defaults only.
     SiteAddresses();
-    // Reads the Sites values once; a missing or empty value gives the default.
-    explicit SiteAddresses(const SettingsStore& store);
+    // The stored base of each role ("Item", "Time", "Bid", "SignIn", "Search",
+    // "Vendor", "Support"), read once; a missing or empty value gives the default.
+    using StoredBase = std::function<QString(const QString& role)>;
+    explicit SiteAddresses(const StoredBase& stored);
 
     QString item() const { return m_item; }
     QString time() const { return m_time; }
@@ -51,5 +52,8 @@ QString encodeQueryValue(const QString& value);
 QString siteAddress(const QString& base, const QString& fixedPathAndQuery, const QString& value = {});
 // The official time page on the time server at timeBase.
 QString officialTimeAddress(const QString& timeBase);
+// The bid history page of the item whose page is at itemPageAddress; empty
+// when that is not an item page address.
+QString bidHistoryAddress(const QString& itemPageAddress);
 
 } // namespace quillet

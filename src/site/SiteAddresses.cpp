@@ -1,8 +1,6 @@
-#include "store/SiteAddresses.h"
+#include "site/SiteAddresses.h"
 
 #include "common/WebScheme.h"
-#include "store/KeyLayout.h"
-#include "store/SettingsStore.h"
 
 #include <QUrl>
 
@@ -33,10 +31,10 @@ QString normalized(QString base, const char* fallback)
 // Only http and https bases are taken: anything else (file:, a bare host
 // name, javascript:) would let a setting change what is opened. Refused, the
 // role has no address at all, so nothing is loaded from it.
-QString read(const SettingsStore* store, const Site& site, QStringList& refused)
+QString read(const SiteAddresses::StoredBase* stored, const Site& site, QStringList& refused)
 {
     const QString base
-        = normalized(store ? store->readText(Keys::kSites, QString::fromLatin1(site.name)) : QString(), site.fallback);
+        = normalized(stored && *stored ? (*stored)(QString::fromLatin1(site.name)) : QString(), site.fallback);
     const QUrl url(base);
     if (base.isEmpty() || (isWebScheme(url) && !url.host().isEmpty()))
         return base;
@@ -57,14 +55,14 @@ SiteAddresses::SiteAddresses()
 {
 }
 
-SiteAddresses::SiteAddresses(const SettingsStore& store)
-    : m_item(read(&store, kItem, m_refused))
-    , m_time(read(&store, kTime, m_refused))
-    , m_bid(read(&store, kBid, m_refused))
-    , m_signIn(read(&store, kSignIn, m_refused))
-    , m_search(read(&store, kSearch, m_refused))
-    , m_vendor(read(&store, kVendor, m_refused))
-    , m_support(read(&store, kSupport, m_refused))
+SiteAddresses::SiteAddresses(const StoredBase& stored)
+    : m_item(read(&stored, kItem, m_refused))
+    , m_time(read(&stored, kTime, m_refused))
+    , m_bid(read(&stored, kBid, m_refused))
+    , m_signIn(read(&stored, kSignIn, m_refused))
+    , m_search(read(&stored, kSearch, m_refused))
+    , m_vendor(read(&stored, kVendor, m_refused))
+    , m_support(read(&stored, kSupport, m_refused))
 {
 }
 
@@ -100,6 +98,13 @@ QString siteAddress(const QString& base, const QString& fixedPathAndQuery, const
 QString officialTimeAddress(const QString& timeBase)
 {
     return siteAddress(timeBase, QStringLiteral("/ws/eBayISAPI.dll?EbayTime"));
+}
+
+QString bidHistoryAddress(const QString& itemPageAddress)
+{
+    const QLatin1String view("?ViewItem&");
+    return itemPageAddress.contains(view) ? QString(itemPageAddress).replace(view, QLatin1String("?ViewBids&"))
+                                          : QString();
 }
 
 } // namespace quillet

@@ -1,7 +1,7 @@
-#include "retrieval/DateReaders.h"
+#include "site/DateReaders.h"
 
 #include "common/LowerCase.h"
-#include "retrieval/MonthTable.h"
+#include "site/MonthTable.h"
 
 #include <QTime>
 #include <algorithm>

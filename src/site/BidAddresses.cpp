@@ -1,6 +1,6 @@
-#include "bidding/BidAddresses.h"
+#include "site/BidAddresses.h"
 
-#include "store/SiteAddresses.h"
+#include "site/SiteAddresses.h"
 
 namespace quillet {
 

@@ -1,8 +1,11 @@
-#include "retrieval/ItemPage.h"
+#include "site/ItemPage.h"
 
 #include "common/Blanks.h"
 #include "common/LowerCase.h"
-#include "retrieval/MonthTable.h"
+#include "common/Windows1252.h"
+#include "site/DateReaders.h"
+#include "site/MonthTable.h"
+#include "site/PageMarkers.h"
 
 #include <bitset>
 
@@ -179,6 +182,32 @@ ItemPageFields parseItemPage(const QString& page)
     }
 
     return fields;
+}
+
+ParsedItemPage parseItemPageBody(const QByteArray& body)
+{
+    const QString text = decodeWindows1252(body);
+    ParsedItemPage page;
+    page.fields = parseItemPage(text);
+    page.end = readItemEndDate(page.fields.endDate);
+    page.asksForSignIn = text.contains(itemPageSignInMarker());
+    return page;
+}
+
+QString stripTags(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool inside = false;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('<'))
+            inside = true;
+        if (!inside)
+            result.append(ch);
+        if (ch == QLatin1Char('>'))
+            inside = false;
+    }
+    return result;
 }
 
 } // namespace quillet
