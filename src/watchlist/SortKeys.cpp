@@ -63,8 +63,22 @@ SortKey sortKey(int column, const QString& cell)
     return { byAmount ? amountOf(cell) : std::nullopt, cell };
 }
 
+SortKey sortKey(int column, const WatchRow& row)
+{
+    if (column == columnIndex(Column::DateOrder) && row.endOrder())
+        return { std::nullopt, {}, row.endOrder() };
+    return sortKey(column, row.text(static_cast<Column>(column)));
+}
+
 int compareKeys(const SortKey& a, const SortKey& b)
 {
+    if (a.endOrder && b.endOrder)
+        return *a.endOrder < *b.endOrder ? -1 : (*a.endOrder > *b.endOrder ? 1 : 0);
+    if (a.endOrder || b.endOrder) {
+        const QString at = a.endOrder ? EndOrderField { a.endOrder, {} }.cellText() : a.text;
+        const QString bt = b.endOrder ? EndOrderField { b.endOrder, {} }.cellText() : b.text;
+        return QString::compare(at, bt, Qt::CaseSensitive);
+    }
     if (a.amount && b.amount)
         return *a.amount < *b.amount ? -1 : (*a.amount > *b.amount ? 1 : 0);
     if (a.amount || b.amount)
