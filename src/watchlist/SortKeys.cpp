@@ -59,8 +59,8 @@ SortKey sortKey(int column, const QString& cell)
     const bool byAmount = column == columnIndex(Column::Bids) || column == columnIndex(Column::Price);
     // Names of one group stand together however they were typed.
     if (column == columnIndex(Column::Group))
-        return { std::nullopt, GroupName::key(cell) };
-    return { byAmount ? amountOf(cell) : std::nullopt, cell };
+        return { std::nullopt, GroupName::key(cell), std::nullopt };
+    return { byAmount ? amountOf(cell) : std::nullopt, cell, std::nullopt };
 }
 
 SortKey sortKey(int column, const WatchRow& row)
