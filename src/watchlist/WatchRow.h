@@ -117,7 +117,11 @@ public:
     QString operator[](Column c) const { return text(c); }
     const QString& item() const { return m_texts[0]; }
     // The cell of a text column, without a copy; c must not be a typed column.
-    const QString& textCell(Column c) const { return m_texts[static_cast<size_t>(c)]; }
+    const QString& textCell(Column c) const
+    {
+        Q_ASSERT(c != Column::MyMaxBid && c != Column::UpdateState && c != Column::Color && c != Column::DateOrder);
+        return m_texts[static_cast<size_t>(c)];
+    }
     // Whether the cell of column c is the same in both rows.
     bool sameCell(const WatchRow& other, Column c) const;
 
