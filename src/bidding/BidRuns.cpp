@@ -63,7 +63,7 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
     const int row = rowOfItem(request.item);
     if (outcome.backToArmed) {
         if (row)
-            m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kSnipe) + request.amount);
+            m_model.setMaxBid(row, MaxBid(BidMode::Snipe, request.amount));
         if (m_items.isEmpty())
             m_hooks.hideBrowser();
         m_hooks.setBidStatus(outcome.status);
@@ -79,7 +79,7 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
     // to the row of the item, wherever it is now, and nowhere when it is gone.
     if (outcome.completed) {
         if (row)
-            m_model.setCell(row, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+            m_model.setUpdateState(row, UpdateState::Pending);
         if (m_items.isEmpty())
             m_hooks.hideBrowser();
     }
@@ -87,11 +87,11 @@ void BidRuns::finish(const BidRequest& request, const PlacementOutcome& outcome)
     const QString amount = outcome.amount.isEmpty() ? request.amount : outcome.amount;
     // A bid the user took back keeps the mode the user chose.
     const bool takenBack = outcome.result == BidResult::Cancelled
-        && !m_model.cell(row, Column::MyMaxBid).startsWith(QLatin1String(BidPrefix::kBid));
+        && !(row && m_model.row(row).maxBid().prefixed() && m_model.row(row).maxBid().mode() == BidMode::Bid);
     if (row && outcome.backToWatch)
-        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kWatch) + amount);
+        m_model.setMaxBid(row, MaxBid(BidMode::Watch, amount));
     else if (row && !takenBack)
-        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kEnded) + amount);
+        m_model.setMaxBid(row, MaxBid(BidMode::Ended, amount));
 
     // The row's end is on disk before the journal's line that settles the
     // run: a program stopped in between finds the run unsettled, never a row

@@ -4,19 +4,19 @@ namespace quillet {
 
 int rearmInterruptedRuns(WatchListModel& model, const QSet<QString>& sentItems)
 {
-    const QLatin1String bid(BidPrefix::kBid);
-    const QLatin1String snipe(BidPrefix::kSnipe);
     int rearmed = 0;
     for (int row = 1; row <= model.rowCount(); ++row) {
-        const QString mode = model.cell(row, Column::MyMaxBid);
-        const bool underWay = mode.startsWith(bid);
-        if (sentItems.contains(model.cell(row, Column::Item)) && (underWay || mode.startsWith(snipe))) {
-            model.setCell(row, Column::MyMaxBid, QLatin1String(BidPrefix::kEnded) + mode.mid(bid.size()));
+        const MaxBid bid = model.row(row).maxBid();
+        // Only whole prefixes count: "B: ", "S: ".
+        const bool underWay = bid.prefixed() && bid.mode() == BidMode::Bid;
+        const bool armed = bid.prefixed() && bid.mode() == BidMode::Snipe;
+        if (sentItems.contains(model.row(row).item()) && (underWay || armed)) {
+            model.setMaxBid(row, bid.withMode(BidMode::Ended));
             continue;
         }
         if (!underWay)
             continue;
-        model.setCell(row, Column::MyMaxBid, snipe + mode.mid(bid.size()));
+        model.setMaxBid(row, bid.withMode(BidMode::Snipe));
         ++rearmed;
     }
     return rearmed;

@@ -1,5 +1,6 @@
 #include "bidding/SnipeGroups.h"
 
+#include "bidding/ArmedRows.h"
 #include "watchlist/GroupName.h"
 #include "watchlist/WatchListModel.h"
 
@@ -9,13 +10,41 @@ namespace {
 
 bool won(const WatchRow& row)
 {
-    return colorNumber(row[Column::Color]) == RowColor::kGreen;
+    return ArmedRows::isWon(row);
 }
 
-// The same test as the scheduler's: a capital "S" arms a row.
-bool armed(const WatchRow& row)
+void addGroupOf(QSet<QString>& groups, const WatchRow& row)
 {
-    return row[Column::MyMaxBid].startsWith(QLatin1Char('S'));
+    const QString key = GroupName::key(row.textCell(Column::Group));
+    if (!key.isEmpty())
+        groups.insert(key);
+}
+
+// Armed rows among armedRows (1-based positions) whose group holds one of
+// wonRows go back to watch.
+QStringList standDownAmong(WatchListModel& model, const QList<int>& wonRows, const QList<int>& armedRows)
+{
+    QStringList items;
+    QSet<QString> groups;
+    for (const int r : wonRows) {
+        if (!model.row(r).textCell(Column::Group).isEmpty())
+            addGroupOf(groups, model.row(r));
+    }
+    if (groups.isEmpty())
+        return items;
+    const QString note = QString::fromLatin1(kGroupWonNote);
+    for (const int r : armedRows) {
+        const WatchRow& row = model.row(r);
+        if (row.textCell(Column::Group).isEmpty() || !ArmedRows::isArmed(row) || won(row))
+            continue;
+        if (!groups.contains(GroupName::key(row.textCell(Column::Group))))
+            continue;
+        const QString item = row.item();
+        model.setMaxBid(r, row.maxBid().withMode(BidMode::Watch));
+        model.setNote(item, note);
+        items.append(item);
+    }
+    return items;
 }
 
 } // namespace
@@ -31,11 +60,8 @@ QSet<QString> wonGroups(const WatchListModel& model)
     QSet<QString> groups;
     for (const WatchRow& row : model.rows()) {
         // Most rows have no group: the cheap test first.
-        if (!row[Column::Group].isEmpty() && won(row)) {
-            const QString key = GroupName::key(row[Column::Group]);
-            if (!key.isEmpty())
-                groups.insert(key);
-        }
+        if (!row.textCell(Column::Group).isEmpty() && won(row))
+            addGroupOf(groups, row);
     }
     return groups;
 }
@@ -45,9 +71,9 @@ bool groupWonFor(const WatchListModel& model, const QString& item)
     const int own = model.findRowOfItem(item);
     if (own == 0)
         return false;
-    const QString& group = model.row(own)[Column::Group];
+    const QString& group = model.row(own).textCell(Column::Group);
     for (int r = 1; r <= model.rowCount(); ++r) {
-        if (r != own && won(model.row(r)) && sameGroup(model.row(r)[Column::Group], group))
+        if (r != own && won(model.row(r)) && sameGroup(model.row(r).textCell(Column::Group), group))
             return true;
     }
     return false;
@@ -55,23 +81,20 @@ bool groupWonFor(const WatchListModel& model, const QString& item)
 
 QStringList standDown(WatchListModel& model)
 {
-    QStringList items;
-    const QSet<QString> groups = wonGroups(model);
-    if (groups.isEmpty())
-        return items;
-    const QString note = QString::fromLatin1(kGroupWonNote);
+    QList<int> wonRows;
+    QList<int> armedRows;
     for (int r = 1; r <= model.rowCount(); ++r) {
-        const WatchRow& row = model.row(r);
-        if (row[Column::Group].isEmpty() || !armed(row) || won(row))
-            continue;
-        if (!groups.contains(GroupName::key(row[Column::Group])))
-            continue;
-        const QString item = row.item();
-        model.setCell(r, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kWatch) + bidAmount(row[Column::MyMaxBid]));
-        model.setNote(item, note);
-        items.append(item);
+        if (won(model.row(r)))
+            wonRows.append(r);
+        if (ArmedRows::isArmed(model.row(r)))
+            armedRows.append(r);
     }
-    return items;
+    return standDownAmong(model, wonRows, armedRows);
+}
+
+QStringList standDown(WatchListModel& model, const ArmedRows& rows)
+{
+    return rows.anyWon() ? standDownAmong(model, rows.won(), rows.armed()) : QStringList();
 }
 
 } // namespace quillet::SnipeGroups

@@ -10,6 +10,7 @@
 
 namespace quillet {
 
+class ArmedRows;
 class WatchListModel;
 
 namespace SnipeGroups {
@@ -31,6 +32,8 @@ bool groupWonFor(const WatchListModel& model, const QString& item);
 // ("W: " and the same amount) with the note kGroupWonNote. Gives the items
 // of the rows changed, in list order.
 QStringList standDown(WatchListModel& model);
+// The same, looking only at the rows kept at hand: the won and the armed ones.
+QStringList standDown(WatchListModel& model, const ArmedRows& rows);
 
 } // namespace SnipeGroups
 } // namespace quillet

@@ -1,6 +1,7 @@
 #include "bidding/SnipeScheduler.h"
 
 #include "bidding/ArmedRereads.h"
+#include "bidding/ArmedRows.h"
 #include "bidding/SnipeGroups.h"
 #include "common/DateText.h"
 #include "watchlist/WatchListModel.h"
@@ -33,8 +34,11 @@ SnipeScheduler::SnipeScheduler(WatchListModel& model, Hooks hooks, const QLocale
     : m_model(model)
     , m_hooks(std::move(hooks))
     , m_locale(locale)
+    , m_rows(std::make_unique<ArmedRows>(model))
 {
 }
+
+SnipeScheduler::~SnipeScheduler() = default;
 
 std::optional<qint64> SnipeScheduler::secondsLeft(
     const QString& endtimeCell, const QDateTime& siteNow, const QLocale& locale)
@@ -50,12 +54,7 @@ float SnipeScheduler::lateness(double threshold, qint64 secondsLeft)
 
 bool SnipeScheduler::wonItemPresent() const
 {
-    const int count = m_model.rowCount();
-    for (int i = 1; i <= count; ++i) {
-        if (colorNumber(m_model.row(i)[Column::Color]) == RowColor::kGreen)
-            return true;
-    }
-    return false;
+    return m_rows->anyWon();
 }
 
 int SnipeScheduler::armedWithin(double seconds) const
@@ -65,7 +64,7 @@ int SnipeScheduler::armedWithin(double seconds) const
     // runs on every tick, over lists of thousands of rows.
     const QDateTime now = m_hooks.siteNow();
     int count = 0;
-    for (int i = 1; i <= m_model.rowCount(); ++i) {
+    for (const int i : m_rows->armed()) {
         if (!armed(i))
             continue;
         const std::optional<qint64> left = secondsLeftOf(i, now);
@@ -97,7 +96,7 @@ QList<SnipeScheduler::Armed> SnipeScheduler::armedRows() const
 {
     QList<Armed> rows;
     const qint64 now = DateText::wallClockMs(m_hooks.siteNow());
-    for (int i = 1; i <= m_model.rowCount(); ++i) {
+    for (const int i : m_rows->armed()) {
         if (!armed(i))
             continue;
         const std::optional<qint64> end = m_model.endReading(i, m_locale);
@@ -116,15 +115,14 @@ QList<SnipeScheduler::Armed> SnipeScheduler::armedRows() const
 int SnipeScheduler::markRereadsPending(const ArmedRereads& rereads)
 {
     const double threshold = m_hooks.leadSeconds() + kRunPreparationSeconds;
-    const QString read = QString::fromLatin1(UpdateLetter::kRead);
     int marked = 0;
     for (const Armed& row : armedRows()) {
         if (!rereads.due(row.item, row.msLeft, threshold))
             continue;
         const int i = m_model.findRowOfItem(row.item);
-        if (i == 0 || m_model.cell(i, Column::UpdateState) != read)
+        if (i == 0 || m_model.row(i).updateState() != UpdateState::Read)
             continue;
-        m_model.setCell(i, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+        m_model.setUpdateState(i, UpdateState::Pending);
         ++marked;
     }
     return marked;
@@ -133,12 +131,9 @@ int SnipeScheduler::markRereadsPending(const ArmedRereads& rereads)
 bool SnipeScheduler::armed(int row) const
 {
     const WatchRow& r = m_model.row(row);
-    // A lower-case "s" is not the snipe mode.
-    if (!r[Column::MyMaxBid].startsWith(QLatin1Char('S')))
+    if (!ArmedRows::isArmed(r) || r.textCell(Column::Ends) == kEnded)
         return false;
-    if (r[Column::Ends] == kEnded)
-        return false;
-    const QString& endtime = r[Column::EndTime];
+    const QString& endtime = r.textCell(Column::EndTime);
     return endtime != kInfoNotFound && endtime != kUnknown;
 }
 
@@ -147,7 +142,7 @@ void SnipeScheduler::checkSnipes()
     m_hooks.setBusy(true);
     const QString wonStop = QString::fromLatin1(kWonStopStatus);
 
-    if (!SnipeGroups::standDown(m_model).isEmpty() && m_hooks.saveList)
+    if (!SnipeGroups::standDown(m_model, *m_rows).isEmpty() && m_hooks.saveList)
         m_hooks.saveList();
 
     if (wonItemPresent() && m_hooks.stopAfterWin()) {
@@ -163,8 +158,10 @@ void SnipeScheduler::checkSnipes()
     // One reading of the site's clock serves the whole pass: reading the
     // local clock costs more than judging a row.
     const QDateTime now = m_hooks.siteNow();
+    // The armed rows from the top, as they are when each is reached: a row
+    // that fires leaves them.
     const int count = m_model.rowCount();
-    for (int i = 1; i <= count && i <= m_model.rowCount(); ++i) {
+    for (int i = m_rows->armedAfter(0); i != 0 && i <= count && i <= m_model.rowCount(); i = m_rows->armedAfter(i)) {
         if (!armed(i))
             continue;
         // An end time that is no date cannot be counted to; the row waits.
@@ -178,9 +175,10 @@ void SnipeScheduler::checkSnipes()
             continue;
         // Every due row gets its own run at once, however many are running.
         SnipeStart start;
-        start.item = m_model.cell(i, Column::Item);
-        start.amount = bidAmount(m_model.cell(i, Column::MyMaxBid));
-        m_model.setCell(i, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kBid) + start.amount);
+        const MaxBid bid = m_model.row(i).maxBid();
+        start.item = m_model.row(i).item();
+        start.amount = bid.amount();
+        m_model.setMaxBid(i, bid.withMode(BidMode::Bid));
         start.lateSeconds = lateness(threshold, *left);
         m_hooks.startRun(start);
     }

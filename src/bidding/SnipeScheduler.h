@@ -10,11 +10,13 @@
 #include <QLocale>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quillet {
 
 class ArmedRereads;
+class ArmedRows;
 class WatchListModel;
 
 // A snipe the scheduler has just armed for its run.
@@ -75,8 +77,11 @@ public:
     };
 
     SnipeScheduler(WatchListModel& model, Hooks hooks, const QLocale& locale = QLocale());
+    ~SnipeScheduler();
+    SnipeScheduler(const SnipeScheduler&) = delete;
+    SnipeScheduler& operator=(const SnipeScheduler&) = delete;
 
-    // One scheduling pass over the list.
+    // One scheduling pass over the armed rows.
     void checkSnipes();
     // True when any row's Color is green (won); false for an empty list.
     bool wonItemPresent() const;
@@ -110,6 +115,8 @@ private:
     WatchListModel& m_model;
     Hooks m_hooks;
     QLocale m_locale;
+    // Kept from the list's changes: a pass looks at these, not every row.
+    std::unique_ptr<ArmedRows> m_rows;
 };
 
 } // namespace quillet

@@ -19,14 +19,15 @@ QString removalQuestion(const WatchListModel& model, int row1)
 {
     if (row1 < 1 || row1 > model.rowCount())
         return {};
-    const QString item = model.cell(row1, Column::Item);
-    const QString mode = model.cell(row1, Column::MyMaxBid);
-    if (mode.startsWith(QLatin1String(BidPrefix::kSnipe)))
+    const WatchRow& row = model.row(row1);
+    // Only a cell with the whole prefix ("S: ", not "S") asks.
+    const MaxBid& bid = row.maxBid();
+    if (bid.prefixed() && bid.mode() == BidMode::Snipe)
         return QStringLiteral("A snipe of %1 is armed on item %2. Remove the item and cancel the snipe?")
-            .arg(bidAmount(mode), item);
-    if (mode.startsWith(QLatin1String(BidPrefix::kBid)))
+            .arg(bid.amount(), row.item());
+    if (bid.prefixed() && bid.mode() == BidMode::Bid)
         return QStringLiteral("A bid of %1 on item %2 is under way. Remove the item and stop the bid?")
-            .arg(bidAmount(mode), item);
+            .arg(bid.amount(), row.item());
     return {};
 }
 

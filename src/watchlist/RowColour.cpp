@@ -66,9 +66,9 @@ void colourAll(WatchListModel& model, const QString& userName, const QDateTime& 
     const int count = model.rowCount();
     for (int i = 1; i <= count; ++i) {
         const WatchRow& row = model.row(i);
-        const quint32 colour = colourNumber(model.endReading(i, locale), isUser(row[Column::HighBidder], userName), now,
-            [&] { return reads.lastRead(row.item()); });
-        model.setCell(i, Column::Color, colourText(colour));
+        const quint32 colour = colourNumber(model.endReading(i, locale),
+            isUser(row.textCell(Column::HighBidder), userName), now, [&] { return reads.lastRead(row.item()); });
+        model.setColour(i, colour);
     }
 }
 

@@ -59,12 +59,26 @@ SortKey sortKey(int column, const QString& cell)
     const bool byAmount = column == columnIndex(Column::Bids) || column == columnIndex(Column::Price);
     // Names of one group stand together however they were typed.
     if (column == columnIndex(Column::Group))
-        return { std::nullopt, GroupName::key(cell) };
-    return { byAmount ? amountOf(cell) : std::nullopt, cell };
+        return { std::nullopt, GroupName::key(cell), std::nullopt };
+    return { byAmount ? amountOf(cell) : std::nullopt, cell, std::nullopt };
+}
+
+SortKey sortKey(int column, const WatchRow& row)
+{
+    if (column == columnIndex(Column::DateOrder) && row.endOrder())
+        return { std::nullopt, {}, row.endOrder() };
+    return sortKey(column, row.text(static_cast<Column>(column)));
 }
 
 int compareKeys(const SortKey& a, const SortKey& b)
 {
+    if (a.endOrder && b.endOrder)
+        return *a.endOrder < *b.endOrder ? -1 : (*a.endOrder > *b.endOrder ? 1 : 0);
+    if (a.endOrder || b.endOrder) {
+        const QString at = a.endOrder ? EndOrderField { a.endOrder, {} }.cellText() : a.text;
+        const QString bt = b.endOrder ? EndOrderField { b.endOrder, {} }.cellText() : b.text;
+        return QString::compare(at, bt, Qt::CaseSensitive);
+    }
     if (a.amount && b.amount)
         return *a.amount < *b.amount ? -1 : (*a.amount > *b.amount ? 1 : 0);
     if (a.amount || b.amount)

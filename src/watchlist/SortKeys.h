@@ -17,13 +17,20 @@ std::optional<double> amountOf(const QString& text);
 // other column compares its texts, letter case counting.
 int compareCells(int column, const QString& a, const QString& b);
 
+class WatchRow;
+
 // What compareCells compares, taken from a cell once: a sort reads each
 // amount once instead of at every comparison.
 struct SortKey {
     std::optional<double> amount; // only for the amount columns
     QString text;
+    // DateOrder: the end time; two rows that both have one compare by it, as
+    // their digits would.
+    std::optional<qint64> endOrder;
 };
 SortKey sortKey(int column, const QString& cell);
+// The same from a row, the end time from its typed field.
+SortKey sortKey(int column, const WatchRow& row);
 int compareKeys(const SortKey& a, const SortKey& b);
 
 // The column a header sorts by: "Ends" and "End Time" sort by DateOrder.

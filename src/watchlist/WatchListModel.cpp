@@ -48,13 +48,13 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (index.column() == columnIndex(Column::Ends))
             return shownEndsAt(index.row());
-        return r.cells.at(static_cast<size_t>(index.column()));
+        return r.text(static_cast<Column>(index.column()));
     case Qt::BackgroundRole: {
-        const quint32 number = index.row() + 1 == m_highlightRow ? m_highlightColor : colorNumber(r[Column::Color]);
+        const quint32 number = index.row() + 1 == m_highlightRow ? m_highlightColor : r.colour();
         return colorFromNumber(number);
     }
     case Qt::ToolTipRole: {
-        const auto found = m_notes.constFind(r[Column::Item]);
+        const auto found = m_notes.constFind(r.item());
         return found == m_notes.constEnd() ? QVariant() : QVariant(plainToolTip(*found));
     }
     default:
@@ -143,9 +143,36 @@ QString WatchListModel::cell(int row1, Column c) const
 
 void WatchListModel::setCell(int row1, Column c, const QString& text)
 {
-    // Called for every row on every colouring tick: no copy of the row.
-    if (valid(row1) && m_rows.at(row1 - 1)[c] != text)
+    if (valid(row1) && m_rows.at(row1 - 1).text(c) != text)
         setCells(row1, { { c, text } });
+}
+
+void WatchListModel::setMaxBid(int row1, const MaxBid& bid)
+{
+    if (!valid(row1) || m_rows.at(row1 - 1).maxBid() == bid)
+        return;
+    WatchRow target = m_rows.at(row1 - 1);
+    target.setMaxBid(bid);
+    replaceRow(row1, target);
+}
+
+void WatchListModel::setUpdateState(int row1, UpdateState state)
+{
+    if (!valid(row1) || m_rows.at(row1 - 1).updateState() == state)
+        return;
+    WatchRow target = m_rows.at(row1 - 1);
+    target.setUpdateState(state);
+    replaceRow(row1, target);
+}
+
+void WatchListModel::setColour(int row1, quint32 number)
+{
+    // Called for every row on every colouring tick: no copy of a row that keeps its colour.
+    if (!valid(row1) || m_rows.at(row1 - 1).paintedIn(number))
+        return;
+    WatchRow target = m_rows.at(row1 - 1);
+    target.setColour(number);
+    replaceRow(row1, target);
 }
 
 void WatchListModel::setCells(int row1, std::initializer_list<std::pair<Column, QString>> cells)
@@ -154,7 +181,7 @@ void WatchListModel::setCells(int row1, std::initializer_list<std::pair<Column, 
         return;
     WatchRow target = m_rows.at(row1 - 1);
     for (const auto& [c, text] : cells)
-        target[c] = text;
+        target.setText(c, text);
     replaceRow(row1, target);
 }
 
@@ -167,23 +194,22 @@ void WatchListModel::replaceRow(int row1, const WatchRow& target)
     // A new reading of the end replaces the time left counted from the old one.
     EndReading& reading = m_endReadings[row1 - 1];
     if (!reading.shownEnds.isEmpty()
-        && (row[Column::Ends] != target[Column::Ends] || row[Column::EndTime] != target[Column::EndTime])) {
-        if (reading.shownEnds != target[Column::Ends])
+        && (!row.sameCell(target, Column::Ends) || !row.sameCell(target, Column::EndTime))) {
+        if (reading.shownEnds != target.textCell(Column::Ends))
             first = last = columnIndex(Column::Ends);
         reading.shownEnds.clear();
     }
     for (int c = 0; c < kColumnCount; ++c) {
-        QString& cell = row.cells[static_cast<size_t>(c)];
-        const QString& text = target.cells[static_cast<size_t>(c)];
-        if (cell == text)
+        if (row.sameCell(target, static_cast<Column>(c)))
             continue;
-        cell = text;
         first = std::min(first, c);
         last = std::max(last, c);
         colour = colour || c == columnIndex(Column::Color);
         if (c == columnIndex(Column::Item))
             m_rowOfItemKnown = false;
     }
+    if (last >= 0)
+        row = target;
     // A colour is painted across the whole row.
     if (colour)
         rowChanged(row1, 0, kColumnCount - 1, { Qt::DisplayRole, Qt::BackgroundRole });
@@ -231,7 +257,7 @@ void WatchListModel::removeRowAt(int row1)
     if (!valid(row1))
         return;
     beginRemoveRows({}, row1 - 1, row1 - 1);
-    m_notes.remove(m_rows.at(row1 - 1)[Column::Item]);
+    m_notes.remove(m_rows.at(row1 - 1).item());
     m_rows.removeAt(row1 - 1);
     m_endReadings.removeAt(row1 - 1);
     m_rowOfItemKnown = false;
@@ -254,10 +280,10 @@ void WatchListModel::clear()
     setRows({});
 }
 
-int WatchListModel::findLast(Column c, const QString& text) const
+int WatchListModel::findLast(UpdateState state) const
 {
     for (int r = rowCount(); r >= 1; --r) {
-        if (m_rows.at(r - 1)[c] == text)
+        if (m_rows.at(r - 1).updateState() == state)
             return r;
     }
     return 0;
@@ -300,7 +326,7 @@ std::optional<qint64> WatchListModel::endReading(int row1, const QLocale& locale
         m_endReadingLocale = locale;
     }
     EndReading& reading = m_endReadings[row1 - 1];
-    const QString& text = m_rows.at(row1 - 1)[Column::EndTime];
+    const QString& text = m_rows.at(row1 - 1).textCell(Column::EndTime);
     if (!reading.known || reading.text != text) {
         reading.text = text;
         reading.wallClockMs = DateText::wallClockMsFromCellText(text, locale);
@@ -312,7 +338,7 @@ std::optional<qint64> WatchListModel::endReading(int row1, const QLocale& locale
 const QString& WatchListModel::shownEndsAt(int row0) const
 {
     const QString& counted = m_endReadings.at(row0).shownEnds;
-    return counted.isEmpty() ? m_rows.at(row0)[Column::Ends] : counted;
+    return counted.isEmpty() ? m_rows.at(row0).textCell(Column::Ends) : counted;
 }
 
 QString WatchListModel::shownEnds(int row1) const
@@ -326,9 +352,10 @@ void WatchListModel::showTimeLeft(qint64 siteNowMs, const QLocale& locale, const
     // costs a comparison, and only a changed text reaches the view.
     const int ends = columnIndex(Column::Ends);
     for (int r = 0; r < rowCount(); ++r) {
-        std::optional<qint64> end = countsDown(m_rows.at(r)[Column::Ends]) ? endReading(r + 1, locale) : std::nullopt;
+        std::optional<qint64> end
+            = countsDown(m_rows.at(r).textCell(Column::Ends)) ? endReading(r + 1, locale) : std::nullopt;
         if (end && !msLeftByItem.isEmpty()) {
-            const auto counted = msLeftByItem.constFind(m_rows.at(r)[Column::Item]);
+            const auto counted = msLeftByItem.constFind(m_rows.at(r).item());
             if (counted != msLeftByItem.constEnd())
                 end = siteNowMs + *counted;
         }
@@ -346,17 +373,17 @@ void WatchListModel::showTimeLeft(qint64 siteNowMs, const QLocale& locale, const
 
 int WatchListModel::findUpdatingRow() const
 {
-    return findLast(Column::UpdateState, QString::fromLatin1(UpdateLetter::kUpdating));
+    return findLast(UpdateState::Updating);
 }
 
 int WatchListModel::findPendingRow() const
 {
-    return findLast(Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+    return findLast(UpdateState::Pending);
 }
 
 quint32 WatchListModel::shownColour(int row1) const
 {
-    return row1 == m_highlightRow ? m_highlightColor : colorNumber(m_rows.at(row1 - 1)[Column::Color]);
+    return row1 == m_highlightRow ? m_highlightColor : m_rows.at(row1 - 1).colour();
 }
 
 void WatchListModel::highlightRow(int i, quint32 highlightColour)
@@ -383,7 +410,7 @@ void WatchListModel::highlightRow(int i, quint32 highlightColour)
 void WatchListModel::repaintFromFirst()
 {
     if (rowCount() > 0)
-        highlightRow(1, colorNumber(m_rows.first()[Column::Color]));
+        highlightRow(1, m_rows.first().colour());
 }
 
 void WatchListModel::sortBy(int column, Qt::SortOrder order)
@@ -410,11 +437,10 @@ void WatchListModel::sortByHeader(int headerColumn, Qt::SortOrder order)
 
 void WatchListModel::resort()
 {
-    const auto col = static_cast<size_t>(m_sortColumn);
     std::vector<SortKey> keys;
     keys.reserve(static_cast<size_t>(rowCount()));
     for (const WatchRow& row : m_rows)
-        keys.push_back(sortKey(m_sortColumn, row.cells.at(col)));
+        keys.push_back(sortKey(m_sortColumn, row));
     QList<int> order(rowCount());
     std::iota(order.begin(), order.end(), 0);
     // Stable both ways: equal texts keep their present order in either direction.

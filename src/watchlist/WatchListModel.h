@@ -41,6 +41,10 @@ public:
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     QString cell(int row1, Column c) const;
     void setCell(int row1, Column c, const QString& text); // positions outside 1..count do nothing
+    // The typed cells of a row; positions outside 1..count do nothing.
+    void setMaxBid(int row1, const MaxBid& bid);
+    void setUpdateState(int row1, UpdateState state);
+    void setColour(int row1, quint32 number);
     // Several cells of one row at once: the view hears of the row once.
     void setCells(int row1, std::initializer_list<std::pair<Column, QString>> cells);
     const WatchRow& row(int row1) const; // row1 must be in 1..count
@@ -129,7 +133,7 @@ private:
     bool valid(int row1) const { return row1 >= 1 && row1 <= rowCount(); }
     const QString& shownEndsAt(int row0) const;
     QHash<QString, QString> m_notes;
-    int findLast(Column c, const QString& text) const;
+    int findLast(UpdateState state) const;
     quint32 shownColour(int row1) const;
     // Writes the cells of target that differ into the row (row1 valid).
     void replaceRow(int row1, const WatchRow& target);

@@ -1,7 +1,11 @@
 #pragma once
-// One row of the watch list: the item number and eleven text cells. Numbers and
-// dates are held as their text form; columns are addressed by index 0-11.
+// One row of the watch list: the item number, text cells and the typed fields
+// behind the My Max Bid, A, Color and DateOrder cells. Every cell reads and
+// writes as the text the list shows and the store keeps; columns are
+// addressed by index 0-11.
 #include "common/DateText.h"
+#include "watchlist/MaxBid.h"
+#include "watchlist/RowFields.h"
 
 #include <QColor>
 #include <QString>
@@ -67,40 +71,8 @@ inline bool columnHideable(int column)
     return kColumns.at(static_cast<size_t>(column)).hiddenAtFirst;
 }
 
-// Mode prefixes of the MyMaxBid cell: a letter, a colon and a blank, then the amount.
-namespace BidPrefix {
-inline constexpr auto kWatch = "W: ";
-inline constexpr auto kSnipe = "S: ";
-inline constexpr auto kBid = "B: ";
-inline constexpr auto kEnded = "E: ";
-} // namespace BidPrefix
-
-// The amount of a MyMaxBid cell, without its mode prefix.
-inline QString bidAmount(const QString& myMaxBid)
-{
-    return myMaxBid.mid(3);
-}
-
-// Letters of the UpdateState cell.
-namespace UpdateLetter {
-inline constexpr auto kPending = "P";
-inline constexpr auto kUpdating = "U";
-inline constexpr auto kRead = "R";
-} // namespace UpdateLetter
-
 // The text of a cell whose value is not known.
 inline constexpr auto kUnknownCell = "?";
-
-// Colour numbers: red in the low byte, green in the middle, blue in the high byte.
-namespace RowColor {
-inline constexpr quint32 kWhite = 16777215;
-inline constexpr quint32 kRed = 255;
-inline constexpr quint32 kCyan = 16776960;
-inline constexpr quint32 kGreen = 65280;
-// Highlights used while a row is being read.
-inline constexpr quint32 kBlue = 16711680;
-inline constexpr quint32 kYellow = 65535;
-} // namespace RowColor
 
 inline QColor colorFromNumber(quint32 number)
 {
@@ -114,20 +86,55 @@ inline quint32 numberFromColor(const QColor& color)
         | (static_cast<quint32>(color.blue()) << 16);
 }
 
-// The number in a Color cell; text that is not a number gives white.
-inline quint32 colorNumber(const QString& cellText)
-{
-    bool ok = false;
-    const quint32 number = cellText.trimmed().toUInt(&ok);
-    return ok ? number : RowColor::kWhite;
-}
+class WatchRow {
+public:
+    // A cell of a row that can be written: assigning text sets the cell (a
+    // typed one reads the text), reading it gives the text.
+    class Cell {
+    public:
+        Cell(WatchRow& row, Column column)
+            : m_row(row)
+            , m_column(column)
+        {
+        }
+        Cell& operator=(const QString& text)
+        {
+            m_row.setText(m_column, text);
+            return *this;
+        }
+        operator QString() const { return m_row.text(m_column); }
+        QString text() const { return m_row.text(m_column); }
+        friend bool operator==(const Cell& cell, const QString& text) { return cell.text() == text; }
 
-struct WatchRow {
-    std::array<QString, kColumnCount> cells;
+    private:
+        WatchRow& m_row;
+        Column m_column;
+    };
 
-    QString& operator[](Column c) { return cells[static_cast<size_t>(c)]; }
-    const QString& operator[](Column c) const { return cells[static_cast<size_t>(c)]; }
-    const QString& item() const { return (*this)[Column::Item]; }
+    QString text(Column c) const;
+    void setText(Column c, const QString& text);
+    Cell operator[](Column c) { return { *this, c }; }
+    QString operator[](Column c) const { return text(c); }
+    const QString& item() const { return m_texts[0]; }
+    // The cell of a text column, without a copy; c must not be a typed column.
+    const QString& textCell(Column c) const
+    {
+        Q_ASSERT(c != Column::MyMaxBid && c != Column::UpdateState && c != Column::Color && c != Column::DateOrder);
+        return m_texts[static_cast<size_t>(c)];
+    }
+    // Whether the cell of column c is the same in both rows.
+    bool sameCell(const WatchRow& other, Column c) const;
+
+    const MaxBid& maxBid() const { return m_maxBid; }
+    void setMaxBid(const MaxBid& bid) { m_maxBid = bid; }
+    UpdateState updateState() const { return m_state.state; }
+    void setUpdateState(UpdateState state) { m_state = { state, {} }; }
+    quint32 colour() const { return m_colour.number; }
+    void setColour(quint32 number) { m_colour = { number, std::nullopt }; }
+    // The Color cell is exactly this number.
+    bool paintedIn(quint32 number) const { return m_colour == ColourField { number, std::nullopt }; }
+    // The end time the row sorts by (DateOrder) as a wall-clock reading.
+    std::optional<qint64> endOrder() const { return m_endOrder.wallClockMs; }
 
     bool operator==(const WatchRow&) const = default;
 
@@ -138,8 +145,8 @@ struct WatchRow {
     {
         (*this)[Column::Ends] = QString::fromLatin1(kUnknownCell);
         (*this)[Column::HighBidder] = QString::fromLatin1(kUnknownCell);
-        (*this)[Column::UpdateState] = QString::fromLatin1(UpdateLetter::kPending);
-        (*this)[Column::Color] = QString::number(RowColor::kWhite);
+        setUpdateState(UpdateState::Pending);
+        setColour(RowColor::kWhite);
         (*this)[Column::DateOrder] = QString::fromLatin1(DateText::kNoDateOrder);
     }
 
@@ -160,11 +167,19 @@ struct WatchRow {
         row[Column::Title] = title;
         row[Column::Bids] = QString::fromLatin1(kUnknownCell);
         row[Column::Price] = price;
-        row[Column::MyMaxBid] = QString::fromLatin1(BidPrefix::kWatch) + QLatin1Char('0');
+        row.setMaxBid(MaxBid(BidMode::Watch, QStringLiteral("0")));
         row[Column::EndTime] = QString::fromLatin1(kUnknownCell);
         row.markUnread();
         return row;
     }
+
+private:
+    // The text columns; the slots of the typed ones stay empty.
+    std::array<QString, kColumnCount> m_texts;
+    MaxBid m_maxBid;
+    StateField m_state;
+    ColourField m_colour;
+    EndOrderField m_endOrder;
 };
 
 } // namespace quillet

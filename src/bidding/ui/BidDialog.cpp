@@ -166,12 +166,11 @@ void BidDialog::fillFromSelectedRow()
     m_item->setText(m_model.cell(row, Column::Item));
     m_title->setText(m_model.cell(row, Column::Title));
     m_price->setText(m_model.cell(row, Column::Price));
-    const QString mybid = m_model.cell(row, Column::MyMaxBid);
-    const QChar mode = mybid.isEmpty() ? QChar() : mybid.at(0);
-    selectOption(mode == QLatin1Char('S') ? m_snipe : m_bidNow);
-    if (mode == QLatin1Char('W'))
+    const MaxBid bid = m_model.row(row).maxBid();
+    selectOption(bid.mode() == BidMode::Snipe ? m_snipe : m_bidNow);
+    if (bid.mode() == BidMode::Watch)
         selectOption(m_watch);
-    m_maximum->setText(bidAmount(mybid));
+    m_maximum->setText(bid.amount());
     m_group->setText(m_model.cell(row, Column::Group));
 }
 
@@ -186,7 +185,7 @@ void BidDialog::submit()
     if (m_refusedBox)
         return;
     QString maximum = m_maximum->text();
-    const QString stored = bidAmount(m_model.cell(row, Column::MyMaxBid));
+    const QString stored = m_model.row(row).maxBid().amount();
     // Every mode takes an amount the site can take; watching with the box
     // emptied or untouched keeps the amount stored.
     const MaximumCheck check = checkMaximum(maximum, m_model.cell(row, Column::Price), m_model.cell(row, Column::Bids));
@@ -202,14 +201,14 @@ void BidDialog::submit()
     m_group->setText(GroupName::cleaned(m_group->text()));
     m_model.setCell(row, Column::Group, m_group->text());
     if (m_bidNow->isChecked()) {
-        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kBid) + maximum);
+        m_model.setMaxBid(row, MaxBid(BidMode::Bid, maximum));
         if (bidNow)
             bidNow({ m_item->text(), maximum, false, 0 });
     } else if (m_snipe->isChecked()) {
-        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kSnipe) + maximum);
+        m_model.setMaxBid(row, MaxBid(BidMode::Snipe, maximum));
     } else if (m_watch->isChecked()) {
-        m_model.setCell(row, Column::MyMaxBid, QString::fromLatin1(BidPrefix::kWatch) + maximum);
-        m_model.setCell(row, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+        m_model.setMaxBid(row, MaxBid(BidMode::Watch, maximum));
+        m_model.setUpdateState(row, UpdateState::Pending);
     }
     accept();
 }

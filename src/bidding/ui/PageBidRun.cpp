@@ -578,11 +578,12 @@ bool PageBidRun::followTheRow()
     if (!m_context.rowMaxBid)
         return true;
     const std::optional<QString> mybid = m_context.rowMaxBid(m_request.item);
-    if (!mybid || !mybid->startsWith(QLatin1String("B: "))) {
+    const MaxBid bid = MaxBid::fromCell(mybid.value_or(QString()));
+    if (!mybid || bid.mode() != BidMode::Bid || !bid.prefixed()) {
         cancel(mybid ? QStringLiteral("the row was set to another mode") : QStringLiteral("the row was removed"));
         return false;
     }
-    const QString amount = bidAmount(*mybid);
+    const QString amount = bid.amount();
     if (amount == m_request.amount)
         return true;
     if (m_request.sniping && m_moment.anchored() && m_moment.msUntilMoment() < kReloadReserveMs) {

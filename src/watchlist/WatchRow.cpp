@@ -1,0 +1,58 @@
+#include "watchlist/WatchRow.h"
+
+namespace quillet {
+
+QString WatchRow::text(Column c) const
+{
+    switch (c) {
+    case Column::MyMaxBid:
+        return m_maxBid.cellText();
+    case Column::UpdateState:
+        return m_state.cellText();
+    case Column::Color:
+        return m_colour.cellText();
+    case Column::DateOrder:
+        return m_endOrder.cellText();
+    default:
+        return m_texts[static_cast<size_t>(c)];
+    }
+}
+
+void WatchRow::setText(Column c, const QString& text)
+{
+    switch (c) {
+    case Column::MyMaxBid:
+        m_maxBid = MaxBid::fromCell(text);
+        break;
+    case Column::UpdateState:
+        m_state = StateField::fromCell(text);
+        break;
+    case Column::Color:
+        m_colour = ColourField::fromCell(text);
+        break;
+    case Column::DateOrder:
+        m_endOrder = EndOrderField::fromCell(text);
+        break;
+    default:
+        m_texts[static_cast<size_t>(c)] = text;
+        break;
+    }
+}
+
+bool WatchRow::sameCell(const WatchRow& other, Column c) const
+{
+    switch (c) {
+    case Column::MyMaxBid:
+        return m_maxBid == other.m_maxBid;
+    case Column::UpdateState:
+        return m_state == other.m_state;
+    case Column::Color:
+        return m_colour == other.m_colour;
+    case Column::DateOrder:
+        return m_endOrder == other.m_endOrder;
+    default:
+        return m_texts[static_cast<size_t>(c)] == other.m_texts[static_cast<size_t>(c)];
+    }
+}
+
+} // namespace quillet
