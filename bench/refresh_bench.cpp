@@ -12,11 +12,11 @@
 #include "SiteServer.h"
 #include "common/ProgramState.h"
 #include "retrieval/HttpTransfer.h"
-#include "retrieval/ItemUpdater.h"
 #include "retrieval/NetworkSession.h"
 #include "retrieval/ParsedItemPage.h"
 #include "store/SiteAddresses.h"
 #include "support/LoopbackHttpServer.h"
+#include "watchlist/ItemUpdater.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,6 @@
 // The tray icon's menu and what its mouse actions do, and "Update Items"
 // switched off while a refresh reads rows.
 #include "common/Lifecycle.h"
-#include "retrieval/ItemUpdater.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
@@ -11,6 +10,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
+#include "watchlist/ItemUpdater.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "common/ProgramState.h"
 #include "retrieval/HttpTransfer.h"
-#include "retrieval/ItemUpdater.h"
 #include "retrieval/NetworkSession.h"
 #include "support/LoopbackHttpServer.h"
+#include "watchlist/ItemUpdater.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QTimer>

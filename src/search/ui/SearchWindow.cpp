@@ -2,11 +2,11 @@
 
 #include "common/ProgramState.h"
 #include "search/AgentCount.h"
-#include "search/ui/UpDownControl.h"
-#include "widgets/WindowHelpers.h"
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
 #include "store/SiteAddresses.h"
+#include "widgets/UpDownControl.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "retrieval/ItemUpdater.h"
+#include "watchlist/ItemUpdater.h"
 
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
