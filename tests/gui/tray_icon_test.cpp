@@ -7,6 +7,7 @@
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/EventWait.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
@@ -119,6 +120,7 @@ TEST(TrayIcon, UpdateItemsIsOffWhileARefreshReadsRows)
     }
     ASSERT_TRUE(updateItems->isEnabled());
     updateItems->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !app.updater()->running(); }, 20));
     EXPECT_EQ(enabledDuringRead, (QList<bool> { false, false }));
     EXPECT_TRUE(updateItems->isEnabled());
     Lifecycle::resetForTests();
