@@ -12,14 +12,16 @@
 #include "SiteServer.h"
 #include "common/ProgramState.h"
 #include "retrieval/HttpTransfer.h"
-#include "retrieval/ItemUpdater.h"
 #include "retrieval/NetworkSession.h"
 #include "retrieval/ParsedItemPage.h"
 #include "site/SiteAddresses.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TransferWait.h"
+#include "watchlist/ItemUpdater.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,7 +104,11 @@ struct RefreshRig {
         for (int i = 0; i < rows; ++i)
             model.appendRow(WatchRow::added(itemNumber(i), QStringLiteral("?"), QStringLiteral("?")));
         ItemUpdater::Hooks hooks;
-        hooks.setStatus = [this](const QString& text) { lastStatus = text; };
+        hooks.setStatus = [this](const QString& text) {
+            lastStatus = text;
+            if (text != ItemUpdater::kUpdating && refreshEnded)
+                refreshEnded();
+        };
         hooks.pageUrl = std::move(pageUrl);
         updater = std::make_unique<ItemUpdater>(model, transfer, programState, hooks);
     }
@@ -112,7 +118,19 @@ struct RefreshRig {
     WatchListModel model;
     ProgramState programState;
     QString lastStatus;
+    std::function<void()> refreshEnded;
     std::unique_ptr<ItemUpdater> updater;
+
+    // One refresh, run to its end.
+    void refresh()
+    {
+        QEventLoop loop;
+        refreshEnded = [&loop] { loop.quit(); };
+        updater->refreshRows();
+        if (updater->running())
+            loop.exec();
+        refreshEnded = nullptr;
+    }
 };
 
 void runRefreshes(benchmark::State& state, RefreshRig& rig)
@@ -120,7 +138,7 @@ void runRefreshes(benchmark::State& state, RefreshRig& rig)
     const int rows = rig.model.rowCount();
     const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        rig.updater->refreshRows();
+        rig.refresh();
         if (rig.lastStatus != ItemUpdater::kReady) {
             state.SkipWithError(qPrintable(QStringLiteral("the refresh ended with:") + rig.lastStatus));
             return;
@@ -169,7 +187,7 @@ void BM_FullRefresh_FixedPages(benchmark::State& state)
         NetworkSession session;
         HttpTransfer transfer(session);
         for (int i = 0; i < rows; ++i) {
-            const HttpTransfer::Result page = transfer.fetch(itemPageUrl(site.base(), itemNumber(i)));
+            const HttpTransfer::Result page = test::fetchAndWait(transfer, itemPageUrl(site.base(), itemNumber(i)));
             if (!page.ok) {
                 state.SkipWithError(qPrintable(QStringLiteral("fetching a page: ") + page.error));
                 return;
@@ -242,7 +260,7 @@ void BM_BigPageStall(benchmark::State& state)
         QTimer window;
         QObject::connect(&window, &QTimer::timeout, [&] { longestMs = std::max(longestMs, sinceLast.restart()); });
         window.start(5);
-        rig.updater->refreshRows();
+        rig.refresh();
         longestMs = std::max(longestMs, sinceLast.elapsed());
     }
     state.counters["longest_stall_ms"] = static_cast<double>(longestMs);

@@ -5,7 +5,6 @@
 #include "common/Windows1252.h"
 #include "retrieval/NetworkSession.h"
 
-#include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -107,8 +106,8 @@ HttpTransfer::HttpTransfer(NetworkSession& session, QObject* parent)
 
 HttpTransfer::~HttpTransfer()
 {
-    // A waiting fetch further up the stack, or a caller of start, learns the
-    // transfer was cancelled; the instance announces no more states.
+    // The caller of start learns the transfer was cancelled; the instance
+    // announces no more states.
     if (const std::shared_ptr<Transfer> transfer = m_transfer) {
         if (transfer->end == End::Running)
             transfer->end = End::Cancelled;
@@ -244,34 +243,6 @@ void HttpTransfer::start(const QString& url, Done done)
     send(transfer, QUrl(url, QUrl::StrictMode));
     m_deadline.start(m_timeoutMs);
     advanceTo(*transfer, ResolvingHost);
-}
-
-HttpTransfer::Result HttpTransfer::fetch(const QString& url)
-{
-    if (std::optional<Result> refused = refusal(url))
-        return *refused;
-
-    auto outcome = std::make_shared<std::optional<Result>>();
-    QEventLoop loop;
-    start(url, [outcome, loop = QPointer<QEventLoop>(&loop)](const Result& result) {
-        *outcome = result;
-        if (loop)
-            loop->exit();
-    });
-    if (!*outcome)
-        loop.exec();
-    // Nothing yet means the loop was told to quit from outside: the program
-    // is ending, so the transfer is abandoned. (Had this instance been
-    // destroyed meanwhile, its destructor would have given the outcome.)
-    if (!*outcome && m_transfer) {
-        const std::shared_ptr<Transfer> transfer = m_transfer;
-        if (transfer->end == End::Running)
-            transfer->end = End::Cancelled;
-        complete(transfer, true);
-    }
-    if (!*outcome)
-        return failure(QStringLiteral("The transfer was cancelled"), true);
-    return **outcome;
 }
 
 void HttpTransfer::complete(const std::shared_ptr<Transfer>& transfer, bool announce)

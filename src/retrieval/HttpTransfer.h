@@ -1,8 +1,6 @@
 #pragma once
 // One HTTP transfer instance in the manner of a classic transfer control.
-// start runs a transfer in the background and reports its end to a callback;
-// fetch waits for one "synchronously" in a nested event loop, so timers,
-// clicks and this instance's stateChanged keep being delivered meanwhile.
+// start runs a transfer in the background and reports its end to a callback.
 // All instances share one NetworkSession (manager and cookies).
 #include <QByteArray>
 #include <QObject>
@@ -65,8 +63,6 @@ public:
     // address that is not absolute http(s) or a program that is ending fail
     // without sending anything and without state events.
     void start(const QString& url, Done done);
-    // The same GET, waited for in a nested event loop; refusals return at once.
-    Result fetch(const QString& url);
     // Stops a transfer in progress (it ends cancelled); harmless when idle.
     void cancel();
     bool busy() const { return m_transfer != nullptr; }

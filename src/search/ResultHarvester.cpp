@@ -1,5 +1,6 @@
 #include "search/ResultHarvester.h"
 
+#include "common/Lifecycle.h"
 #include "retrieval/HttpTransfer.h"
 
 #include <QSet>
@@ -19,16 +20,19 @@ QList<FoundItem> firstOfEachItem(const QList<FoundItem>& found)
     return first;
 }
 
-QList<FoundItem> harvestSearchResults(
-    HttpTransfer& transfer, const QString& url, const QString& itemBase, float agentItemCount, const AddFoundItem& add)
+void harvestSearchResults(HttpTransfer& transfer, const QString& url, const QString& itemBase, float agentItemCount,
+    AddFoundItem add, HarvestDone done)
 {
-    const HttpTransfer::Result download = transfer.fetch(url);
-    if (!download.ok || download.body.isEmpty())
-        return {};
-    const QList<FoundItem> found = walkResultPage(download.text(), itemBase, agentItemCount);
-    for (const FoundItem& item : found)
-        add(item.number, item.title, QString());
-    return found;
+    transfer.start(url,
+        [itemBase, agentItemCount, add = std::move(add), done = std::move(done)](const HttpTransfer::Result& download) {
+            QList<FoundItem> found;
+            if (download.ok && !download.body.isEmpty() && !Lifecycle::ending())
+                found = walkResultPage(download.text(), itemBase, agentItemCount);
+            for (const FoundItem& item : found)
+                add(item.number, item.title, QString());
+            if (done)
+                done(found);
+        });
 }
 
 } // namespace quillet

@@ -19,10 +19,14 @@ QList<FoundItem> firstOfEachItem(const QList<FoundItem>& found);
 // Adds one found item to the watch list: number, title, price. Its result is not used.
 using AddFoundItem = std::function<void(const QString& number, const QString& title, const QString& price)>;
 
-// Downloads url on transfer (one request), walks the page and hands each item
-// to add with an empty price, in page order. A failed download or an empty
-// page adds nothing. Returns what was handed to add.
-QList<FoundItem> harvestSearchResults(
-    HttpTransfer& transfer, const QString& url, const QString& itemBase, float agentItemCount, const AddFoundItem& add);
+// What a harvest handed to add, once it has ended.
+using HarvestDone = std::function<void(const QList<FoundItem>& found)>;
+
+// Starts downloading url on transfer (one request) and returns at once. When
+// the page has come, walks it and hands each item to add with an empty price,
+// in page order, then tells done. A failed download, an empty page or a
+// program that is ending adds nothing.
+void harvestSearchResults(HttpTransfer& transfer, const QString& url, const QString& itemBase, float agentItemCount,
+    AddFoundItem add, HarvestDone done = {});
 
 } // namespace quillet

@@ -1,7 +1,10 @@
 #include "upkeep/VersionCheck.h"
 
+#include "common/Lifecycle.h"
 #include "retrieval/HttpTransfer.h"
 #include "store/Preferences.h"
+
+#include <QPointer>
 
 namespace quillet {
 
@@ -39,19 +42,32 @@ bool VersionCheck::minutePassed(bool bidRunning)
 
 void VersionCheck::check()
 {
-    const QString url = versionFileUrl(m_vendorBase ? m_vendorBase() : QString());
-    if (url.isEmpty() || !m_fetch)
+    if (m_checking)
         return;
-    if (announcesNewerRelease(m_fetch(url)))
-        emit newerReleaseFound();
+    const QString url = versionFileUrl(m_vendorBase ? m_vendorBase() : QString());
+    if (url.isEmpty() || !m_fetch) {
+        emit checkEnded();
+        return;
+    }
+    m_checking = true;
+    m_fetch(url, [self = QPointer<VersionCheck>(this)](const QString& text) {
+        if (!self)
+            return;
+        self->m_checking = false;
+        if (announcesNewerRelease(text) && !Lifecycle::ending())
+            emit self->newerReleaseFound();
+        if (self)
+            emit self->checkEnded();
+    });
 }
 
 VersionCheck::FetchText fetchThrough(HttpTransfer& transfer)
 {
-    return [&transfer](const QString& url) {
-        const HttpTransfer::Result result = transfer.fetch(url);
-        const bool success = result.ok && result.httpStatus >= 200 && result.httpStatus < 300;
-        return success ? result.text() : QString();
+    return [&transfer](const QString& url, VersionCheck::TextDone done) {
+        transfer.start(url, [done = std::move(done)](const HttpTransfer::Result& result) {
+            const bool success = result.ok && result.httpStatus >= 200 && result.httpStatus < 300;
+            done(success ? result.text() : QString());
+        });
     };
 }
 

@@ -26,8 +26,10 @@ bool announcesNewerRelease(const QString& publishedText);
 class VersionCheck final : public QObject {
     Q_OBJECT
 public:
-    // Fetches a page's text, empty when the download fails; waits for it.
-    using FetchText = std::function<QString(const QString& url)>;
+    // Starts fetching a page and returns at once; the text comes to the
+    // callback, empty when the download fails.
+    using TextDone = std::function<void(const QString& text)>;
+    using FetchText = std::function<void(const QString& url, TextDone done)>;
 
     VersionCheck(FetchText fetch, std::function<QString()> vendorBase, QObject* parent = nullptr);
 
@@ -37,17 +39,22 @@ public:
     bool minutePassed(bool bidRunning);
     int minutesSinceCheck() const { return m_ticks; }
 
-    // Downloads the version file and emits newerReleaseFound when it announces
-    // a newer release. Failures count as "no newer release".
+    // Starts downloading the version file and returns at once; emits
+    // newerReleaseFound when it announces a newer release, then checkEnded.
+    // Failures count as "no newer release". A check asked for while one runs
+    // returns at once.
     void check();
+    bool checking() const { return m_checking; }
 
 signals:
     void newerReleaseFound();
+    void checkEnded();
 
 private:
     FetchText m_fetch;
     std::function<QString()> m_vendorBase;
     int m_ticks = 0;
+    bool m_checking = false;
 };
 
 // Fetches through `transfer`: the body's text for a successful answer, empty

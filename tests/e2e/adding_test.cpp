@@ -14,6 +14,7 @@
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
+#include "support/TransferWait.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QApplication>
@@ -58,8 +59,8 @@ TEST(Adding, ByNumberAndByDroppingASearchResultLink)
     // The link a user would drag: from the site's own search result page.
     NetworkSession session;
     HttpTransfer transfer(session);
-    const HttpTransfer::Result results =
-        transfer.fetch(sim.base() + QStringLiteral("/search/search.dll?MfcISAPICommand=GetResult&query=Green"));
+    const HttpTransfer::Result results = test::fetchAndWait(
+        transfer, sim.base() + QStringLiteral("/search/search.dll?MfcISAPICommand=GetResult&query=Green"));
     ASSERT_TRUE(results.ok) << qPrintable(results.error);
     const QRegularExpressionMatch link =
         QRegularExpression(QStringLiteral("href=\"([^\"]*QQitemZ2002QQ[^\"]*)\"")).match(results.text());

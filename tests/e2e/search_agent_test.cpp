@@ -3,7 +3,6 @@
 // search goes to the desktop's browser.
 #include "common/Lifecycle.h"
 #include "search/ui/SearchWindow.h"
-#include "search/ui/UpDownControl.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "store/KeyLayout.h"
@@ -15,6 +14,7 @@
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
+#include "widgets/UpDownControl.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -47,7 +47,7 @@ TEST(NewVersionLink, ShownForANewerReleaseAndOpensTheDownloadPage)
         ASSERT_TRUE(waitUntil(
             [&] {
                 return vendor.hits("/download/version.txt") == 1 && !app.deferredWork().running()
-                    && app.deferredWork().waitingCount() == 0;
+                    && app.deferredWork().waitingCount() == 0 && !app.transfers().versionTransfer().busy();
             },
             20));
         const bool newer = QByteArray(published) == "171";

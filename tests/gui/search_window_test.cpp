@@ -1,11 +1,11 @@
 // The search window, driven as a user would, offscreen.
 #include "common/ProgramState.h"
 #include "search/ui/SearchWindow.h"
-#include "search/ui/UpDownControl.h"
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
 #include "support/TempEnvironment.h"
 #include "support/UrlRecorder.h"
+#include "widgets/UpDownControl.h"
 
 #include <QApplication>
 #include <QCheckBox>

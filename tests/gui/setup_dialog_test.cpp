@@ -2,7 +2,6 @@
 // program's values, the spin controls, Save with its check and its messages,
 // Cancel, and the dialog behind the main window's setup command.
 #include "common/Lifecycle.h"
-#include "search/ui/UpDownControl.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "store/KeyLayout.h"
@@ -12,6 +11,7 @@
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "upkeep/ui/SetupDialog.h"
+#include "widgets/UpDownControl.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,16 +1,17 @@
 // The tray icon's menu and what its mouse actions do, and "Update Items"
 // switched off while a refresh reads rows.
 #include "common/Lifecycle.h"
-#include "retrieval/ItemUpdater.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/EventWait.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
+#include "watchlist/ItemUpdater.h"
 
 #include <QAction>
 #include <QFile>
@@ -119,6 +120,7 @@ TEST(TrayIcon, UpdateItemsIsOffWhileARefreshReadsRows)
     }
     ASSERT_TRUE(updateItems->isEnabled());
     updateItems->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !app.updater()->running(); }, 20));
     EXPECT_EQ(enabledDuringRead, (QList<bool> { false, false }));
     EXPECT_TRUE(updateItems->isEnabled());
     Lifecycle::resetForTests();

@@ -2,8 +2,8 @@
 #include "retrieval/HttpTransfer.h"
 #include "retrieval/NetworkSession.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TransferWait.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkCookie>
 #include <QRandomGenerator>
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace quillet;
+using quillet::test::fetchAndWait;
 using quillet::test::HttpResponse;
 using quillet::test::LoopbackHttpServer;
 
@@ -78,7 +79,7 @@ TEST_F(HttpTransferTest, DeliversBodiesByteForByte)
     };
     for (const auto& c : cases) {
         server.route(c.target, c.response);
-        const HttpTransfer::Result result = transfer.fetch(server.url(QString::fromLatin1(c.target)));
+        const HttpTransfer::Result result = fetchAndWait(transfer, server.url(QString::fromLatin1(c.target)));
         ASSERT_TRUE(result.ok) << c.target.constData() << ": " << result.error.toStdString();
         EXPECT_EQ(result.body, c.response.body) << c.target.constData();
         EXPECT_EQ(result.text().size(), result.body.size()) << c.target.constData();
@@ -90,7 +91,7 @@ TEST_F(HttpTransferTest, DeliversBodiesByteForByte)
 TEST_F(HttpTransferTest, ReadsPageTextAsWindows1252)
 {
     server.route("/page", HttpResponse::page("price\xC2\xA0US $5 \x80 \xE9"));
-    const HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/page")));
+    const HttpTransfer::Result result = fetchAndWait(transfer, server.url(QStringLiteral("/page")));
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.text(), QStringLiteral("price\u00C2\u00A0US $5 \u20AC \u00E9"));
 }
@@ -101,7 +102,7 @@ TEST_F(HttpTransferTest, FollowsRedirectsToTheFinalBody)
     server.route("/second", HttpResponse::redirect("/third?x=1", 302));
     server.route("/third?x=1", HttpResponse::page("final page"));
 
-    const HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/first")));
+    const HttpTransfer::Result result = fetchAndWait(transfer, server.url(QStringLiteral("/first")));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.body, "final page");
     EXPECT_EQ(server.hits("/first"), 1);
@@ -115,12 +116,12 @@ TEST_F(HttpTransferTest, ServerErrorPagesAreReturnedWithTheirStatus)
     broken.status = 500;
     server.route("/broken", broken);
 
-    HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/broken")));
+    HttpTransfer::Result result = fetchAndWait(transfer, server.url(QStringLiteral("/broken")));
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.httpStatus, 500);
     EXPECT_EQ(result.body, "<html>we are sorry</html>");
 
-    result = transfer.fetch(server.url(QStringLiteral("/nowhere")));
+    result = fetchAndWait(transfer, server.url(QStringLiteral("/nowhere")));
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.httpStatus, 404);
 }
@@ -134,7 +135,7 @@ TEST_F(HttpTransferTest, TransferFailuresAreErrors)
 
     for (const QString& url : { server.url(QStringLiteral("/loop")), server.url(QStringLiteral("/reset")), refused }) {
         states.clear();
-        const HttpTransfer::Result result = transfer.fetch(url);
+        const HttpTransfer::Result result = fetchAndWait(transfer, url);
         EXPECT_FALSE(result.ok) << url.toStdString();
         EXPECT_FALSE(result.cancelled) << url.toStdString();
         EXPECT_FALSE(result.error.isEmpty()) << url.toStdString();
@@ -159,7 +160,7 @@ TEST_F(HttpTransferTest, RefusesAddressesThatAreNotAbsoluteWebAddresses)
         QStringLiteral("javascript:alert(1)"),
     };
     for (const QString& url : cases) {
-        const HttpTransfer::Result result = transfer.fetch(url);
+        const HttpTransfer::Result result = fetchAndWait(transfer, url);
         EXPECT_FALSE(result.ok) << url.toStdString();
         EXPECT_FALSE(result.error.isEmpty()) << url.toStdString();
     }
@@ -178,7 +179,7 @@ TEST_F(HttpTransferTest, TimesOutOnAServerThatNeverAnswersWhileTimersKeepFiring)
 
     QElapsedTimer elapsed;
     elapsed.start();
-    const HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/hang")));
+    const HttpTransfer::Result result = fetchAndWait(transfer, server.url(QStringLiteral("/hang")));
     const qint64 ms = elapsed.elapsed();
 
     EXPECT_FALSE(result.ok);
@@ -194,7 +195,7 @@ TEST_F(HttpTransferTest, TimesOutOnAServerThatNeverAnswersWhileTimersKeepFiring)
 TEST_F(HttpTransferTest, StateNumbersRiseStepByStepAndEndInCompletedOrError)
 {
     server.route("/page", HttpResponse::page("hello"));
-    ASSERT_TRUE(transfer.fetch(server.url(QStringLiteral("/page"))).ok);
+    ASSERT_TRUE(fetchAndWait(transfer, server.url(QStringLiteral("/page"))).ok);
     ASSERT_FALSE(states.isEmpty());
     EXPECT_EQ(states.first(), HttpTransfer::ResolvingHost);
     for (qsizetype i = 1; i < states.size(); ++i)
@@ -205,7 +206,7 @@ TEST_F(HttpTransferTest, StateNumbersRiseStepByStepAndEndInCompletedOrError)
     EXPECT_EQ(states.last(), HttpTransfer::ResponseCompleted);
 
     states.clear();
-    EXPECT_FALSE(transfer.fetch(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())).ok);
+    EXPECT_FALSE(fetchAndWait(transfer, QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())).ok);
     ASSERT_FALSE(states.isEmpty());
     EXPECT_GE(states.first(), HttpTransfer::ResolvingHost);
     EXPECT_EQ(states.last(), HttpTransfer::Error);
@@ -223,11 +224,11 @@ TEST_F(HttpTransferTest, BusyInstanceFailsAtOnceWhileOthersWorkNestedInTheWait)
 
     QTimer::singleShot(100, &transfer, [&] {
         busyDuringWait = transfer.busy();
-        nestedSame = transfer.fetch(server.url(QStringLiteral("/page")));
-        nestedOther = other.fetch(server.url(QStringLiteral("/page")));
+        nestedSame = fetchAndWait(transfer, server.url(QStringLiteral("/page")));
+        nestedOther = fetchAndWait(other, server.url(QStringLiteral("/page")));
         transfer.cancel();
     });
-    const HttpTransfer::Result outer = transfer.fetch(server.url(QStringLiteral("/hang")));
+    const HttpTransfer::Result outer = fetchAndWait(transfer, server.url(QStringLiteral("/hang")));
 
     EXPECT_TRUE(busyDuringWait);
     EXPECT_FALSE(nestedSame.ok);
@@ -250,13 +251,13 @@ TEST_F(HttpTransferTest, CancelStopsATransferAndIsHarmlessWhenIdle)
     QTimer::singleShot(100, &transfer, [this] { transfer.cancel(); });
     QElapsedTimer elapsed;
     elapsed.start();
-    const HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/hang")));
+    const HttpTransfer::Result result = fetchAndWait(transfer, server.url(QStringLiteral("/hang")));
     EXPECT_LT(elapsed.elapsed(), HttpTransfer::kDefaultTimeoutMs);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(states.last(), HttpTransfer::Error);
 
-    const HttpTransfer::Result again = transfer.fetch(server.url(QStringLiteral("/page")));
+    const HttpTransfer::Result again = fetchAndWait(transfer, server.url(QStringLiteral("/page")));
     EXPECT_TRUE(again.ok);
     EXPECT_EQ(again.body, "after");
 }
@@ -266,7 +267,7 @@ TEST_F(HttpTransferTest, DestroyingTheInstanceDuringItsWaitEndsTheWait)
     server.route("/hang", HttpResponse::hang());
     auto* doomed = new HttpTransfer(session);
     QTimer::singleShot(100, [doomed] { delete doomed; });
-    const HttpTransfer::Result result = doomed->fetch(server.url(QStringLiteral("/hang")));
+    const HttpTransfer::Result result = fetchAndWait(*doomed, server.url(QStringLiteral("/hang")));
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.cancelled);
 }
@@ -280,12 +281,12 @@ TEST_F(HttpTransferTest, RefusesOversizedBodies)
     announced.declaredLength = 100LL * 1024 * 1024;
     server.route("/announced", announced);
 
-    HttpTransfer::Result result = transfer.fetch(server.url(QStringLiteral("/announced")));
+    HttpTransfer::Result result = fetchAndWait(transfer, server.url(QStringLiteral("/announced")));
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains(QLatin1String("larger"))) << result.error.toStdString();
 
     transfer.setMaxBodyBytes(1024 * 1024);
-    result = transfer.fetch(server.url(QStringLiteral("/stream")));
+    result = fetchAndWait(transfer, server.url(QStringLiteral("/stream")));
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.body.isEmpty());
     EXPECT_TRUE(result.error.contains(QLatin1String("larger"))) << result.error.toStdString();
@@ -309,9 +310,9 @@ TEST_F(HttpTransferTest, SendsSharedCookiesButNeverSecureOnesOverPlainHttp)
     server.route("/set", setter);
     server.route("/page", HttpResponse::page("ok"));
 
-    ASSERT_TRUE(transfer.fetch(server.url(QStringLiteral("/set"))).ok);
+    ASSERT_TRUE(fetchAndWait(transfer, server.url(QStringLiteral("/set"))).ok);
     HttpTransfer other(session);
-    ASSERT_TRUE(other.fetch(server.url(QStringLiteral("/page"))).ok);
+    ASSERT_TRUE(fetchAndWait(other, server.url(QStringLiteral("/page"))).ok);
 
     const QByteArray sent = server.requests().last().header("cookie");
     EXPECT_TRUE(sent.contains("session=abc123")) << sent.constData();
@@ -319,34 +320,19 @@ TEST_F(HttpTransferTest, SendsSharedCookiesButNeverSecureOnesOverPlainHttp)
     EXPECT_FALSE(sent.contains("securetoken")) << sent.constData();
 
     ASSERT_TRUE(session.cookieJar().deleteCookie(signIn));
-    ASSERT_TRUE(transfer.fetch(server.url(QStringLiteral("/page"))).ok);
+    ASSERT_TRUE(fetchAndWait(transfer, server.url(QStringLiteral("/page"))).ok);
     EXPECT_FALSE(server.requests().last().header("cookie").contains("session=")) << "deleted cookie still sent";
 }
 
-TEST_F(HttpTransferTest, ProgramEndingCutsTheWaitShortAndStopsNewTransfers)
+TEST_F(HttpTransferTest, AnEndingProgramStartsNoTransfer)
 {
-    server.route("/hang", HttpResponse::hang());
     server.route("/page", HttpResponse::page("ok"));
-    HttpTransfer::Result during;
-    bool ran = false;
-    QTimer::singleShot(0, &transfer, [&] {
-        during = transfer.fetch(server.url(QStringLiteral("/hang")));
-        ran = true;
-    });
-    QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec(); // the main loop, as in the program
-
-    ASSERT_TRUE(ran);
-    EXPECT_FALSE(during.ok);
-    EXPECT_TRUE(during.cancelled);
-    EXPECT_EQ(server.hits("/hang"), 1);
-    EXPECT_FALSE(transfer.busy());
-
     Lifecycle::beginEnding();
-    const HttpTransfer::Result after = transfer.fetch(server.url(QStringLiteral("/page")));
+    const HttpTransfer::Result after = fetchAndWait(transfer, server.url(QStringLiteral("/page")));
     EXPECT_FALSE(after.ok);
     EXPECT_TRUE(after.cancelled);
     EXPECT_EQ(server.hits("/page"), 0);
+    EXPECT_TRUE(states.isEmpty());
 }
 
 // Trusts a throw-away certificate for the life of the test only.
@@ -389,12 +375,12 @@ TEST_F(HttpTransferTlsTest, FollowsHttpsButRefusesADowngradeToHttp)
     secureServer->route("/down", HttpResponse::redirect(server.url(QStringLiteral("/plain")).toLatin1()));
     server.route("/plain", HttpResponse::page("plain page"));
 
-    const HttpTransfer::Result ok = transfer.fetch(secureServer->url(QStringLiteral("/page")));
+    const HttpTransfer::Result ok = fetchAndWait(transfer, secureServer->url(QStringLiteral("/page")));
     ASSERT_TRUE(ok.ok) << ok.error.toStdString();
     EXPECT_EQ(ok.body, "secure page");
     EXPECT_TRUE(secureServer->requests().last().header("cookie").contains("securetoken=s3cret"));
 
-    const HttpTransfer::Result down = transfer.fetch(secureServer->url(QStringLiteral("/down")));
+    const HttpTransfer::Result down = fetchAndWait(transfer, secureServer->url(QStringLiteral("/down")));
     EXPECT_FALSE(down.ok);
     EXPECT_FALSE(down.error.isEmpty());
     EXPECT_EQ(server.hits("/plain"), 0);

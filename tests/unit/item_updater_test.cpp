@@ -1,8 +1,10 @@
+#include "common/Lifecycle.h"
 #include "common/ProgramState.h"
 #include "retrieval/HttpTransfer.h"
-#include "retrieval/ItemUpdater.h"
 #include "retrieval/NetworkSession.h"
+#include "support/EventWait.h"
 #include "support/LoopbackHttpServer.h"
+#include "watchlist/ItemUpdater.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QTimer>
@@ -45,6 +47,13 @@ protected:
         updater->setLocale(QLocale(QStringLiteral("de_DE")));
     }
 
+    // One refresh, waited for until its last row is in.
+    void refresh(const QString& onlyItem = {})
+    {
+        updater->refreshRows(onlyItem);
+        EXPECT_TRUE(waitUntil([this] { return !updater->running(); }, 30));
+    }
+
     void addRows(const QStringList& items)
     {
         for (const QString& item : items)
@@ -72,7 +81,7 @@ TEST_F(ItemUpdaterTest, FullRefreshFillsEveryRowInTheLocaleDateForm)
         HttpResponse::page(itemPage("Blue-Vase", "7", "US $12.50", "Jan-15-07 18:30:00", "anna77")));
     server.route(pathOf(QStringLiteral("22")),
         HttpResponse::page(itemPage("Old-Clock", "0", "US $1.00", "Feb-30-07 12:00:00", "bob")));
-    updater->refreshRows();
+    refresh();
 
     EXPECT_EQ(model.cell(1, Column::Title), QStringLiteral("Blue-Vase"));
     EXPECT_EQ(model.cell(1, Column::Bids), QStringLiteral("7"));
@@ -99,7 +108,7 @@ TEST_F(ItemUpdaterTest, AFailingRowIsMarkedAndTheRefreshGoesOnWithTheRest)
     server.route(pathOf(QStringLiteral("2")), HttpResponse::resetMidBody(QByteArray(4000, 'x')));
     server.route(
         pathOf(QStringLiteral("3")), HttpResponse::page(itemPage("C", "3", "US $3.00", "Jan-17-07 18:30:00", "z")));
-    updater->refreshRows();
+    refresh();
 
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
     for (const Column c : { Column::Title, Column::Bids, Column::Price, Column::Ends, Column::HighBidder })
@@ -133,12 +142,12 @@ TEST_F(ItemUpdaterTest, RetryPauseGrowsWithEachFailureUpToTheIntervalAndASuccess
     state.autoUpdateTicks = 1; // "30 Sec": no pause beyond 30 s
     QList<qint64> pauses;
     for (int i = 0; i < 6; ++i) {
-        updater->refreshRows(QStringLiteral("4"));
+        refresh(QStringLiteral("4"));
         pauses << updater->retries().pauseMs(QStringLiteral("4"));
     }
     EXPECT_EQ(pauses, QList<qint64>({ 2'000, 4'000, 8'000, 16'000, 30'000, 30'000 }));
     up = true;
-    updater->refreshRows(QStringLiteral("4"));
+    refresh(QStringLiteral("4"));
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
     EXPECT_EQ(updater->retries().failures(QStringLiteral("4")), 0);
     EXPECT_TRUE(updater->retries().due(QStringLiteral("4")));
@@ -160,7 +169,7 @@ TEST_F(ItemUpdaterTest, AReadRecordsTheSiteTimeItWasAskedFor)
         return HttpResponse::page(itemPage("E", "1", "US $1.00", "Jan-15-07 18:30:00", "x"));
     });
     server.route(pathOf(QStringLiteral("6")), HttpResponse::page("<html>gone</html>"));
-    updater->refreshRows();
+    refresh();
     EXPECT_EQ(updater->readTimes().lastRead(QStringLiteral("5")), std::optional<QDateTime>(asked));
     EXPECT_FALSE(updater->readTimes().lastRead(QStringLiteral("6")).has_value()) << "a failed read is no read";
 }
@@ -184,7 +193,7 @@ TEST_F(ItemUpdaterTest, AReadHandsOnThePagesTimeLeftWithTheMonotonicTimesOfTheRe
         return HttpResponse::page(itemPage("E", "1", "US $1.00", "Jan-15-07 18:30:00", "x"));
     });
     server.route(pathOf(QStringLiteral("6")), HttpResponse::page("<html>gone</html>"));
-    updater->refreshRows();
+    refresh();
     EXPECT_EQ(reads, QStringList({ QStringLiteral("5 1 day 2 hours 1000 1800") })) << "a failed read hands on nothing";
 }
 
@@ -192,7 +201,7 @@ TEST_F(ItemUpdaterTest, APageWithoutAnEndDateFailsTheRow)
 {
     addRows({ QStringLiteral("5") });
     server.route(pathOf(QStringLiteral("5")), HttpResponse::page("<html>This item does not exist</html>"));
-    updater->refreshRows(QStringLiteral("5"));
+    refresh(QStringLiteral("5"));
     EXPECT_EQ(model.cell(1, Column::Title), QStringLiteral("?"));
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("P"));
     EXPECT_EQ(statuses.last(), ItemUpdater::kUpdatingError);
@@ -200,13 +209,13 @@ TEST_F(ItemUpdaterTest, APageWithoutAnEndDateFailsTheRow)
 
 TEST_F(ItemUpdaterTest, EmptyListUnknownItemAndBidRun)
 {
-    updater->refreshRows();
+    refresh();
     EXPECT_EQ(statuses, QStringList({ ItemUpdater::kUpdating, ItemUpdater::kReady }));
     EXPECT_TRUE(autoRefreshCalls.isEmpty());
 
     addRows({ QStringLiteral("7") });
     statuses.clear();
-    updater->refreshRows(QStringLiteral("8"));
+    refresh(QStringLiteral("8"));
     EXPECT_EQ(statuses.last(), ItemUpdater::kRecovering);
     EXPECT_EQ(autoRefreshCalls.last(), true);
     EXPECT_TRUE(server.requests().isEmpty());
@@ -214,7 +223,7 @@ TEST_F(ItemUpdaterTest, EmptyListUnknownItemAndBidRun)
     // Bid runs count down by themselves: rows are still read meanwhile.
     statuses.clear();
     state.bidRunning = true;
-    updater->refreshRows();
+    refresh();
     EXPECT_FALSE(statuses.isEmpty());
     EXPECT_EQ(server.requests().size(), 1);
 }
@@ -225,7 +234,7 @@ TEST_F(ItemUpdaterTest, RowLeftUpdatingIsReadBeforeTheRowAskedFor)
     model.setCell(1, Column::UpdateState, QStringLiteral("U"));
     server.route(
         pathOf(QStringLiteral("1")), HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
-    updater->refreshRows(QStringLiteral("2"));
+    refresh(QStringLiteral("2"));
     EXPECT_EQ(server.hits(pathOf(QStringLiteral("1"))), 1);
     EXPECT_EQ(server.hits(pathOf(QStringLiteral("2"))), 0);
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
@@ -237,7 +246,7 @@ TEST_F(ItemUpdaterTest, SignInPageRenewsTheSignInAndIsStillParsed)
     addRows({ QStringLiteral("9") });
     server.route(pathOf(QStringLiteral("9")),
         HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x", "<form name=PageSignIn>")));
-    updater->refreshRows();
+    refresh();
     EXPECT_EQ(signIns, 1);
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
 }
@@ -252,7 +261,7 @@ TEST_F(ItemUpdaterTest, RowsMovedDuringTheDownloadGetTheirOwnPage)
     });
     server.route(pathOf(QStringLiteral("2")),
         HttpResponse::page(itemPage("Second", "2", "US $2.00", "Jan-16-07 18:30:00", "y")));
-    updater->refreshRows();
+    refresh();
     EXPECT_EQ(model.cell(model.findRowOfItem(QStringLiteral("1")), Column::Title), QStringLiteral("First"));
     EXPECT_EQ(model.cell(model.findRowOfItem(QStringLiteral("2")), Column::Title), QStringLiteral("Second"));
 }
@@ -267,7 +276,7 @@ TEST_F(ItemUpdaterTest, ARefreshAskedForWhileOneWaitsReturnsAtOnce)
         nestedStatuses = static_cast<int>(statuses.size() - before);
         return HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x"));
     });
-    updater->refreshRows();
+    refresh();
     EXPECT_EQ(nestedStatuses, 0);
     EXPECT_EQ(server.hits(pathOf(QStringLiteral("1"))), 1);
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
@@ -281,7 +290,7 @@ TEST_F(ItemUpdaterTest, TransferStatesPaintTheRowBeingRead)
     QMap<int, quint32> seen;
     QObject::connect(&transfer, &HttpTransfer::stateChanged,
         [&](int s) { seen[s] = numberFromColor(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>()); });
-    updater->refreshRows();
+    refresh();
     for (const auto& [transferState, colour] : { std::pair { 3, RowColor::kBlue }, { 5, RowColor::kBlue },
              { 4, RowColor::kGreen }, { 6, RowColor::kGreen }, { 7, RowColor::kYellow }, { 8, RowColor::kYellow } }) {
         if (seen.contains(transferState)) {
@@ -301,8 +310,10 @@ TEST_F(ItemUpdaterTest, AutoUpdateTicksCountOnlyWhileChecked)
     updater->autoUpdateTick(false);
     EXPECT_EQ(updater->autoUpdateTickCount(), 0);
     updater->autoUpdateTick(true);
-    EXPECT_EQ(server.requests().size(), 0);
+    EXPECT_FALSE(updater->running());
     updater->autoUpdateTick(true);
+    EXPECT_TRUE(updater->running());
+    ASSERT_TRUE(waitUntil([this] { return !updater->running(); }, 30));
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(updater->autoUpdateTickCount(), 0);
 
@@ -311,6 +322,7 @@ TEST_F(ItemUpdaterTest, AutoUpdateTicksCountOnlyWhileChecked)
     updater->autoUpdateTick(true);
     updater->autoUpdateTick(true);
     EXPECT_EQ(updater->autoUpdateTickCount(), 0);
+    ASSERT_TRUE(waitUntil([this] { return !updater->running(); }, 30));
     EXPECT_EQ(server.requests().size(), 2);
 }
 
@@ -332,7 +344,7 @@ TEST_F(ItemUpdaterTest, APageOverFourMegabytesIsAFailedRead)
         // The fields up front, then filler up to the size.
         server.route(pathOf(QStringLiteral("1")), HttpResponse::page(page + QByteArray(c.bytes - page.size(), ' ')));
         statuses.clear();
-        updater->refreshRows();
+        refresh();
         EXPECT_EQ(model.cell(1, Column::UpdateState), QLatin1String(c.read ? "R" : "P")) << c.what;
         EXPECT_EQ(model.cell(1, Column::Title), QLatin1String(c.read ? "Big" : "?")) << c.what;
         EXPECT_EQ(statuses.last(), c.read ? ItemUpdater::kReady : ItemUpdater::kUpdatingError) << c.what;
@@ -362,10 +374,48 @@ TEST_F(ItemUpdaterTest, TheWindowIsServedWhileAPageIsParsedAndTheRowIsWrittenOnc
                 && to.column() >= columnIndex(Column::HighBidder))
                 fieldsWrites.append(from.row() + 1);
         });
-    updater->refreshRows(QStringLiteral("2"));
+    refresh(QStringLiteral("2"));
     EXPECT_EQ(titleWhenServed, QStringLiteral("?"));
     EXPECT_EQ(model.cell(2, Column::Title), QStringLiteral("Vase"));
     EXPECT_EQ(fieldsWrites, QList<int>({ 2 })) << "the read's cells reach the view together";
     EXPECT_TRUE(std::all_of(rowsTold.begin(), rowsTold.end(), [](int row) { return row == 2; }))
         << "only the row being read is told of";
+}
+
+TEST_F(ItemUpdaterTest, TheRefreshReturnsWhileAPageIsOnItsWay)
+{
+    addRows({ QStringLiteral("1"), QStringLiteral("2") });
+    server.route(pathOf(QStringLiteral("1")), HttpResponse::hang());
+    server.route(
+        pathOf(QStringLiteral("2")), HttpResponse::page(itemPage("Two", "2", "US $2.00", "Jan-16-07 18:30:00", "y")));
+    updater->refreshRows();
+    EXPECT_TRUE(updater->running());
+    EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("U"));
+    EXPECT_EQ(statuses, QStringList { ItemUpdater::kUpdating });
+    ASSERT_TRUE(waitUntil([this] { return server.hits(pathOf(QStringLiteral("1"))) == 1; }, 10));
+    EXPECT_EQ(server.hits(pathOf(QStringLiteral("2"))), 0) << "one page at a time";
+
+    // The row whose page is on its way goes; the refresh goes on with the next.
+    model.removeRowAt(1);
+    transfer.cancel();
+    ASSERT_TRUE(waitUntil([this] { return !updater->running(); }, 30));
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.cell(1, Column::Title), QStringLiteral("Two"));
+    EXPECT_EQ(statuses.last(), ItemUpdater::kReady);
+}
+
+TEST_F(ItemUpdaterTest, AnEndingProgramStopsTheRefreshWithThePageOnItsWay)
+{
+    addRows({ QStringLiteral("1"), QStringLiteral("2") });
+    server.route(pathOf(QStringLiteral("1")), HttpResponse::hang());
+    updater->refreshRows();
+    ASSERT_TRUE(waitUntil([this] { return server.hits(pathOf(QStringLiteral("1"))) == 1; }, 10));
+    Lifecycle::beginEnding();
+    transfer.cancel();
+    const bool stopped = waitUntil([this] { return !updater->running(); }, 30);
+    Lifecycle::resetForTests();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(server.hits(pathOf(QStringLiteral("2"))), 0);
+    EXPECT_EQ(statuses, QStringList { ItemUpdater::kUpdating }) << "nothing more is written";
+    EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("U"));
 }

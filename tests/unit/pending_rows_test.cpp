@@ -1,7 +1,7 @@
 #include "clock/PeriodicResync.h"
-#include "retrieval/PendingRows.h"
 #include "retrieval/RetrySchedule.h"
 #include "support/FakeClock.h"
+#include "watchlist/PendingRows.h"
 #include "watchlist/ReadTimes.h"
 #include "watchlist/WatchListModel.h"
 

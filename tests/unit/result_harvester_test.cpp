@@ -4,11 +4,13 @@
 #include "retrieval/HttpTransfer.h"
 #include "retrieval/NetworkSession.h"
 #include "search/ResultHarvester.h"
+#include "support/EventWait.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace quillet;
 using quillet::test::HttpResponse;
@@ -183,7 +185,7 @@ protected:
     // Adds like the watch list: an item number already added is refused.
     QList<FoundItem> run(float agentItemCount)
     {
-        return harvestSearchResults(transfer, server.url(QStringLiteral("/search")), kItemBase, agentItemCount,
+        return harvest(server.url(QStringLiteral("/search")), agentItemCount,
             [this](const QString& number, const QString& title, const QString& price) {
                 calls << (number + QLatin1Char('|') + title + QLatin1Char('|') + price);
                 if (!listed.contains(number)) {
@@ -191,6 +193,16 @@ protected:
                     added << number;
                 }
             });
+    }
+
+    // One harvest, waited for.
+    QList<FoundItem> harvest(const QString& url, float agentItemCount, const AddFoundItem& add)
+    {
+        std::optional<QList<FoundItem>> found;
+        harvestSearchResults(
+            transfer, url, kItemBase, agentItemCount, add, [&found](const QList<FoundItem>& items) { found = items; });
+        EXPECT_TRUE(test::waitUntil([&found] { return found.has_value(); }, 20));
+        return found.value_or(QList<FoundItem>());
     }
 
     LoopbackHttpServer server;
@@ -257,8 +269,8 @@ TEST_F(Harvest, PagesThatFailOrHoldNothingAddNothing)
 
 TEST_F(Harvest, NothingListensAtTheSearchAddress)
 {
-    const QList<FoundItem> found = harvestSearchResults(transfer, QStringLiteral("http://127.0.0.1:9/search"),
-        kItemBase, 5, [this](const QString& number, const QString&, const QString&) { calls << number; });
+    const QList<FoundItem> found = harvest(QStringLiteral("http://127.0.0.1:9/search"), 5,
+        [this](const QString& number, const QString&, const QString&) { calls << number; });
     EXPECT_TRUE(found.isEmpty());
     EXPECT_TRUE(calls.isEmpty());
 }
@@ -284,4 +296,21 @@ TEST_F(Harvest, APageThatNeverArrivesEndsAtTheTimeOutWhileEventsKeepFlowing)
     EXPECT_TRUE(run(5).isEmpty());
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_GT(ticks, 0) << "timers stopped while the page was awaited";
+}
+
+TEST_F(Harvest, TheHarvestReturnsWhileThePageIsOnItsWay)
+{
+    server.route("/search", HttpResponse::hang());
+    std::optional<QList<FoundItem>> found;
+    harvestSearchResults(
+        transfer, server.url(QStringLiteral("/search")), kItemBase, 5,
+        [this](const QString& number, const QString&, const QString&) { calls << number; },
+        [&found](const QList<FoundItem>& items) { found = items; });
+    EXPECT_TRUE(transfer.busy());
+    EXPECT_FALSE(found.has_value());
+    ASSERT_TRUE(test::waitUntil([this] { return server.hits("/search") == 1; }, 10));
+    transfer.cancel();
+    ASSERT_TRUE(test::waitUntil([&found] { return found.has_value(); }, 10));
+    EXPECT_TRUE(found->isEmpty());
+    EXPECT_TRUE(calls.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "common/Lifecycle.h"
 #include "retrieval/HttpTransfer.h"
 #include "retrieval/NetworkSession.h"
+#include "support/EventWait.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QSignalSpy>
@@ -49,7 +50,8 @@ TEST(VersionCheck, AddressesComeFromTheVendorSite)
 
 TEST(VersionCheck, DueEveryHalfHourAndRightAfterABidRun)
 {
-    VersionCheck check([](const QString&) { return QString(); }, [] { return QString(); });
+    VersionCheck check(
+        [](const QString&, const VersionCheck::TextDone& done) { done(QString()); }, [] { return QString(); });
     // Minute by minute: whether a bid run is in progress, and whether a check is due.
     std::vector<std::pair<bool, bool>> minutes;
     for (int i = 1; i <= 29; ++i)
@@ -84,7 +86,9 @@ protected:
     {
         VersionCheck check(fetchThrough(transfer), [vendor] { return vendor; });
         QSignalSpy found(&check, &VersionCheck::newerReleaseFound);
+        QSignalSpy ended(&check, &VersionCheck::checkEnded);
         check.check();
+        EXPECT_TRUE(test::waitUntil([&] { return ended.count() == 1; }, 10));
         return found.count() == 1;
     }
 
@@ -118,4 +122,22 @@ TEST_F(VersionFile, NoVendorSiteNoRequestAndAMissingSiteIsNoNews)
     EXPECT_FALSE(checkWith(QString()));
     EXPECT_EQ(server.hits("/download/version.txt"), 0);
     EXPECT_FALSE(checkWith(QStringLiteral("http://127.0.0.1:9")));
+}
+
+TEST_F(VersionFile, TheCheckReturnsWhileTheFileIsOnItsWay)
+{
+    server.route("/download/version.txt", HttpResponse::hang());
+    const QString vendor = server.url(QString());
+    VersionCheck check(fetchThrough(transfer), [vendor] { return vendor; });
+    QSignalSpy ended(&check, &VersionCheck::checkEnded);
+    check.check();
+    EXPECT_TRUE(check.checking());
+    EXPECT_TRUE(transfer.busy());
+    EXPECT_EQ(ended.count(), 0);
+    check.check(); // a second one while the first waits sends nothing
+    ASSERT_TRUE(test::waitUntil([&] { return server.hits("/download/version.txt") >= 1; }, 10));
+    transfer.cancel();
+    ASSERT_TRUE(test::waitUntil([&] { return ended.count() == 1; }, 10));
+    EXPECT_FALSE(check.checking());
+    EXPECT_EQ(server.hits("/download/version.txt"), 1);
 }

@@ -3,9 +3,9 @@
 #include "common/ProgramState.h"
 #include "retrieval/StoredSiteAddresses.h"
 #include "search/AgentCount.h"
-#include "search/ui/UpDownControl.h"
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
+#include "widgets/UpDownControl.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "upkeep/ui/SetupDialog.h"
 
-#include "search/ui/UpDownControl.h"
+#include "widgets/UpDownControl.h"
 
 #include <QEvent>
 #include <QGridLayout>

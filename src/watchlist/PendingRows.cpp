@@ -1,4 +1,4 @@
-#include "retrieval/PendingRows.h"
+#include "watchlist/PendingRows.h"
 
 #include "common/DateText.h"
 #include "retrieval/RetrySchedule.h"

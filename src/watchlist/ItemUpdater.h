@@ -4,6 +4,7 @@
 // the auto-update timer and tray entry, sign-in renewal) come in as hooks.
 // A row whose read fails is marked and waits out a growing pause before the
 // next try (retries()); a full refresh goes on with the rows after it.
+#include "retrieval/HttpTransfer.h"
 #include "retrieval/RetrySchedule.h"
 #include "watchlist/ReadTimes.h"
 
@@ -11,11 +12,11 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace quillet {
 
-class HttpTransfer;
 class WatchListModel;
 struct ProgramState;
 
@@ -23,12 +24,12 @@ class ItemUpdater final : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void(const QString&)> setStatus;         // updateStatusLabel
-        std::function<void(bool)> setBusy;                      // the busy pointer
-        std::function<void(bool)> setAutoRefreshEnabled;        // autoUpdateTimer and updateItemsAction
-        std::function<QString(const QString& item)> pageUrl;    // item page address
-        std::function<void()> renewSignIn;                       // renews the sign-in; may be empty
-        std::function<QDateTime()> siteNow;                     // site time now; the local clock when empty
+        std::function<void(const QString&)> setStatus; // updateStatusLabel
+        std::function<void(bool)> setBusy; // the busy pointer
+        std::function<void(bool)> setAutoRefreshEnabled; // autoUpdateTimer and updateItemsAction
+        std::function<QString(const QString& item)> pageUrl; // item page address
+        std::function<void()> renewSignIn; // renews the sign-in; may be empty
+        std::function<QDateTime()> siteNow; // site time now; the local clock when empty
         std::function<qint64()> monotonicMs; // the monotonic clock; may be empty
         // A row was read: its page's time left, asked for and answered at these monotonic times. May be empty.
         std::function<void(const QString& item, const QString& timeLeft, qint64 askedAtMs, qint64 receivedAtMs)>
@@ -36,10 +37,12 @@ public:
     };
 
     ItemUpdater(WatchListModel& model, HttpTransfer& itemPageTransfer, const ProgramState& state, Hooks hooks,
-                QObject* parent = nullptr);
+        QObject* parent = nullptr);
 
     // Empty: every row. Otherwise the item number of the one row to refresh
     // (a row left in "U" by an earlier failure is read first, instead).
+    // Returns at once; the rows are read one after another as their pages
+    // come, and running() is true until the last one is in.
     void refreshRows(const QString& onlyItem = {});
     bool running() const { return m_running; }
 
@@ -67,7 +70,12 @@ public:
 private:
     enum class RowOutcome { Read, Failed, Stopped };
     void onTransferState(int state);
-    RowOutcome readRow(const QString& item);
+    void readNextRow();
+    void takePage(const QString& item, const HttpTransfer::Result& page, const QDateTime& askedAt, qint64 askedAtMs);
+    RowOutcome takeRow(const QString& item, const HttpTransfer::Result& page, const QDateTime& askedAt,
+        qint64 askedAtMs, qint64 receivedAtMs);
+    void endRefresh();
+    qint64 monotonicMs() const;
     bool markFailed(const QString& item, int position);
     void finish(const QString& statusText);
     void status(const QString& text);
@@ -84,6 +92,8 @@ private:
     RetrySchedule m_retries;
     ReadTimes m_readTimes;
     QString m_readingItem; // whose page is on its way; empty between reads
+    QStringList m_itemsToRead; // the rest of the refresh under way, by item number
+    bool m_readFailed = false; // a row of the refresh under way failed
 };
 
 } // namespace quillet

@@ -1,4 +1,4 @@
-#include "search/ui/UpDownControl.h"
+#include "widgets/UpDownControl.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "retrieval/ItemUpdater.h"
+#include "watchlist/ItemUpdater.h"
 
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
@@ -6,6 +6,8 @@
 #include "retrieval/HttpTransfer.h"
 #include "retrieval/ParsedItemPage.h"
 #include "watchlist/WatchListModel.h"
+
+#include <QPointer>
 
 namespace quillet {
 
@@ -45,73 +47,98 @@ void ItemUpdater::refreshRows(const QString& onlyItem)
         first = last = m_model.findRowOfItem(item);
     }
 
-    if (m_model.rowCount() > 0) {
-        autoRefresh(false);
-        if (first == 0) {
-            // The item asked for is not on the list.
-            finish(kRecovering);
-            return;
-        }
-        // Rows are read by item number: the list may be sorted, added to or
-        // shortened while a page is on its way, and each page must land in
-        // the row it belongs to.
-        QStringList items;
-        for (int i = first; i <= last; ++i)
-            items << m_model.cell(i, Column::Item);
-        bool failed = false;
-        for (const QString& item : items) {
-            const RowOutcome outcome = readRow(item);
-            if (outcome == RowOutcome::Stopped)
-                return;
-            failed |= outcome == RowOutcome::Failed;
-        }
-        if (failed) {
-            finish(kUpdatingError);
-            return;
-        }
-        autoRefresh(true);
+    if (m_model.rowCount() == 0) {
+        busy(false);
+        status(kReady);
+        m_running = false;
+        return;
     }
+    autoRefresh(false);
+    if (first == 0) {
+        // The item asked for is not on the list.
+        finish(kRecovering);
+        return;
+    }
+    // Rows are read by item number: the list may be sorted, added to or
+    // shortened while a page is on its way, and each page must land in
+    // the row it belongs to.
+    m_itemsToRead.clear();
+    for (int i = first; i <= last; ++i)
+        m_itemsToRead << m_model.cell(i, Column::Item);
+    m_readFailed = false;
+    readNextRow();
+}
+
+// Asks for the page of the next row still on the list; ends the refresh when
+// none is left. A row removed meanwhile is skipped.
+void ItemUpdater::readNextRow()
+{
+    while (!m_itemsToRead.isEmpty()) {
+        const QString item = m_itemsToRead.takeFirst();
+        const int position = m_model.findRowOfItem(item);
+        if (position == 0)
+            continue;
+        m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kUpdating));
+        const QDateTime askedAt = m_hooks.siteNow ? m_hooks.siteNow() : QDateTime::currentDateTime();
+        m_readingItem = item;
+        const qint64 askedAtMs = monotonicMs();
+        m_itemPages.start(m_hooks.pageUrl ? m_hooks.pageUrl(item) : QString(),
+            [self = QPointer<ItemUpdater>(this), item, askedAt, askedAtMs](const HttpTransfer::Result& page) {
+                if (self)
+                    self->takePage(item, page, askedAt, askedAtMs);
+            });
+        return;
+    }
+    endRefresh();
+}
+
+void ItemUpdater::takePage(
+    const QString& item, const HttpTransfer::Result& page, const QDateTime& askedAt, qint64 askedAtMs)
+{
+    const qint64 receivedAtMs = monotonicMs();
+    m_readingItem.clear();
+    const RowOutcome outcome = takeRow(item, page, askedAt, askedAtMs, receivedAtMs);
+    if (outcome == RowOutcome::Stopped) {
+        // The program is ending: the flow stops here, nothing more is written.
+        m_itemsToRead.clear();
+        m_running = false;
+        return;
+    }
+    m_readFailed |= outcome == RowOutcome::Failed;
+    readNextRow();
+}
+
+void ItemUpdater::endRefresh()
+{
+    if (m_readFailed) {
+        finish(kUpdatingError);
+        return;
+    }
+    autoRefresh(true);
     busy(false);
     status(kReady);
     m_running = false;
 }
 
-// Reads one row. A failed row is marked and the refresh goes on with the
-// next; Stopped when the program is ending. A row removed meanwhile is skipped.
-ItemUpdater::RowOutcome ItemUpdater::readRow(const QString& item)
+// Writes one row from its page. A failed row is marked and the refresh goes
+// on with the next; Stopped when the program is ending.
+ItemUpdater::RowOutcome ItemUpdater::takeRow(const QString& item, const HttpTransfer::Result& page,
+    const QDateTime& askedAt, qint64 askedAtMs, qint64 receivedAtMs)
 {
-    int position = m_model.findRowOfItem(item);
-    if (position == 0)
-        return RowOutcome::Read;
-    m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kUpdating));
-    const QDateTime askedAt = m_hooks.siteNow ? m_hooks.siteNow() : QDateTime::currentDateTime();
-    m_readingItem = item;
-    const auto monotonic = [this] { return m_hooks.monotonicMs ? m_hooks.monotonicMs() : qint64(0); };
-    const qint64 askedAtMs = monotonic();
-    const HttpTransfer::Result page = m_itemPages.fetch(m_hooks.pageUrl ? m_hooks.pageUrl(item) : QString());
-    const qint64 receivedAtMs = monotonic();
-    m_readingItem.clear();
-    if (page.cancelled && Lifecycle::ending()) {
-        // The program is ending: the flow stops here, nothing more is written.
-        m_running = false;
+    if (page.cancelled && Lifecycle::ending())
         return RowOutcome::Stopped;
-    }
     if (!page.ok)
         return markFailed(item, m_model.findRowOfItem(item)) ? RowOutcome::Failed : RowOutcome::Read;
     // Decoding and cutting a big page take a while: they run aside while the window is served.
     const std::optional<ParsedItemPage> parsed = parseItemPageAside(page.body);
-    if (!parsed || Lifecycle::ending()) {
-        m_running = false;
+    if (!parsed || Lifecycle::ending())
         return RowOutcome::Stopped;
-    }
     if (parsed->asksForSignIn && m_hooks.renewSignIn) {
         m_hooks.renewSignIn();
-        if (Lifecycle::ending()) {
-            m_running = false;
+        if (Lifecycle::ending())
             return RowOutcome::Stopped;
-        }
     }
-    position = m_model.findRowOfItem(item);
+    const int position = m_model.findRowOfItem(item);
     if (position == 0)
         return RowOutcome::Read;
     if (!parsed->end)
@@ -130,6 +157,11 @@ ItemUpdater::RowOutcome ItemUpdater::readRow(const QString& item)
     if (m_hooks.rowRead)
         m_hooks.rowRead(item, f.timeLeft, askedAtMs, receivedAtMs);
     return RowOutcome::Read;
+}
+
+qint64 ItemUpdater::monotonicMs() const
+{
+    return m_hooks.monotonicMs ? m_hooks.monotonicMs() : qint64(0);
 }
 
 // Marks a row whose read failed and starts its pause before the next try.
