@@ -20,18 +20,21 @@ void addGroupOf(QSet<QString>& groups, const WatchRow& row)
         groups.insert(key);
 }
 
-// Armed rows among armedRows (1-based positions) whose group holds one of
-// wonRows go back to watch.
-QStringList standDownAmong(WatchListModel& model, const QList<int>& wonRows, const QList<int>& armedRows)
+// The keys of the groups of wonRows (1-based positions).
+QSet<QString> groupsOf(const WatchListModel& model, const QList<int>& wonRows)
 {
-    QStringList items;
     QSet<QString> groups;
     for (const int r : wonRows) {
         if (!model.row(r).textCell(Column::Group).isEmpty())
             addGroupOf(groups, model.row(r));
     }
-    if (groups.isEmpty())
-        return items;
+    return groups;
+}
+
+// Armed rows among armedRows whose group is one of groups go back to watch.
+QStringList standDownIn(WatchListModel& model, const QSet<QString>& groups, const QList<int>& armedRows)
+{
+    QStringList items;
     const QString note = QString::fromLatin1(kGroupWonNote);
     for (const int r : armedRows) {
         const WatchRow& row = model.row(r);
@@ -81,20 +84,23 @@ bool groupWonFor(const WatchListModel& model, const QString& item)
 
 QStringList standDown(WatchListModel& model)
 {
-    QList<int> wonRows;
+    const QSet<QString> groups = wonGroups(model);
+    if (groups.isEmpty())
+        return {};
     QList<int> armedRows;
     for (int r = 1; r <= model.rowCount(); ++r) {
-        if (won(model.row(r)))
-            wonRows.append(r);
         if (ArmedRows::isArmed(model.row(r)))
             armedRows.append(r);
     }
-    return standDownAmong(model, wonRows, armedRows);
+    return standDownIn(model, groups, armedRows);
 }
 
 QStringList standDown(WatchListModel& model, const ArmedRows& rows)
 {
-    return rows.anyWon() ? standDownAmong(model, rows.won(), rows.armed()) : QStringList();
+    if (!rows.anyWon())
+        return {};
+    const QSet<QString> groups = groupsOf(model, rows.won());
+    return groups.isEmpty() ? QStringList() : standDownIn(model, groups, rows.armed());
 }
 
 } // namespace quillet::SnipeGroups
