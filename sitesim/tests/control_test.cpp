@@ -117,7 +117,8 @@ TEST(Control, HangEndsAtShutdown)
     // The log keeps the request unanswered (status 0) while the fault holds it.
     const auto held = [&sim] {
         for (const QJsonValue& e : sim->get("/_sim/requests").json().array()) {
-            if (e.toObject().value("target").toString() == QLatin1String("/") && e.toObject().value("status").toInt() == 0)
+            if (e.toObject().value("target").toString() == QLatin1String("/")
+                && e.toObject().value("status").toInt() == 0)
                 return true;
         }
         return false;

@@ -71,8 +71,7 @@ TEST(BrowserStart, NoEngineProcessWhileNoPageIsShown)
     ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
     // The row read from its page: start-up is over and the snipe is an hour off.
-    const QJsonObject report
-        = waitFor(program, 60, [](const QJsonObject& r) { return rowTitle(r) == kTitle; });
+    const QJsonObject report = waitFor(program, 60, [](const QJsonObject& r) { return rowTitle(r) == kTitle; });
     ASSERT_EQ(rowTitle(report), kTitle) << qPrintable(program.errorOutput());
     EXPECT_FALSE(report[QStringLiteral("bidrunning")].toBool());
     EXPECT_FALSE(report[QStringLiteral("browserVisible")].toBool());

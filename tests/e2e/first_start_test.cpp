@@ -116,8 +116,7 @@ TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)
     EXPECT_EQ(messageBox(report), QStringLiteral("Quillet Sniper|Please Setup your Ebay User and Password"));
     clickControl(report, QStringLiteral("QMessageBox"), QStringLiteral("OK"));
 
-    report
-        = waitFor(program, 15, [](const QJsonObject& r) { return hasWindow(r, QStringLiteral("frmSetup")); });
+    report = waitFor(program, 15, [](const QJsonObject& r) { return hasWindow(r, QStringLiteral("frmSetup")); });
     const auto dialog = screen::window(report, QStringLiteral("frmSetup"));
     ASSERT_TRUE(dialog.has_value());
     EXPECT_EQ((*dialog)[QStringLiteral("title")].toString(), QStringLiteral("Setup / Options"));
@@ -166,8 +165,7 @@ TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)
         << "a password box never tells its text";
     typeInto(report, setup, QStringLiteral("confirmationBox"), QStringLiteral("s3cret-Pass"));
     clickControl(report, setup, QStringLiteral("Save"));
-    report
-        = waitFor(program, 10, [](const QJsonObject& r) { return !hasWindow(r, QStringLiteral("frmSetup")); });
+    report = waitFor(program, 10, [](const QJsonObject& r) { return !hasWindow(r, QStringLiteral("frmSetup")); });
     EXPECT_FALSE(hasWindow(report, setup));
     EXPECT_TRUE(messageBox(report).isEmpty()) << "the sign-in is set: no second request";
 
@@ -196,8 +194,8 @@ TEST_F(FirstStart, UnfavourableBrowserSettingsAreCorrectedAndTheProgramRestarts)
     {
         ProgramRun program;
         ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
-        QJsonObject report = waitFor(
-            program, 10, [](const QJsonObject& r) { return hasWindow(r, QStringLiteral("IeMessage")); });
+        QJsonObject report
+            = waitFor(program, 10, [](const QJsonObject& r) { return hasWindow(r, QStringLiteral("IeMessage")); });
         const auto warning = screen::window(report, QStringLiteral("IeMessage"));
         ASSERT_TRUE(warning.has_value());
         EXPECT_EQ((*warning)[QStringLiteral("title")].toString(), QStringLiteral("Internet Options Warning "));

@@ -15,7 +15,7 @@ QJsonObject rowOf(const QJsonObject& report, const QString& item);
 // last report the program sent (empty when it sent none). Between reports the
 // test's own event loop runs, so servers inside the test keep answering.
 // `unanswered`, when given, counts the requests that got no report within five seconds.
-QJsonObject waitFor(ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done,
-    int* unanswered = nullptr);
+QJsonObject waitFor(
+    ProgramRun& program, int seconds, const std::function<bool(const QJsonObject&)>& done, int* unanswered = nullptr);
 
 } // namespace quillet::test
