@@ -32,6 +32,7 @@
 #include "shell/BiddingSurfaceOf.h"
 #include "shell/ListSaving.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgramBeat.h"
 #include "shell/RemovalQuestion.h"
 #include "shell/StartRefusal.h"
 #include "shell/StateReport.h"
@@ -75,8 +76,6 @@
 
 namespace quillet {
 namespace {
-
-constexpr double kBrowserWarmUpSeconds = 60;
 
 const QString kTitle = QStringLiteral("Quillet Sniper");
 
@@ -138,6 +137,11 @@ void Application::createBrowserWindow()
         if (m_signInRenewal)
             m_signInRenewal->start();
     };
+}
+
+QTimer& Application::tickTimer()
+{
+    return m_beat->timer();
 }
 
 // The browser stops and its window goes; the window and profile objects
@@ -221,7 +225,7 @@ bool Application::start(const QString& commandLine)
         [this] {
             if (m_ended || Lifecycle::ending())
                 return;
-            m_mainWindow->tickTimer().start();
+            m_beat->start();
             m_deferredWork->post(QStringLiteral("read every row"), [this] { m_updater->refreshRows(); });
         },
         Qt::SingleShotConnection);
@@ -320,7 +324,6 @@ void Application::createBackgroundWork()
     });
     connect(w, &MainWindow::updateAllRequested, this, [this] { m_updater->refreshRows(); });
     connect(w, &MainWindow::clockLabelClicked, this, &Application::resynchroniseClock);
-    connect(&w->tickTimer(), &QTimer::timeout, this, &Application::onTick);
 
     // A measurement only starts here; runs follow its new offset when it ends.
     m_bidding = std::make_unique<BiddingController>(
@@ -350,13 +353,10 @@ void Application::createBackgroundWork()
     snipeCheck = [this] { m_bidding->checkSnipes(); };
     m_inhibitor = std::make_unique<LoginManagerInhibitor>();
     m_stayAwake = std::make_unique<StayAwake>(*m_inhibitor);
-    m_jumpHold = std::make_unique<ClockJumpHold>(Clock::system(), *m_clock, [this] { resynchroniseClock(); });
-    connect(m_jumpHold.get(), &ClockJumpHold::jumped, this, &Application::lookAgainAfterResume);
-    connect(m_jumpHold.get(), &ClockJumpHold::jumped, m_bidding.get(), &BiddingController::clockJumped);
-    connect(m_jumpHold.get(), &ClockJumpHold::released, this, [this] {
-        if (snipeCheck && !m_ended && !Lifecycle::ending())
-            snipeCheck();
-    });
+    m_beat = std::make_unique<ProgramBeat>(
+        ProgramBeat::Parts { *w, *m_model, *m_clock, *m_bidding, *m_tray, *m_stayAwake, *m_browser, *m_updater,
+            *m_deferredWork },
+        [this] { resynchroniseClock(); });
 }
 
 void Application::resynchroniseClock()
@@ -367,47 +367,6 @@ void Application::resynchroniseClock()
     m_clock->synchronise();
     if (m_clock->measuring())
         showTextIn(m_mainWindow->siteClockLabel(), Qt::red);
-}
-
-// The two-second tick never waits: the clock line and the snipe check are
-// quick, and the row read (which waits for its page) runs right after the
-// tick has returned, so the clock keeps moving while a page hangs.
-void Application::onTick()
-{
-    // After a jump of the wall clock, snipes wait for the site clock's new measurement.
-    const bool snipesMayRun = m_jumpHold->tick();
-    const QDateTime localNow = Clock::system().localNow();
-    m_mainWindow->siteClockLabel()->setText(m_clock->clockText(localNow));
-    if (snipeCheck && snipesMayRun)
-        snipeCheck();
-    const QDateTime siteNow = m_clock->siteNow(localNow);
-    m_model->showTimeLeft(DateText::wallClockMs(siteNow), QLocale(),
-        m_bidding ? m_bidding->msLeftCountedByPage() : QHash<QString, qint64>());
-    if (m_bidding)
-        m_tray->showTip(trayTip(m_bidding->scheduler().nextSnipe()));
-    m_stayAwake->update(m_bidding->runs().count(), m_bidding->scheduler().armedWithin(StayAwake::kLookAheadSeconds));
-    // The browser engine starts a minute before a snipe's run: its start-up,
-    // heavy on the processor, is then over before the run measures the site's
-    // clock and counts down.
-    if (m_bidding->scheduler().armedWithin(kBrowserWarmUpSeconds) > 0)
-        m_browser->profile();
-    markFinalReadsPending(*m_model, m_updater->readTimes(), siteNow);
-    m_deferredWork->post(QStringLiteral("read pending row"), [this] { readNextPendingRow(); });
-}
-
-// After a suspend (or a step of the wall clock) the site's clock offset is
-// stale: the hold measures it at once and the armed rows are looked at again
-// with its new reading.
-void Application::lookAgainAfterResume()
-{
-    std::fprintf(
-        stderr, "Quillet Sniper: the computer's clock jumped (asleep or set); measuring the site's clock again.\n");
-}
-
-void Application::readNextPendingRow()
-{
-    if (const int row = nextDueRow(*m_model, m_updater->retries()))
-        m_updater->refreshRows(m_model->cell(row, Column::Item));
 }
 
 void Application::onColourTick()
@@ -750,6 +709,8 @@ void Application::endProgram()
     if (m_ended)
         return;
     m_ended = true;
+    if (m_beat)
+        m_beat->programEnded();
     // Runs end first: a snipe cut short is saved armed again.
     if (m_bidding)
         m_bidding->abandonRuns();
@@ -766,7 +727,8 @@ void Application::endProgram()
     if (m_inhibitor)
         m_inhibitor->release();
     closeBrowserWindow();
-    m_mainWindow->tickTimer().stop();
+    if (m_beat)
+        m_beat->stop();
     m_mainWindow->colourTimer().stop();
     m_mainWindow->hide();
     // Every nested wait returns when the application exits.

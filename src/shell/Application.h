@@ -29,7 +29,7 @@ class VersionCheck;
 class ItemUpdater;
 class SiteClock;
 class LoginManagerInhibitor;
-class ClockJumpHold;
+class ProgramBeat;
 class StayAwake;
 class MainWindow;
 class SettingsStore;
@@ -59,6 +59,8 @@ public:
     ProgramState& state() { return m_state; }
     SiteClock* siteClock() { return m_clock.get(); }
     ItemUpdater* updater() { return m_updater.get(); }
+    // The two-second beat's timer (Timer1); there from start-up on.
+    QTimer& tickTimer();
     // Long work the timers hand over (row reads; bid runs and sign-in renewals
     // once they land): it runs right after the handler returns, in order.
     DeferredWork& deferredWork() { return *m_deferredWork; }
@@ -105,9 +107,6 @@ private:
     void sortOnHeader(int position);
     void createBackgroundWork();
     void resynchroniseClock();
-    void onTick();
-    void lookAgainAfterResume();
-    void readNextPendingRow();
     void onColourTick();
     bool exitConfirmed();
     void saveListNow();
@@ -148,7 +147,7 @@ private:
     // Keeps the computer awake while bids are under way or due within the hour.
     std::unique_ptr<LoginManagerInhibitor> m_inhibitor;
     std::unique_ptr<StayAwake> m_stayAwake;
-    std::unique_ptr<ClockJumpHold> m_jumpHold;
+    std::unique_ptr<ProgramBeat> m_beat;
     SignInRenewal::Context m_signInRenewalContext;
     QByteArray m_keptGeometry;
     // The setup request comes once per showing of the main window.

@@ -57,8 +57,6 @@ MainWindow::MainWindow(WatchListModel& model, QWidget* parent)
     setWindowTitle(QStringLiteral("Quillet Sniper - Auction Watcher"));
     setWindowIcon(AppIcons::application());
 
-    m_tickTimer.setObjectName(QStringLiteral("Timer1"));
-    m_tickTimer.setInterval(2000);
     m_colourTimer.setObjectName(QStringLiteral("Timer2"));
     m_colourTimer.setInterval(1233);
     m_delayedExitTimer.setObjectName(QStringLiteral("Timer3"));
@@ -295,6 +293,11 @@ void MainWindow::showEvent(QShowEvent* event)
     // The program's own show() calls, not the desktop mapping the window again.
     if (!event->spontaneous())
         emit shown();
+}
+
+void MainWindow::setSiteClockText(const QString& text)
+{
+    m_siteClockLabel->setText(text);
 }
 
 bool MainWindow::hasSelectedRow() const

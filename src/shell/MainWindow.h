@@ -36,9 +36,10 @@ public:
     QCheckBox* showBrowserBox() const { return m_showBrowser; }
     QComboBox* intervalBox() const { return m_interval; }
     QLineEdit* addItemBox() const { return m_addItemBox; }
-    QTimer& tickTimer() { return m_tickTimer; }
     QTimer& colourTimer() { return m_colourTimer; }
     QTimer& delayedExitTimer() { return m_delayedExitTimer; }
+
+    void setSiteClockText(const QString& text);
 
     // True when the list has a selected row.
     bool hasSelectedRow() const;
@@ -120,7 +121,6 @@ private:
     QCheckBox* m_showBrowser = nullptr;
     QComboBox* m_interval = nullptr;
     QLineEdit* m_addItemBox = nullptr;
-    QTimer m_tickTimer;
     QTimer m_colourTimer;
     QTimer m_delayedExitTimer;
     bool m_busy = false;

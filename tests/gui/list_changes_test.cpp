@@ -136,7 +136,7 @@ TEST_F(ListChangesTest, AColourTickWithFiveThousandRowsTellsEachChangedRowOnceAn
                 && !app->deferredWork().running();
         },
         60));
-    app->mainWindow().tickTimer().stop(); // no more retries meanwhile
+    app->tickTimer().stop(); // no more retries meanwhile
 
     // The row being read shows its highlight until the tick paints it in its
     // own colour. Which row a retry read last depends on the machine's speed:

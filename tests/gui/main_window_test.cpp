@@ -147,9 +147,9 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
     EXPECT_EQ(
         tray.join(QLatin1Char('|')), QStringLiteral("Watch Auction|Update Items|-|Ebay Search|Bid History|-|Exit"));
 
-    EXPECT_EQ(w().tickTimer().interval(), 2000);
+    EXPECT_EQ(app->tickTimer().interval(), 2000);
     // The clock line starts once start-up's clock measurement has ended.
-    EXPECT_TRUE(quillet::test::waitUntil([this] { return w().tickTimer().isActive(); }, 10));
+    EXPECT_TRUE(quillet::test::waitUntil([this] { return app->tickTimer().isActive(); }, 10));
     EXPECT_EQ(w().colourTimer().interval(), 1233);
     EXPECT_TRUE(w().colourTimer().isActive());
     EXPECT_EQ(w().delayedExitTimer().interval(), 1000);
@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
     EXPECT_EQ(app->transfers().versionCheckTimer().interval(), 60000);
     // Once start-up has returned, the clock is measured from the event loop
     // (the time server here refuses) and then the clock line starts.
-    ASSERT_TRUE(waitUntil([&] { return w().tickTimer().isActive(); }, 20));
+    ASSERT_TRUE(waitUntil([&] { return app->tickTimer().isActive(); }, 20));
     EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Error in Time Sync "));
 }
 

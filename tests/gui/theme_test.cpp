@@ -158,7 +158,7 @@ TEST_P(Theme, RowsOfEveryStateAndTheWindowsTextsRead)
     WatchListModel& model = app->model();
     // The read at start finds no site; after it nothing but this test paints the rows.
     ASSERT_TRUE(waitUntil([&] { return !w.updateStatusLabel()->text().isEmpty() && !w.busy(); }, 20));
-    w.tickTimer().stop();
+    app->tickTimer().stop();
     w.colourTimer().stop();
     // The states as a colouring tick leaves them, and a row highlighted while read.
     const quint32 colours[]
