@@ -30,10 +30,10 @@
 #include "search/ui/SearchWindow.h"
 #include "shell/BackgroundTransfers.h"
 #include "shell/BiddingSurfaceOf.h"
+#include "shell/ListCommandBoxes.h"
 #include "shell/ListSaving.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramBeat.h"
-#include "shell/RemovalQuestion.h"
 #include "shell/StartRefusal.h"
 #include "shell/StateReport.h"
 #include "shell/TrayIcon.h"
@@ -52,8 +52,8 @@
 #include "upkeep/ui/NavigationPrompt.h"
 #include "upkeep/ui/SetupDialog.h"
 #include "watchlist/AddItem.h"
-#include "watchlist/DropText.h"
 #include "watchlist/ItemStoreMirror.h"
+#include "watchlist/ListCommands.h"
 #include "watchlist/ListLayout.h"
 #include "watchlist/ReadTimes.h"
 #include "watchlist/RemoveItem.h"
@@ -155,6 +155,7 @@ void Application::closeBrowserWindow()
 bool Application::start(const QString& commandLine)
 {
     m_mainWindow = std::make_unique<MainWindow>(*m_model);
+    m_commands = std::make_unique<ListCommands>(*m_model, m_saving->saver(), *m_store);
     wireCommands();
 
     // The embedded browser's settings first: unfavourable ones show their
@@ -419,11 +420,7 @@ void Application::wireCommands()
     connect(w, &MainWindow::stopAfterWinClicked, this, [this](bool checked) { writeStopAfterWin(*m_store, checked); });
     connect(w, &MainWindow::autoUpdateClicked, this, [this](bool checked) { writeAutoUpdate(*m_store, checked); });
     connect(w, &MainWindow::intervalChosen, this, &Application::applyInterval);
-    connect(w, &MainWindow::deleteRequested, this, &Application::removeSelected);
-    connect(w, &MainWindow::headerClicked, this, &Application::sortOnHeader);
-    connect(w, &MainWindow::addByNumberRequested, this, &Application::addByNumber);
-    // Messages about a drop wait until the drop itself has finished.
-    connect(m_model.get(), &WatchListModel::textDropped, this, &Application::addDroppedText, Qt::QueuedConnection);
+    wireListCommands(*w, *m_model, *m_commands);
     connect(w, &MainWindow::openItemRequested, this, [this](int row) {
         if (m_mainWindow->hasSelectedRow())
             openInBrowser(itemPageUrl(m_model->cell(row, Column::Item)));
@@ -445,20 +442,6 @@ void Application::wireCommands()
         m_mainWindow->releaseOnTop();
         if (openBidDialog)
             openBidDialog(m_mainWindow.get(), row);
-    });
-    connect(w, &MainWindow::helpRequested, this, [this](const QString& which) {
-        // Nothing happens while the vendor or support site is not set.
-        const SiteAddresses sites(*m_store);
-        const auto open = [](const QString& base, const QString& path) {
-            if (!base.isEmpty())
-                openInBrowser(base + path);
-        };
-        if (which == QLatin1String("tutorials"))
-            open(sites.vendor(), QStringLiteral("/tutorials/index.htm"));
-        else if (which == QLatin1String("support"))
-            open(sites.support(), QStringLiteral("/"));
-        else
-            open(sites.support(), QStringLiteral("/member.php"));
     });
     connect(w, &MainWindow::newVersionClicked, this, [this] {
         const QString page = downloadPageUrl(SiteAddresses(*m_store).vendor());
@@ -592,64 +575,6 @@ void Application::askForSetupIfNeeded()
         m_mainWindow.get(), QStringLiteral("Please Setup your Ebay User and Password"), kTitle, QMessageBox::NoIcon);
     if (openSetupDialog)
         openSetupDialog(m_mainWindow.get());
-}
-
-// The Delete key, the button and the menu alike: a row with a snipe armed or a
-// bid under way goes only after a question.
-void Application::removeSelected()
-{
-    if (m_mainWindow->busy() || !m_mainWindow->hasSelectedRow())
-        return;
-    removeRowAsking(m_mainWindow.get(), *m_model, m_saving->saver(), m_mainWindow->listView()->selectedRow());
-}
-
-void Application::addByNumber(const QString& text)
-{
-    const QString number = addNumberText(text);
-    if (!isItemNumber(number)) {
-        // Nothing to add; the box keeps what was typed.
-        notAnItemNumberMessage();
-        m_mainWindow->addItemBox()->setFocus();
-        return;
-    }
-    if (addItem(*m_model, m_saving->saver(), number, QStringLiteral("?"), QStringLiteral("?")))
-        m_mainWindow->addItemBox()->clear();
-    else
-        duplicateMessage();
-}
-
-void Application::addDroppedText(const QString& text)
-{
-    const DropResult dropped = readDroppedText(text);
-    if (dropped.kind == DropResult::Kind::CantDrop) {
-        message(m_mainWindow.get(), QString::fromLatin1(kCantDropMessage), kTitle, QMessageBox::NoIcon);
-        return;
-    }
-    if (!isItemNumber(dropped.number.trimmed())) {
-        notAnItemNumberMessage();
-        return;
-    }
-    if (!addItem(*m_model, m_saving->saver(), dropped.number, QStringLiteral("?"), QStringLiteral("?")))
-        duplicateMessage();
-}
-
-void Application::notAnItemNumberMessage()
-{
-    message(m_mainWindow.get(), QString::fromLatin1(kNotAnItemNumberMessage), QString::fromLatin1(kDuplicateCaption),
-        QMessageBox::Warning);
-}
-
-void Application::duplicateMessage()
-{
-    message(m_mainWindow.get(), QString::fromLatin1(kDuplicateMessage), QString::fromLatin1(kDuplicateCaption),
-        QMessageBox::Information);
-}
-
-void Application::sortOnHeader(int position)
-{
-    if (m_mainWindow->busy())
-        return;
-    m_model->headerClicked(position);
 }
 
 QString Application::itemPageUrl(const QString& item) const

@@ -35,6 +35,7 @@ class MainWindow;
 class SettingsStore;
 class ItemStoreMirror;
 class ListSaving;
+class ListCommands;
 class SingleInstance;
 class UnixSignals;
 class WatchListModel;
@@ -99,12 +100,6 @@ private:
     void wireCommands();
     void wireTray();
     void askForSetupIfNeeded();
-    void removeSelected();
-    void addByNumber(const QString& text);
-    void addDroppedText(const QString& text);
-    void notAnItemNumberMessage();
-    void duplicateMessage();
-    void sortOnHeader(int position);
     void createBackgroundWork();
     void resynchroniseClock();
     void onColourTick();
@@ -138,6 +133,7 @@ private:
     std::unique_ptr<BidHistoryWindow> m_bidHistory; // created on first use
     std::unique_ptr<DeferredWork> m_deferredWork;
     std::unique_ptr<ListSaving> m_saving; // the list's one way to the store
+    std::unique_ptr<ListCommands> m_commands;
     // Runs and the renewal hold pages of its profile: they go first (destructor).
     std::unique_ptr<BrowserOnDemand> m_browser;
     std::unique_ptr<SignInRenewal> m_signInRenewal;
