@@ -30,6 +30,7 @@
 #include "search/ui/SearchWindow.h"
 #include "shell/BackgroundTransfers.h"
 #include "shell/BiddingSurfaceOf.h"
+#include "shell/ColourTick.h"
 #include "shell/ListCommandBoxes.h"
 #include "shell/ListSaving.h"
 #include "shell/MainWindow.h"
@@ -100,6 +101,8 @@ Application::Application(std::unique_ptr<SettingsStore> store)
     , m_saving(std::make_unique<ListSaving>(
           *m_store, *m_itemStore, *m_model, Clock::system(), [this] { return m_mainWindow.get(); }))
 {
+    m_delayedExitTimer.setObjectName(QStringLiteral("Timer3"));
+    m_delayedExitTimer.setInterval(1000);
     showSearchWindow = [this] { showSearch(); };
     openSetupDialog = [this](QWidget* owner) { showSetupDialog(owner); };
 }
@@ -144,6 +147,11 @@ QTimer& Application::tickTimer()
     return m_beat->timer();
 }
 
+QTimer& Application::colourTimer()
+{
+    return m_colourTick->timer();
+}
+
 // The browser stops and its window goes; the window and profile objects
 // themselves are deleted with the application, pages first.
 void Application::closeBrowserWindow()
@@ -155,6 +163,8 @@ void Application::closeBrowserWindow()
 bool Application::start(const QString& commandLine)
 {
     m_mainWindow = std::make_unique<MainWindow>(*m_model);
+    m_colourTick = std::make_unique<ColourTick>(*m_model, m_state);
+    connect(m_colourTick.get(), &ColourTick::measurementDue, this, &Application::resynchroniseClock);
     m_commands = std::make_unique<ListCommands>(*m_model, m_saving->saver(), *m_store);
     wireCommands();
 
@@ -173,7 +183,7 @@ bool Application::start(const QString& commandLine)
     const QList<BidRecord> unsettledBids = BidJournal::unsettledRuns(BidJournal::defaultPath());
     rearmInterruptedRuns(*m_model, itemsMaybeSent(unsettledBids));
     applyListLayout();
-    applyInterval(m_mainWindow->intervalBox()->currentText());
+    applyInterval(m_mainWindow->interval());
     m_state.leadMinutes = leadMinutesFrom(m_prefs.minText);
     m_state.leadSeconds = leadSecondsFrom(m_prefs.secText);
     // A second copy has asked the running one for its main window; it ends,
@@ -246,7 +256,7 @@ void Application::applyListLayout()
 {
     const ListLayout layout = readListLayout(*m_store);
     m_keptGeometry = layout.windowGeometry;
-    m_mainWindow->listView()->setColumnWidths(layout.columnWidths);
+    m_mainWindow->setColumnWidths(layout.columnWidths);
     if (!layout.windowGeometry.isEmpty())
         m_mainWindow->restoreGeometry(layout.windowGeometry);
     m_model->sortByHeader(layout.sortHeaderColumn, layout.sortOrder);
@@ -255,7 +265,7 @@ void Application::applyListLayout()
 void Application::saveListLayout()
 {
     ListLayout layout;
-    layout.columnWidths = m_mainWindow->listView()->columnWidths();
+    layout.columnWidths = m_mainWindow->columnWidths();
     layout.sortHeaderColumn = qMax(0, m_model->sortHeaderColumn());
     layout.sortOrder = m_model->sortOrder();
     // A window never shown in this run keeps the place it had.
@@ -291,11 +301,11 @@ void Application::createBackgroundWork()
     MainWindow* w = m_mainWindow.get();
     m_clock = std::make_unique<SiteClock>(m_transfers->timePageTransfer());
     m_clock->setTimeBase(SiteAddresses(*m_store).time());
-    connect(m_clock.get(), &SiteClock::statusChanged, w->clockStatusLabel(), &QLabel::setText);
-    connect(m_clock.get(), &SiteClock::clockLabelError, w->siteClockLabel(), &QLabel::setText);
+    connect(m_clock.get(), &SiteClock::statusChanged, w, &MainWindow::setClockStatus);
+    connect(m_clock.get(), &SiteClock::clockLabelError, w, &MainWindow::setSiteClockText);
 
     ItemUpdater::Hooks hooks;
-    hooks.setStatus = [w](const QString& text) { w->updateStatusLabel()->setText(text); };
+    hooks.setStatus = [w](const QString& text) { w->setUpdateStatus(text); };
     hooks.setBusy = [w](bool on) { w->setBusy(on); };
     hooks.setAutoRefreshEnabled = [this](bool on) {
         if (on)
@@ -316,10 +326,11 @@ void Application::createBackgroundWork()
             m_bidding->itemPageRead(item, timeLeft, askedAtMs, receivedAtMs);
     };
     m_updater = std::make_unique<ItemUpdater>(*m_model, m_transfers->itemPageTransfer(), m_state, std::move(hooks));
+    m_colourTick->follow(*m_clock, *m_updater);
 
     // The automatic refresh waits for pages too: it runs after its tick returns.
     connect(&m_transfers->autoUpdateTimer(), &QTimer::timeout, this, [this] {
-        const bool checked = m_mainWindow->autoUpdateBox()->isChecked();
+        const bool checked = m_mainWindow->autoUpdate();
         m_deferredWork->post(
             QStringLiteral("automatic refresh"), [this, checked] { m_updater->autoUpdateTick(checked); });
     });
@@ -329,7 +340,7 @@ void Application::createBackgroundWork()
     // A measurement only starts here; runs follow its new offset when it ends.
     m_bidding = std::make_unique<BiddingController>(
         biddingSurface(*w, m_tray.get()), *m_model, m_state, *m_clock, [this] { resynchroniseClock(); });
-    connect(m_clock.get(), &SiteClock::synchronised, this, [w] { showPaletteText(w->siteClockLabel()); });
+    connect(m_clock.get(), &SiteClock::synchronised, w, &MainWindow::showSiteClockSettled);
     BidRunContext runs;
     runs.profile = [this]() -> QWebEngineProfile& { return m_browser->profile(); };
     runs.session = &m_transfers->session();
@@ -347,7 +358,7 @@ void Application::createBackgroundWork()
     // A run's sign-in and a renewal never go at the same time.
     m_signInRenewalContext.gate = &m_bidding->runner()->signInGate();
     m_signInRenewal = std::make_unique<SignInRenewal>(m_signInRenewalContext);
-    connect(m_signInRenewal.get(), &SignInRenewal::statusText, w->bidStatusLabel(), &QLabel::setText);
+    connect(m_signInRenewal.get(), &SignInRenewal::statusText, w, &MainWindow::setBidStatus);
     openBidDialog = [this](QWidget* owner, int) { m_bidding->openBidDialog(owner); };
     // A snipe set in the dialog, or a run's end, is on disk at once.
     connect(m_bidding.get(), &BiddingController::listChanged, this, &Application::saveListNow);
@@ -367,19 +378,7 @@ void Application::resynchroniseClock()
     // Red while a measurement runs; its end gives the label its usual colour again.
     m_clock->synchronise();
     if (m_clock->measuring())
-        showTextIn(m_mainWindow->siteClockLabel(), Qt::red);
-}
-
-void Application::onColourTick()
-{
-    if (PeriodicResync(m_state.resyncTickCount).countTick())
-        resynchroniseClock();
-    const int count = m_model->rowCount();
-    if (count == 0)
-        return;
-    const QDateTime siteNow = m_clock ? m_clock->siteNow(Clock::system().localNow()) : Clock::system().localNow();
-    colourAll(*m_model, m_state.userName, siteNow, m_updater ? m_updater->readTimes() : ReadTimes());
-    m_model->highlightRow(count, colorNumber(m_model->cell(count, Column::Color)));
+        m_mainWindow->showSiteClockMeasuring();
 }
 
 void Application::readPreferences()
@@ -388,15 +387,7 @@ void Application::readPreferences()
     const Preferences& prefs = m_prefs;
     m_state.userName = prefs.userName;
     m_state.password = prefs.password;
-    m_mainWindow->stopAfterWinBox()->setChecked(prefs.stopAfterWin);
-    m_mainWindow->autoUpdateBox()->setChecked(prefs.autoUpdate);
-    QComboBox* combo = m_mainWindow->intervalBox();
-    int index = combo->findText(prefs.autoUpdateTime);
-    if (index < 0) {
-        combo->addItem(prefs.autoUpdateTime);
-        index = combo->count() - 1;
-    }
-    combo->setCurrentIndex(index);
+    m_mainWindow->showPreferences(prefs.stopAfterWin, prefs.autoUpdate, prefs.autoUpdateTime);
 }
 
 void Application::applyInterval(const QString& text)
@@ -415,8 +406,7 @@ void Application::wireCommands()
     });
     connect(w, &MainWindow::activated, this, &Application::askForSetupIfNeeded);
     connect(w, &MainWindow::shown, this, [this] { m_setupAskedThisShowing = false; });
-    connect(&w->colourTimer(), &QTimer::timeout, this, &Application::onColourTick);
-    connect(&w->delayedExitTimer(), &QTimer::timeout, this, &Application::delayedExit);
+    connect(&m_delayedExitTimer, &QTimer::timeout, this, &Application::delayedExit);
     connect(w, &MainWindow::stopAfterWinClicked, this, [this](bool checked) { writeStopAfterWin(*m_store, checked); });
     connect(w, &MainWindow::autoUpdateClicked, this, [this](bool checked) { writeAutoUpdate(*m_store, checked); });
     connect(w, &MainWindow::intervalChosen, this, &Application::applyInterval);
@@ -459,7 +449,7 @@ void Application::checkBrowserSettings()
         return;
     m_browserSettingsWarning = std::make_unique<BrowserSettingsWarning>(*m_store);
     connect(m_browserSettingsWarning.get(), &BrowserSettingsWarning::delayedExitRequested, this,
-        [this] { m_mainWindow->delayedExitTimer().start(); });
+        [this] { m_delayedExitTimer.start(); });
     m_browserSettingsWarning->show();
 }
 
@@ -481,7 +471,7 @@ void Application::createVersionCheck()
     m_versionCheck = std::make_unique<VersionCheck>(
         fetchThrough(m_transfers->versionTransfer()), [this] { return SiteAddresses(*m_store).vendor(); });
     // Once shown, the link stays for the rest of the run.
-    connect(m_versionCheck.get(), &VersionCheck::newerReleaseFound, m_mainWindow->newVersionLabel(), &QLabel::show);
+    connect(m_versionCheck.get(), &VersionCheck::newerReleaseFound, m_mainWindow.get(), &MainWindow::showNewVersionLink);
     connect(&m_transfers->versionCheckTimer(), &QTimer::timeout, this, [this] {
         // The tick never waits for the download: the check runs right after it.
         if (m_versionCheck->minutePassed(m_state.bidRunning))
@@ -545,7 +535,7 @@ void Application::openItemOfHistory(const QString& item)
     if (row == 0)
         return;
     m_mainWindow->showMainWindow();
-    m_mainWindow->listView()->selectRow(row);
+    m_mainWindow->selectRow(row);
 }
 
 void Application::runSearchAgent(const QString& url)
@@ -623,7 +613,7 @@ void Application::exitProgram()
 // way out too, so no bid mode or refreshed row set since the last save is lost.
 void Application::delayedExit()
 {
-    m_mainWindow->delayedExitTimer().stop();
+    m_delayedExitTimer.stop();
     if (m_setupDialog)
         m_setupDialog->reject();
     exitProgram();
@@ -654,7 +644,7 @@ void Application::endProgram()
     closeBrowserWindow();
     if (m_beat)
         m_beat->stop();
-    m_mainWindow->colourTimer().stop();
+    m_colourTick->timer().stop();
     m_mainWindow->hide();
     // Every nested wait returns when the application exits.
     QCoreApplication::exit(status);

@@ -30,6 +30,7 @@ class ItemUpdater;
 class SiteClock;
 class LoginManagerInhibitor;
 class ProgramBeat;
+class ColourTick;
 class StayAwake;
 class MainWindow;
 class SettingsStore;
@@ -62,6 +63,10 @@ public:
     ItemUpdater* updater() { return m_updater.get(); }
     // The two-second beat's timer (Timer1); there from start-up on.
     QTimer& tickTimer();
+    // The colouring tick's timer (Timer2), from the window's creation on.
+    QTimer& colourTimer();
+    // Ends the program a second after the browser settings' correction (Timer3).
+    QTimer& delayedExitTimer() { return m_delayedExitTimer; }
     // Long work the timers hand over (row reads; bid runs and sign-in renewals
     // once they land): it runs right after the handler returns, in order.
     DeferredWork& deferredWork() { return *m_deferredWork; }
@@ -102,7 +107,6 @@ private:
     void askForSetupIfNeeded();
     void createBackgroundWork();
     void resynchroniseClock();
-    void onColourTick();
     bool exitConfirmed();
     void saveListNow();
     void exitProgram();
@@ -144,6 +148,8 @@ private:
     std::unique_ptr<LoginManagerInhibitor> m_inhibitor;
     std::unique_ptr<StayAwake> m_stayAwake;
     std::unique_ptr<ProgramBeat> m_beat;
+    std::unique_ptr<ColourTick> m_colourTick;
+    QTimer m_delayedExitTimer;
     SignInRenewal::Context m_signInRenewalContext;
     QByteArray m_keptGeometry;
     // The setup request comes once per showing of the main window.

@@ -1,14 +1,12 @@
 #include "shell/ListCommandBoxes.h"
 
 #include "shell/MainWindow.h"
-#include "shell/WatchListView.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/DropText.h"
 #include "watchlist/ListCommands.h"
 #include "watchlist/WatchListModel.h"
 #include "widgets/WindowHelpers.h"
 
-#include <QLineEdit>
 #include <QMessageBox>
 
 namespace quillet {
@@ -66,7 +64,7 @@ void wireListCommands(MainWindow& window, WatchListModel& model, ListCommands& c
     // The Delete key, the button and the menu alike.
     QObject::connect(w, &MainWindow::deleteRequested, c, [w, c] {
         if (!w->busy() && w->hasSelectedRow())
-            c->remove(w->listView()->selectedRow());
+            c->remove(w->selectedRow());
     });
     QObject::connect(c, &ListCommands::removalAsked, w,
         [w, c](const QString& item, const QString& question) { askRemoval(w, *c, item, question); });
@@ -77,13 +75,13 @@ void wireListCommands(MainWindow& window, WatchListModel& model, ListCommands& c
     QObject::connect(w, &MainWindow::addByNumberRequested, c, [w, c](const QString& text) {
         const ListCommands::AddOutcome outcome = c->addByNumber(text);
         if (outcome == ListCommands::AddOutcome::Added) {
-            w->addItemBox()->clear();
+            w->clearAddBox();
             return;
         }
         tellRefusal(w, outcome);
         // Nothing added; the box keeps what was typed.
         if (outcome == ListCommands::AddOutcome::NotAnItemNumber)
-            w->addItemBox()->setFocus();
+            w->focusAddBox();
     });
     // Messages about a drop wait until the drop itself has finished.
     QObject::connect(

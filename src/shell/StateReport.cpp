@@ -23,12 +23,12 @@ QByteArray stateReport(const MainWindow& window, const WatchListModel& model, co
     report[QStringLiteral("visible")] = window.isVisible();
     report[QStringLiteral("busy")] = window.busy();
     report[QStringLiteral("tray")] = window.trayAvailable();
-    report[QStringLiteral("clock")] = window.siteClockLabel()->text();
-    report[QStringLiteral("status1")] = window.updateStatusLabel()->text();
-    report[QStringLiteral("status2")] = window.clockStatusLabel()->text();
-    report[QStringLiteral("status3")] = window.bidStatusLabel()->text();
-    report[QStringLiteral("interval")] = window.intervalBox()->currentText();
-    report[QStringLiteral("autoUpdate")] = window.autoUpdateBox()->isChecked();
+    report[QStringLiteral("clock")] = window.siteClockText();
+    report[QStringLiteral("status1")] = window.updateStatus();
+    report[QStringLiteral("status2")] = window.clockStatus();
+    report[QStringLiteral("status3")] = window.bidStatus();
+    report[QStringLiteral("interval")] = window.interval();
+    report[QStringLiteral("autoUpdate")] = window.autoUpdate();
     report[QStringLiteral("timeoffset")] = clock ? clock->offsetSeconds() : 0;
     report[QStringLiteral("timeoffsetms")] = clock ? clock->offsetMs() : 0;
     QJsonArray rows;
@@ -40,7 +40,7 @@ QByteArray stateReport(const MainWindow& window, const WatchListModel& model, co
         rows.append(row);
     }
     report[QStringLiteral("rows")] = rows;
-    report[QStringLiteral("newVersion")] = !window.newVersionLabel()->isHidden();
+    report[QStringLiteral("newVersion")] = window.newVersionShown();
     report[QStringLiteral("windows")] = visibleWindowsReport();
     report[QStringLiteral("trayIcon")] = trayReport(tray);
     // Message boxes on screen, as "caption|text".

@@ -15,6 +15,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/EventWait.h"
+#include "support/NamedChild.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
@@ -133,7 +134,7 @@ TEST_F(BidHistoryWindowTest, ListsTheJournalNewestFirstAndADoubleClickFindsTheRo
 
     // A double click on a line selects its row, in sight, in the shown main window.
     app->mainWindow().hide();
-    WatchListView* rows = app->mainWindow().listView();
+    WatchListView* rows = named<WatchListView>(app->mainWindow(), "lstWatching");
     for (const int i : { 2, 0 }) {
         QTreeWidgetItem* item = list->topLevelItem(i);
         doubleClick(list, list->visualItemRect(item).center());
