@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
+#include <cstdio>
 
 namespace quillet {
 
@@ -51,6 +52,14 @@ QByteArray stateReport(const MainWindow& window, const WatchListModel& model, co
     }
     report[QStringLiteral("messages")] = messages;
     return QJsonDocument(report).toJson(QJsonDocument::Compact);
+}
+
+void printStateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock,
+    const TrayIcon* tray, const QJsonObject& extras)
+{
+    const QByteArray line = "quillet-state: " + stateReport(window, model, clock, tray, extras) + '\n';
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace quillet

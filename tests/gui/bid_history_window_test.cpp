@@ -8,6 +8,7 @@
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
+#include "shell/SideWindows.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "shell/WatchListView.h"
@@ -89,7 +90,7 @@ protected:
 
     QStringList line(int i) const
     {
-        const QTreeWidgetItem* item = app->bidHistoryWindow()->list()->topLevelItem(i);
+        const QTreeWidgetItem* item = app->sideWindows().bidHistory()->list()->topLevelItem(i);
         QStringList texts;
         for (int c = 0; c < item->columnCount(); ++c)
             texts << item->text(c);
@@ -109,9 +110,9 @@ TEST_F(BidHistoryWindowTest, ListsTheJournalNewestFirstAndADoubleClickFindsTheRo
 
     app = std::make_unique<Application>();
     ASSERT_TRUE(app->start(QStringLiteral("/show")));
-    EXPECT_EQ(app->bidHistoryWindow(), nullptr);
+    EXPECT_EQ(app->sideWindows().bidHistory(), nullptr);
     app->mainWindow().findChild<QAction*>(QStringLiteral("BidHistory"))->trigger();
-    BidHistoryWindow* window = app->bidHistoryWindow();
+    BidHistoryWindow* window = app->sideWindows().bidHistory();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->objectName(), QStringLiteral("frmBidHistory"));
@@ -151,7 +152,7 @@ TEST_F(BidHistoryWindowTest, ListsTheJournalNewestFirstAndADoubleClickFindsTheRo
     window->hide();
     ASSERT_TRUE(BidJournal::append(journal, record("3001", "8.00", true, BidResult::TooLow, 4)));
     app->tray().menu()->findChild<QAction*>(QStringLiteral("mnuBidHistory"))->trigger();
-    EXPECT_EQ(app->bidHistoryWindow(), window);
+    EXPECT_EQ(app->sideWindows().bidHistory(), window);
     EXPECT_EQ(line(0).mid(1, 5), (QStringList { "3001", "Brass lamp", "8.00", "Snipe", "Your maximum is too low" }));
     ASSERT_TRUE(BidJournal::append(journal, record("3002", "13.00", true, BidResult::Ended, 5)));
     emit app->bidding()->bidRecorded();

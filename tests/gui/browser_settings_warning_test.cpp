@@ -4,6 +4,7 @@
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
+#include "shell/SetupPrompt.h"
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
@@ -165,8 +166,8 @@ TEST(BrowserSettingsWarning, StartUpShowsItAndTheCorrectionEndsTheProgram)
         EXPECT_FALSE(Lifecycle::ending());
         // The tick comes while the setup dialog is open: the dialog closes and
         // the program ends (this returns when the timer has fired).
-        app.openSetupDialog(&app.mainWindow());
-        EXPECT_FALSE(app.setupDialog()->isVisible());
+        app.setupPrompt().open(&app.mainWindow());
+        EXPECT_FALSE(app.setupPrompt().dialog()->isVisible());
         EXPECT_TRUE(Lifecycle::ending());
         Lifecycle::resetForTests();
     }

@@ -1,4 +1,5 @@
 // The main window and its commands, driven as a user would, offscreen.
+#include "bidding/ui/BiddingController.h"
 #include "clock/SiteClock.h"
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -321,29 +323,46 @@ TEST_F(MainWindowTest, ANewListStartsAscendingByItemAndHeaderClicksSortUnlessBus
 TEST_F(MainWindowTest, DialogsOpenOnlyAfterKeepOnTopIsReleased)
 {
     start();
+    // Each dialog is looked at and closed as soon as it is open.
     bool onTopDuringSetup = true;
     bool boxCheckedDuringSetup = true;
-    app->openSetupDialog = [&](QWidget*) {
-        onTopDuringSetup = w().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        boxCheckedDuringSetup = named<QCheckBox>(w(), "Check2")->isChecked();
-    };
+    int setupDialogs = 0;
     int bidDialogs = 0;
-    app->openBidDialog = [&](QWidget*, int) { ++bidDialogs; };
-
+    const auto whenOpen = [&](const char* name, std::function<void()> look, int& count) {
+        QTimer::singleShot(0, [&, name, look] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QLatin1String(name))
+                return;
+            ++count;
+            look();
+            dialog->reject();
+        });
+    };
     QTest::mouseClick(named<QCheckBox>(w(), "Check2"), Qt::LeftButton);
     ASSERT_TRUE(w().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // Without a selected row "Bid / Snipe" does nothing, not even releasing the window.
     named<WatchListView>(w(), "lstWatching")->clearSelection();
     QTest::mouseClick(child<QPushButton>("Command5"), Qt::LeftButton);
+    EXPECT_EQ(app->bidding()->bidDialog(), nullptr);
     EXPECT_EQ(bidDialogs, 0);
     EXPECT_TRUE(named<QCheckBox>(w(), "Check2")->isChecked());
 
+    whenOpen(
+        "frmSetup",
+        [&] {
+            onTopDuringSetup = w().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            boxCheckedDuringSetup = named<QCheckBox>(w(), "Check2")->isChecked();
+        },
+        setupDialogs);
     QTest::mouseClick(child<QPushButton>("Command6"), Qt::LeftButton);
+    EXPECT_EQ(setupDialogs, 1);
     EXPECT_FALSE(onTopDuringSetup);
     EXPECT_FALSE(boxCheckedDuringSetup);
     EXPECT_FALSE(w().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
     named<WatchListView>(w(), "lstWatching")->selectRow(1);
+    whenOpen(
+        "frmBid", [] {}, bidDialogs);
     QTest::mouseClick(child<QPushButton>("Command5"), Qt::LeftButton);
     EXPECT_EQ(bidDialogs, 1);
 }
