@@ -69,7 +69,7 @@ public:
     // Long work the timers hand over (row reads; bid runs and sign-in renewals
     // once they land): it runs right after the handler returns, in order.
     DeferredWork& deferredWork() { return *m_deferredWork; }
-    // The sign-in renewal; there from start-up step 9 on.
+    // The sign-in renewal; there once start-up has made the browser.
     SignInRenewal* signInRenewal();
     SettingsStore& store() { return *m_store; }
     // The setup dialog (created on first use) and the request to fill it in.
