@@ -1,13 +1,12 @@
 #pragma once
 // The program's life: start-up in its fixed order, the wiring of the windows'
 // commands to the features, and the one way out (list saved once).
-#include "bidding/ui/SignInRenewal.h"
 #include "common/ProgramState.h"
+#include "shell/BrowserSettingsRestart.h"
 #include "store/Preferences.h"
 
 #include <QObject>
 #include <QTimer>
-#include <functional>
 #include <memory>
 
 class QWidget;
@@ -17,26 +16,28 @@ namespace quillet {
 
 class BackgroundTransfers;
 class BidHistoryWindow;
-class SearchWindow;
 class DeferredWork;
 class SignInRenewal;
-class BrowserOnDemand;
+class BrowserWindowLife;
+class SetupPrompt;
+class SideWindows;
 class BrowserSettingsWarning;
 class SetupDialog;
 class BiddingController;
 class TrayIcon;
-class VersionCheck;
+class NewVersionWatch;
 class ItemUpdater;
 class SiteClock;
 class LoginManagerInhibitor;
-class ClockJumpHold;
+class ProgramBeat;
+class ColourTick;
 class StayAwake;
 class MainWindow;
 class SettingsStore;
 class ItemStoreMirror;
 class ListSaving;
-class SingleInstance;
-class UnixSignals;
+class ListCommands;
+class OutsideRequests;
 class WatchListModel;
 
 class Application final : public QObject {
@@ -59,68 +60,34 @@ public:
     ProgramState& state() { return m_state; }
     SiteClock* siteClock() { return m_clock.get(); }
     ItemUpdater* updater() { return m_updater.get(); }
+    // The two-second beat's timer (Timer1); there from start-up on.
+    QTimer& tickTimer();
+    // The colouring tick's timer (Timer2), from the window's creation on.
+    QTimer& colourTimer();
+    // Ends the program a second after the browser settings' correction (Timer3).
+    QTimer& delayedExitTimer() { return m_settingsRestart->timer(); }
     // Long work the timers hand over (row reads; bid runs and sign-in renewals
     // once they land): it runs right after the handler returns, in order.
     DeferredWork& deferredWork() { return *m_deferredWork; }
-    // The mini browser window (hidden until a bid run shows it) and the
-    // sign-in renewal; both exist from start-up step 9 on.
-    SignInRenewal* signInRenewal() { return m_signInRenewal.get(); }
+    // The sign-in renewal; there once start-up has made the browser.
+    SignInRenewal* signInRenewal();
     SettingsStore& store() { return *m_store; }
-    // Created on first use; null before.
-    SetupDialog* setupDialog() { return m_setupDialog.get(); }
-    BrowserSettingsWarning* browserSettingsWarning() { return m_browserSettingsWarning.get(); }
+    // The setup dialog (created on first use) and the request to fill it in.
+    SetupPrompt& setupPrompt() { return *m_setupPrompt; }
+    BrowserSettingsWarning* browserSettingsWarning() { return m_settingsRestart->warning(); }
     BiddingController* bidding() { return m_bidding.get(); }
-    // The bid history window; null until it is first opened.
-    BidHistoryWindow* bidHistoryWindow() { return m_bidHistory.get(); }
-
-    // Seams for the dialogs that land with their own features: each opens its
-    // window owned by `owner` and, for the modal ones, returns when it closes.
-    std::function<void(QWidget* owner)> openSetupDialog;
-    std::function<void()> showSearchWindow;
-    std::function<void(QWidget* owner, int row)> openBidDialog;
-    // Signs in to the site again through the embedded browser; returns at once.
-    std::function<void()> renewSignIn;
-    // One pass of the snipe scheduler, the second step of every two-second
-    // tick. It must not wait: a bid run it starts runs after the tick returns
-    // (BiddingController), a clock measurement it asks for on deferredWork().
-    std::function<void()> snipeCheck;
+    // The search and bid history windows.
+    SideWindows& sideWindows() { return *m_sideWindows; }
 
 private:
-    void checkBrowserSettings();
-    void showSetupDialog(QWidget* owner);
-    void createVersionCheck();
-    void readPreferences();
-    void applyListLayout();
-    void tellStoreProblems();
-    void saveListLayout();
-    void applyInterval(const QString& text);
     void wireCommands();
     void wireTray();
-    void askForSetupIfNeeded();
-    void removeSelected();
-    void addByNumber(const QString& text);
-    void addDroppedText(const QString& text);
-    void notAnItemNumberMessage();
-    void duplicateMessage();
-    void sortOnHeader(int position);
     void createBackgroundWork();
     void resynchroniseClock();
-    void onTick();
-    void lookAgainAfterResume();
-    void readNextPendingRow();
-    void onColourTick();
-    bool exitConfirmed();
-    void saveListNow();
+    void exitAsked();
     void exitProgram();
     void delayedExit();
     void endProgram();
-    void createBrowserWindow();
-    void closeBrowserWindow();
-    QString itemPageUrl(const QString& item) const;
-    void showSearch();
-    void showBidHistory();
-    void openItemOfHistory(const QString& item);
-    void runSearchAgent(const QString& url);
 
     ProgramState m_state;
     Preferences m_prefs;
@@ -133,28 +100,22 @@ private:
     std::unique_ptr<SiteClock> m_clock;
     std::unique_ptr<ItemUpdater> m_updater;
     std::unique_ptr<BiddingController> m_bidding;
-    std::unique_ptr<SingleInstance> m_instance;
-    std::unique_ptr<UnixSignals> m_signals;
-    std::unique_ptr<SearchWindow> m_search; // created on first use
-    std::unique_ptr<BidHistoryWindow> m_bidHistory; // created on first use
+    std::unique_ptr<OutsideRequests> m_outside;
     std::unique_ptr<DeferredWork> m_deferredWork;
     std::unique_ptr<ListSaving> m_saving; // the list's one way to the store
+    std::unique_ptr<ListCommands> m_commands;
+    std::unique_ptr<SetupPrompt> m_setupPrompt;
+    std::unique_ptr<SideWindows> m_sideWindows;
     // Runs and the renewal hold pages of its profile: they go first (destructor).
-    std::unique_ptr<BrowserOnDemand> m_browser;
-    std::unique_ptr<SignInRenewal> m_signInRenewal;
-    std::unique_ptr<SetupDialog> m_setupDialog;
-    std::unique_ptr<BrowserSettingsWarning> m_browserSettingsWarning;
-    std::unique_ptr<VersionCheck> m_versionCheck;
+    std::unique_ptr<BrowserWindowLife> m_browserLife;
+    std::unique_ptr<BrowserSettingsRestart> m_settingsRestart;
+    std::unique_ptr<NewVersionWatch> m_versionWatch;
     // Keeps the computer awake while bids are under way or due within the hour.
     std::unique_ptr<LoginManagerInhibitor> m_inhibitor;
     std::unique_ptr<StayAwake> m_stayAwake;
-    std::unique_ptr<ClockJumpHold> m_jumpHold;
-    SignInRenewal::Context m_signInRenewalContext;
+    std::unique_ptr<ProgramBeat> m_beat;
+    std::unique_ptr<ColourTick> m_colourTick;
     QByteArray m_keptGeometry;
-    // The setup request comes once per showing of the main window.
-    bool m_setupAskedThisShowing = false;
-    bool m_startupDone = false;
-    bool m_setupAskPending = false;
     bool m_ended = false;
     int m_startStatus = 0;
 };

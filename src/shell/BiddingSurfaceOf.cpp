@@ -18,14 +18,13 @@ namespace quillet {
 BiddingSurface biddingSurface(MainWindow& window, TrayIcon* tray)
 {
     BiddingSurface surface;
-    QLabel* status = window.bidStatusLabel();
-    surface.bidStatus = [status] { return status->text(); };
-    surface.setBidStatus = [status](const QString& text) { status->setText(text); };
-    surface.stopAfterWin = [&window] { return window.stopAfterWinBox()->isChecked(); };
-    surface.showBrowserDuringRuns = [&window] { return window.showBrowserBox()->isChecked(); };
+    surface.bidStatus = [&window] { return window.bidStatus(); };
+    surface.setBidStatus = [&window](const QString& text) { window.setBidStatus(text); };
+    surface.stopAfterWin = [&window] { return window.stopAfterWin(); };
+    surface.showBrowserDuringRuns = [&window] { return window.showBrowserDuringRuns(); };
     surface.releaseOnTop = [&window] { window.releaseOnTop(); };
     surface.setBusy = [&window](bool on) { window.setBusy(on); };
-    surface.selectedRow = [&window] { return window.listView()->selectedRow(); };
+    surface.selectedRow = [&window] { return window.selectedRow(); };
     auto told = std::make_shared<ToldOutcomes>();
     auto notice = std::make_shared<QPointer<QMessageBox>>(); // the outcome notice open now
     surface.tellOutcome = [tray, &window, told, notice](const QString& text, bool warning) {

@@ -4,6 +4,7 @@
 #include "shell/WatchListView.h"
 #include "watchlist/WatchListModel.h"
 #include "widgets/AppIcons.h"
+#include "widgets/ReadableText.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QApplication>
@@ -57,18 +58,9 @@ MainWindow::MainWindow(WatchListModel& model, QWidget* parent)
     setWindowTitle(QStringLiteral("Quillet Sniper - Auction Watcher"));
     setWindowIcon(AppIcons::application());
 
-    m_tickTimer.setObjectName(QStringLiteral("Timer1"));
-    m_tickTimer.setInterval(2000);
-    m_colourTimer.setObjectName(QStringLiteral("Timer2"));
-    m_colourTimer.setInterval(1233);
-    m_delayedExitTimer.setObjectName(QStringLiteral("Timer3"));
-    m_delayedExitTimer.setInterval(1000);
-
     buildControls();
     buildMenus();
     resize(defaultSize());
-    // colourTimer runs from the window's creation.
-    m_colourTimer.start();
 }
 
 QPushButton* MainWindow::makeToolButton(const char* name, const QString& tooltip, AppIcons::Tool icon)
@@ -295,6 +287,128 @@ void MainWindow::showEvent(QShowEvent* event)
     // The program's own show() calls, not the desktop mapping the window again.
     if (!event->spontaneous())
         emit shown();
+}
+
+void MainWindow::setSiteClockText(const QString& text)
+{
+    m_siteClockLabel->setText(text);
+}
+
+void MainWindow::showSiteClockMeasuring()
+{
+    showTextIn(m_siteClockLabel, Qt::red);
+}
+
+void MainWindow::showSiteClockSettled()
+{
+    showPaletteText(m_siteClockLabel);
+}
+
+void MainWindow::setUpdateStatus(const QString& text)
+{
+    m_updateStatus->setText(text);
+}
+
+void MainWindow::setClockStatus(const QString& text)
+{
+    m_clockStatus->setText(text);
+}
+
+void MainWindow::setBidStatus(const QString& text)
+{
+    m_bidStatus->setText(text);
+}
+
+void MainWindow::showNewVersionLink()
+{
+    m_newVersionLabel->show();
+}
+
+void MainWindow::showPreferences(bool stopAfterWin, bool autoUpdate, const QString& interval)
+{
+    m_stopAfterWin->setChecked(stopAfterWin);
+    m_autoUpdate->setChecked(autoUpdate);
+    int index = m_interval->findText(interval);
+    if (index < 0) {
+        m_interval->addItem(interval);
+        index = m_interval->count() - 1;
+    }
+    m_interval->setCurrentIndex(index);
+}
+
+void MainWindow::clearAddBox()
+{
+    m_addItemBox->clear();
+}
+
+void MainWindow::focusAddBox()
+{
+    m_addItemBox->setFocus();
+}
+
+void MainWindow::selectRow(int row1)
+{
+    m_list->selectRow(row1);
+}
+
+void MainWindow::setColumnWidths(const QList<int>& widths)
+{
+    m_list->setColumnWidths(widths);
+}
+
+QString MainWindow::siteClockText() const
+{
+    return m_siteClockLabel->text();
+}
+
+QString MainWindow::updateStatus() const
+{
+    return m_updateStatus->text();
+}
+
+QString MainWindow::clockStatus() const
+{
+    return m_clockStatus->text();
+}
+
+QString MainWindow::bidStatus() const
+{
+    return m_bidStatus->text();
+}
+
+QString MainWindow::interval() const
+{
+    return m_interval->currentText();
+}
+
+bool MainWindow::newVersionShown() const
+{
+    return !m_newVersionLabel->isHidden();
+}
+
+bool MainWindow::stopAfterWin() const
+{
+    return m_stopAfterWin->isChecked();
+}
+
+bool MainWindow::autoUpdate() const
+{
+    return m_autoUpdate->isChecked();
+}
+
+bool MainWindow::showBrowserDuringRuns() const
+{
+    return m_showBrowser->isChecked();
+}
+
+int MainWindow::selectedRow() const
+{
+    return m_list->selectedRow();
+}
+
+QList<int> MainWindow::columnWidths() const
+{
+    return m_list->columnWidths();
 }
 
 bool MainWindow::hasSelectedRow() const

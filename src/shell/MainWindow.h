@@ -5,7 +5,6 @@
 #include "widgets/AppIcons.h"
 
 #include <QMainWindow>
-#include <QTimer>
 
 class QCheckBox;
 class QComboBox;
@@ -24,21 +23,34 @@ class MainWindow final : public QMainWindow {
 public:
     explicit MainWindow(WatchListModel& model, QWidget* parent = nullptr);
 
-    WatchListView* listView() const { return m_list; }
-    QLabel* siteClockLabel() const { return m_siteClockLabel; }
-    QLabel* newVersionLabel() const { return m_newVersionLabel; }
-    QLabel* updateStatusLabel() const { return m_updateStatus; }
-    QLabel* clockStatusLabel() const { return m_clockStatus; }
-    QLabel* bidStatusLabel() const { return m_bidStatus; }
-    QCheckBox* stopAfterWinBox() const { return m_stopAfterWin; }
-    QCheckBox* autoUpdateBox() const { return m_autoUpdate; }
-    QCheckBox* keepOnTopBox() const { return m_keepOnTop; }
-    QCheckBox* showBrowserBox() const { return m_showBrowser; }
-    QComboBox* intervalBox() const { return m_interval; }
-    QLineEdit* addItemBox() const { return m_addItemBox; }
-    QTimer& tickTimer() { return m_tickTimer; }
-    QTimer& colourTimer() { return m_colourTimer; }
-    QTimer& delayedExitTimer() { return m_delayedExitTimer; }
+    // What the program shows in the window.
+    void setSiteClockText(const QString& text);
+    // Red while a measurement of the site's clock runs; the usual colour after it.
+    void showSiteClockMeasuring();
+    void showSiteClockSettled();
+    void setUpdateStatus(const QString& text);
+    void setClockStatus(const QString& text);
+    void setBidStatus(const QString& text);
+    // Once shown, the link stays for the rest of the run.
+    void showNewVersionLink();
+    void showPreferences(bool stopAfterWin, bool autoUpdate, const QString& interval);
+    void clearAddBox();
+    void focusAddBox();
+    void selectRow(int row1);
+    void setColumnWidths(const QList<int>& widths);
+
+    // What the window holds.
+    QString siteClockText() const;
+    QString updateStatus() const;
+    QString clockStatus() const;
+    QString bidStatus() const;
+    QString interval() const;
+    bool newVersionShown() const;
+    bool stopAfterWin() const;
+    bool autoUpdate() const;
+    bool showBrowserDuringRuns() const;
+    int selectedRow() const;
+    QList<int> columnWidths() const;
 
     // True when the list has a selected row.
     bool hasSelectedRow() const;
@@ -120,9 +132,6 @@ private:
     QCheckBox* m_showBrowser = nullptr;
     QComboBox* m_interval = nullptr;
     QLineEdit* m_addItemBox = nullptr;
-    QTimer m_tickTimer;
-    QTimer m_colourTimer;
-    QTimer m_delayedExitTimer;
     bool m_busy = false;
     bool m_pointerBusy = false; // what the pointer shows
     bool m_pointerPending = false;

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
+#include <cstdio>
 
 namespace quillet {
 
@@ -23,12 +24,12 @@ QByteArray stateReport(const MainWindow& window, const WatchListModel& model, co
     report[QStringLiteral("visible")] = window.isVisible();
     report[QStringLiteral("busy")] = window.busy();
     report[QStringLiteral("tray")] = window.trayAvailable();
-    report[QStringLiteral("clock")] = window.siteClockLabel()->text();
-    report[QStringLiteral("status1")] = window.updateStatusLabel()->text();
-    report[QStringLiteral("status2")] = window.clockStatusLabel()->text();
-    report[QStringLiteral("status3")] = window.bidStatusLabel()->text();
-    report[QStringLiteral("interval")] = window.intervalBox()->currentText();
-    report[QStringLiteral("autoUpdate")] = window.autoUpdateBox()->isChecked();
+    report[QStringLiteral("clock")] = window.siteClockText();
+    report[QStringLiteral("status1")] = window.updateStatus();
+    report[QStringLiteral("status2")] = window.clockStatus();
+    report[QStringLiteral("status3")] = window.bidStatus();
+    report[QStringLiteral("interval")] = window.interval();
+    report[QStringLiteral("autoUpdate")] = window.autoUpdate();
     report[QStringLiteral("timeoffset")] = clock ? clock->offsetSeconds() : 0;
     report[QStringLiteral("timeoffsetms")] = clock ? clock->offsetMs() : 0;
     QJsonArray rows;
@@ -40,7 +41,7 @@ QByteArray stateReport(const MainWindow& window, const WatchListModel& model, co
         rows.append(row);
     }
     report[QStringLiteral("rows")] = rows;
-    report[QStringLiteral("newVersion")] = !window.newVersionLabel()->isHidden();
+    report[QStringLiteral("newVersion")] = window.newVersionShown();
     report[QStringLiteral("windows")] = visibleWindowsReport();
     report[QStringLiteral("trayIcon")] = trayReport(tray);
     // Message boxes on screen, as "caption|text".
@@ -51,6 +52,14 @@ QByteArray stateReport(const MainWindow& window, const WatchListModel& model, co
     }
     report[QStringLiteral("messages")] = messages;
     return QJsonDocument(report).toJson(QJsonDocument::Compact);
+}
+
+void printStateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock,
+    const TrayIcon* tray, const QJsonObject& extras)
+{
+    const QByteArray line = "quillet-state: " + stateReport(window, model, clock, tray, extras) + '\n';
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace quillet

@@ -19,4 +19,8 @@ class WatchListModel;
 QByteArray stateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock,
     const TrayIcon* tray = nullptr, const QJsonObject& extras = {});
 
+// The report as one "quillet-state: " line on stderr.
+void printStateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock,
+    const TrayIcon* tray, const QJsonObject& extras);
+
 } // namespace quillet

@@ -11,6 +11,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/EventWait.h"
+#include "support/NamedChild.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
@@ -48,7 +49,7 @@ TEST(Adding, ByNumberAndByDroppingASearchResultLink)
     TempEnvironment env;
     const QString seedFile = writeFile(env.root() + QStringLiteral("/seed.json"), kSeed);
     ASSERT_FALSE(seedFile.isEmpty());
-    SimRun sim({QStringLiteral("--seed"), seedFile});
+    SimRun sim({ QStringLiteral("--seed"), seedFile });
     ASSERT_TRUE(sim.started());
     {
         SettingsStore store(env.storePath());
@@ -62,8 +63,8 @@ TEST(Adding, ByNumberAndByDroppingASearchResultLink)
     const HttpTransfer::Result results = test::fetchAndWait(
         transfer, sim.base() + QStringLiteral("/search/search.dll?MfcISAPICommand=GetResult&query=Green"));
     ASSERT_TRUE(results.ok) << qPrintable(results.error);
-    const QRegularExpressionMatch link =
-        QRegularExpression(QStringLiteral("href=\"([^\"]*QQitemZ2002QQ[^\"]*)\"")).match(results.text());
+    const QRegularExpressionMatch link
+        = QRegularExpression(QStringLiteral("href=\"([^\"]*QQitemZ2002QQ[^\"]*)\"")).match(results.text());
     ASSERT_TRUE(link.hasMatch());
 
     Application app;
@@ -71,14 +72,14 @@ TEST(Adding, ByNumberAndByDroppingASearchResultLink)
     MainWindow& window = app.mainWindow();
     WatchListModel& model = app.model();
 
-    window.addItemBox()->clear();
-    QTest::keyClicks(window.addItemBox(), QStringLiteral(" 2001 "));
+    named<QLineEdit>(window, "Text1")->clear();
+    QTest::keyClicks(named<QLineEdit>(window, "Text1"), QStringLiteral(" 2001 "));
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
     ASSERT_EQ(model.findRowOfItem(QStringLiteral("2001")), 1);
 
     QMimeData data;
     data.setText(link.captured(1));
-    QWidget* viewport = window.listView()->viewport();
+    QWidget* viewport = named<WatchListView>(window, "lstWatching")->viewport();
     const QPointF inside(viewport->width() / 2.0, viewport->height() - 5.0);
     QDragEnterEvent enter(inside.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
@@ -90,10 +91,12 @@ TEST(Adding, ByNumberAndByDroppingASearchResultLink)
     ASSERT_TRUE(waitUntil(
         [&] {
             return model.findPendingRow() == 0 && model.findUpdatingRow() == 0
-                && model.cell(model.findRowOfItem(QStringLiteral("2002")), Column::Title) == QLatin1String("Green-Glass-Vase");
+                && model.cell(model.findRowOfItem(QStringLiteral("2002")), Column::Title)
+                == QLatin1String("Green-Glass-Vase");
         },
         20));
-    EXPECT_EQ(model.cell(model.findRowOfItem(QStringLiteral("2001")), Column::Title), QStringLiteral("Blue-Glass-Vase"));
+    EXPECT_EQ(
+        model.cell(model.findRowOfItem(QStringLiteral("2001")), Column::Title), QStringLiteral("Blue-Glass-Vase"));
 
     SettingsStore store(env.storePath());
     const QStringList stored = store.subkeys(Keys::kItems);

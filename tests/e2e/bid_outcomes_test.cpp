@@ -14,6 +14,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/EventWait.h"
+#include "support/NamedChild.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
@@ -151,7 +152,7 @@ QString dump(const QJsonObject& report)
 void submitBidDialog(
     MainWindow& window, WatchListModel& model, const QString& item, const char* option, const QString& maximum = {})
 {
-    window.listView()->selectRow(model.findRowOfItem(item));
+    named<WatchListView>(window, "lstWatching")->selectRow(model.findRowOfItem(item));
     QTimer::singleShot(300, [option, maximum] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || dialog->objectName() != QLatin1String("frmBid"))
@@ -215,9 +216,9 @@ TEST(BidOutcomes, EachRunsOutcomeIsJournaledAndShownOnItsRow)
             return !app->state().bidRunning;
         },
         150);
-    const QString modes
-        = QStringList { mode("5001"), mode("5002"), mode("5003"), mode("5004"), window.bidStatusLabel()->text() }.join(
-            QStringLiteral(" | "));
+    const QString modes = QStringList { mode("5001"), mode("5002"), mode("5003"), mode("5004"),
+        named<QLabel>(window, "lblstatus3")->text() }
+                              .join(QStringLiteral(" | "));
     ASSERT_TRUE(allEnded) << qPrintable(modes);
     // Told at the run's first look at the bid page, long before its moment
     // (12 s before the end), with nothing sent.
@@ -554,7 +555,10 @@ TEST(BidOutcomes, SurvivalChild)
     std::printf("submitted %s\n", qPrintable(model.cell(model.findRowOfItem(item), Column::MyMaxBid)));
     std::fflush(stdout);
     ASSERT_TRUE(waitUntil(
-        [&] { return app.mainWindow().bidStatusLabel()->text().startsWith(QLatin1String(" Counting Down: ")); }, 60));
+        [&] {
+            return named<QLabel>(app.mainWindow(), "lblstatus3")->text().startsWith(QLatin1String(" Counting Down: "));
+        },
+        60));
     std::printf("counting\n");
     std::fflush(stdout);
     waitUntil([] { return false; }, 300);

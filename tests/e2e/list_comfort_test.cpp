@@ -9,6 +9,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/EventWait.h"
+#include "support/NamedChild.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
@@ -77,7 +78,7 @@ TEST(ListComfort, LongNumbersPricesAndEndTimesShowUncutAndAResizedWindowGivesThe
     ASSERT_TRUE(app.start(QStringLiteral("/show")));
     MainWindow& window = app.mainWindow();
     WatchListModel& model = app.model();
-    WatchListView* list = window.listView();
+    WatchListView* list = named<WatchListView>(window, "lstWatching");
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton); // "Update All"
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -114,7 +115,7 @@ TEST(ListComfort, LongNumbersPricesAndEndTimesShowUncutAndAResizedWindowGivesThe
         prices << model.cell(row, Column::Price);
     EXPECT_EQ(prices.join(QLatin1Char(' ')), QStringLiteral("US $1,234.56 US $122.50 US $15.00 US $9.99"));
     list->selectRow(1);
-    waitUntil([&] { return window.siteClockLabel()->text().size() > QStringLiteral("Ebay Time: ").size(); }, 3);
+    waitUntil([&] { return named<QLabel>(window, "Label3")->text().size() > QStringLiteral("Ebay Time: ").size(); }, 3);
     EXPECT_TRUE(windowShot(window, QStringLiteral("watch-list-default-size")));
 
     // Larger: the list grows with the window and the title column takes the width.

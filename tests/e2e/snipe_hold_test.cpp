@@ -12,6 +12,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/EventWait.h"
+#include "support/NamedChild.h"
 #include "support/ProgramRun.h"
 #include "support/SimRun.h"
 #include "support/SiteSetup.h"
@@ -84,7 +85,7 @@ TEST(SnipeHold, WonRowHoldsSnipesUntilUncheckedAndEndingMidCountdownSendsNothing
     const auto cell = [&model](const char* item, Column c) {
         return model.cell(model.findRowOfItem(QString::fromLatin1(item)), c);
     };
-    QLabel* status = window.bidStatusLabel();
+    QLabel* status = named<QLabel>(window, "lblstatus3");
 
     // The won row is the bottom one, so it is read (and turns green) before
     // the armed row above it gets its end time and comes due.
@@ -97,8 +98,8 @@ TEST(SnipeHold, WonRowHoldsSnipesUntilUncheckedAndEndingMidCountdownSendsNothing
         << qPrintable(status->text()) << " " << qPrintable(cell("4101", Column::Color));
     // Two more passes of the tick hold it back as well.
     for (int pass = 0; pass < 2; ++pass) {
-        const QString clock = window.siteClockLabel()->text();
-        ASSERT_TRUE(waitUntil([&] { return window.siteClockLabel()->text() != clock; }, 10));
+        const QString clock = named<QLabel>(window, "Label3")->text();
+        ASSERT_TRUE(waitUntil([&] { return named<QLabel>(window, "Label3")->text() != clock; }, 10));
     }
     EXPECT_EQ(cell("4100", Column::MyMaxBid), QStringLiteral("S: 15"));
     EXPECT_EQ(status->text(), kWonStop);
@@ -107,7 +108,7 @@ TEST(SnipeHold, WonRowHoldsSnipesUntilUncheckedAndEndingMidCountdownSendsNothing
 
     // The bid dialog on the armed row, opened as a user does: its fields come
     // from the row; Cancel leaves the row as it was.
-    window.listView()->selectRow(model.findRowOfItem(QStringLiteral("4100")));
+    named<WatchListView>(window, "lstWatching")->selectRow(model.findRowOfItem(QStringLiteral("4100")));
     QString shownItem, shownMaximum;
     bool snipeSelected = false;
     QTimer::singleShot(300, [&] {
@@ -147,8 +148,8 @@ TEST(SnipeHold, WonRowHoldsSnipesUntilUncheckedAndEndingMidCountdownSendsNothing
         }
     });
     watch.start(20);
-    window.stopAfterWinBox()->click();
-    ASSERT_FALSE(window.stopAfterWinBox()->isChecked());
+    named<QCheckBox>(window, "SnipCancel")->click();
+    ASSERT_FALSE(named<QCheckBox>(window, "SnipCancel")->isChecked());
     EXPECT_TRUE(waitUntil([&] { return countedDown && !app->state().bidRunning; }, 60)) << qPrintable(status->text());
     watch.stop();
     EXPECT_EQ(modeDuringRun, QStringLiteral("B: 15"));

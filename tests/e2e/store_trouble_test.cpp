@@ -10,6 +10,7 @@
 #include "store/SettingsStore.h"
 #include "store/SqliteDatabase.h"
 #include "support/EventWait.h"
+#include "support/NamedChild.h"
 #include "support/ProgramRun.h"
 #include "support/ScreenDriver.h"
 #include "support/SiteSetup.h"
@@ -188,7 +189,7 @@ QStringList storedItems(const QString& path)
 
 void addByNumber(MainWindow& window, const QString& number)
 {
-    window.addItemBox()->setText(number);
+    named<QLineEdit>(window, "Text1")->setText(number);
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
 }
 

@@ -8,6 +8,7 @@
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
+#include "shell/SideWindows.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "shell/WatchListView.h"
@@ -15,6 +16,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/EventWait.h"
+#include "support/NamedChild.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
@@ -88,7 +90,7 @@ protected:
 
     QStringList line(int i) const
     {
-        const QTreeWidgetItem* item = app->bidHistoryWindow()->list()->topLevelItem(i);
+        const QTreeWidgetItem* item = app->sideWindows().bidHistory()->list()->topLevelItem(i);
         QStringList texts;
         for (int c = 0; c < item->columnCount(); ++c)
             texts << item->text(c);
@@ -108,9 +110,9 @@ TEST_F(BidHistoryWindowTest, ListsTheJournalNewestFirstAndADoubleClickFindsTheRo
 
     app = std::make_unique<Application>();
     ASSERT_TRUE(app->start(QStringLiteral("/show")));
-    EXPECT_EQ(app->bidHistoryWindow(), nullptr);
+    EXPECT_EQ(app->sideWindows().bidHistory(), nullptr);
     app->mainWindow().findChild<QAction*>(QStringLiteral("BidHistory"))->trigger();
-    BidHistoryWindow* window = app->bidHistoryWindow();
+    BidHistoryWindow* window = app->sideWindows().bidHistory();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->objectName(), QStringLiteral("frmBidHistory"));
@@ -133,7 +135,7 @@ TEST_F(BidHistoryWindowTest, ListsTheJournalNewestFirstAndADoubleClickFindsTheRo
 
     // A double click on a line selects its row, in sight, in the shown main window.
     app->mainWindow().hide();
-    WatchListView* rows = app->mainWindow().listView();
+    WatchListView* rows = named<WatchListView>(app->mainWindow(), "lstWatching");
     for (const int i : { 2, 0 }) {
         QTreeWidgetItem* item = list->topLevelItem(i);
         doubleClick(list, list->visualItemRect(item).center());
@@ -150,7 +152,7 @@ TEST_F(BidHistoryWindowTest, ListsTheJournalNewestFirstAndADoubleClickFindsTheRo
     window->hide();
     ASSERT_TRUE(BidJournal::append(journal, record("3001", "8.00", true, BidResult::TooLow, 4)));
     app->tray().menu()->findChild<QAction*>(QStringLiteral("mnuBidHistory"))->trigger();
-    EXPECT_EQ(app->bidHistoryWindow(), window);
+    EXPECT_EQ(app->sideWindows().bidHistory(), window);
     EXPECT_EQ(line(0).mid(1, 5), (QStringList { "3001", "Brass lamp", "8.00", "Snipe", "Your maximum is too low" }));
     ASSERT_TRUE(BidJournal::append(journal, record("3002", "13.00", true, BidResult::Ended, 5)));
     emit app->bidding()->bidRecorded();

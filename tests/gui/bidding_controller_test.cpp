@@ -15,6 +15,7 @@
 #include "shell/BiddingSurfaceOf.h"
 #include "shell/MainWindow.h"
 #include "shell/WatchListView.h"
+#include "support/NamedChild.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
 
@@ -86,37 +87,38 @@ TEST_F(BiddingControllerTest, ARunStartingLeavesTheUsersSelectionWhereItWas)
     WatchRow watched = WatchRow::added(QStringLiteral("1002"), QStringLiteral("Vase"), QStringLiteral("$2.00"));
     model.appendRow(watched);
     addArmedRow(QStringLiteral("1003"), 100);
-    window.listView()->clearSelection();
+    named<WatchListView>(window, "lstWatching")->clearSelection();
     controller->checkSnipes();
     EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("B: 30"));
     EXPECT_EQ(model.cell(3, Column::MyMaxBid), QStringLiteral("B: 30"));
-    EXPECT_EQ(window.listView()->selectedRow(), 0);
+    EXPECT_EQ(named<WatchListView>(window, "lstWatching")->selectedRow(), 0);
     settle();
 
     addArmedRow(QStringLiteral("1004"), 100);
-    window.listView()->selectRow(2);
+    named<WatchListView>(window, "lstWatching")->selectRow(2);
     controller->checkSnipes();
     EXPECT_EQ(model.cell(4, Column::MyMaxBid), QStringLiteral("B: 30"));
-    EXPECT_EQ(window.listView()->selectedRow(), 2);
-    EXPECT_EQ(model.cell(window.listView()->selectedRow(), Column::Item), QStringLiteral("1002"));
+    EXPECT_EQ(named<WatchListView>(window, "lstWatching")->selectedRow(), 2);
+    EXPECT_EQ(
+        model.cell(named<WatchListView>(window, "lstWatching")->selectedRow(), Column::Item), QStringLiteral("1002"));
     settle();
-    EXPECT_EQ(window.listView()->selectedRow(), 2);
+    EXPECT_EQ(named<WatchListView>(window, "lstWatching")->selectedRow(), 2);
 }
 
 TEST_F(BiddingControllerTest, DueSnipeRunsAfterTheTickAndIsRecorded)
 {
     addArmedRow(QStringLiteral("1001"), 100);
-    window.bidStatusLabel()->setText(QStringLiteral("old"));
+    named<QLabel>(window, "lblstatus3")->setText(QStringLiteral("old"));
     controller->checkSnipes();
     // The tick has not waited: the row is armed for its run, which has not begun.
     EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("B: 30"));
     EXPECT_TRUE(state.bidRunning);
-    EXPECT_EQ(window.bidStatusLabel()->text(), QStringLiteral("old"));
+    EXPECT_EQ(named<QLabel>(window, "lblstatus3")->text(), QStringLiteral("old"));
     EXPECT_FALSE(window.busy());
 
     settle();
     EXPECT_FALSE(state.bidRunning);
-    EXPECT_EQ(window.bidStatusLabel()->text(), QStringLiteral(" Bid process Ended "));
+    EXPECT_EQ(named<QLabel>(window, "lblstatus3")->text(), QStringLiteral(" Bid process Ended "));
     EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("E: 30"));
     // Without a browser nothing could be sent, and the journal says so.
     const QString line = BidJournal::lastLine(env.dataHome() + QStringLiteral("/Oltrane/bids.log"));
@@ -160,12 +162,12 @@ TEST_F(BiddingControllerTest, WonRowStopShowsOnTheBidStatusLabel)
     won[Column::Color] = QStringLiteral("65280");
     model.appendRow(won);
     addArmedRow(QStringLiteral("4002"), 100);
-    window.stopAfterWinBox()->setChecked(true);
+    named<QCheckBox>(window, "SnipCancel")->setChecked(true);
     controller->checkSnipes();
     settle();
-    EXPECT_EQ(window.bidStatusLabel()->text(), QStringLiteral(" Won Item Present - Snip Disabled "));
+    EXPECT_EQ(named<QLabel>(window, "lblstatus3")->text(), QStringLiteral(" Won Item Present - Snip Disabled "));
     EXPECT_TRUE(journal().isEmpty());
-    window.stopAfterWinBox()->setChecked(false);
+    named<QCheckBox>(window, "SnipCancel")->setChecked(false);
     controller->checkSnipes();
     settle();
     EXPECT_EQ(journal().size(), 1);

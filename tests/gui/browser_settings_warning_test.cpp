@@ -4,9 +4,11 @@
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
+#include "shell/SetupPrompt.h"
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
+#include "support/NamedChild.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "upkeep/ui/BrowserSettingsWarning.h"
@@ -46,7 +48,8 @@ TEST(BrowserSettingsWarning, TextsAndLooks)
     } labels[] = {
         { "detectedLabel", "One of the following internet options settings was detected on your PC:", true, Qt::red },
         { "redirectItemLabel", "a) Display message when form submission are redirected.", false, {} },
-        { "zoneCrossingItemLabel", "b) Display message when changing between secure and non-secure  webpages.", false, {} },
+        { "zoneCrossingItemLabel", "b) Display message when changing between secure and non-secure  webpages.", false,
+            {} },
         { "secureConnectionsItemLabel", "c) Secure connections disabled.", false, {} },
         { "reassuranceLabel",
             "Quillet Sniper needs to correct this in order to improve accuracy of the sniper function.  This will not "
@@ -149,7 +152,7 @@ TEST(BrowserSettingsWarning, StartUpShowsItAndTheCorrectionEndsTheProgram)
         ASSERT_NE(warning, nullptr);
         EXPECT_TRUE(warning->isVisible());
         EXPECT_EQ(warning->parentWidget(), nullptr);
-        EXPECT_FALSE(app.mainWindow().delayedExitTimer().isActive());
+        EXPECT_FALSE(app.delayedExitTimer().isActive());
         QTimer answerer;
         answerer.setInterval(10);
         QObject::connect(&answerer, &QTimer::timeout, [] {
@@ -158,13 +161,13 @@ TEST(BrowserSettingsWarning, StartUpShowsItAndTheCorrectionEndsTheProgram)
         });
         answerer.start();
         warning->correct();
-        EXPECT_TRUE(app.mainWindow().delayedExitTimer().isActive());
-        EXPECT_EQ(app.mainWindow().delayedExitTimer().interval(), 1000);
+        EXPECT_TRUE(app.delayedExitTimer().isActive());
+        EXPECT_EQ(app.delayedExitTimer().interval(), 1000);
         EXPECT_FALSE(Lifecycle::ending());
         // The tick comes while the setup dialog is open: the dialog closes and
         // the program ends (this returns when the timer has fired).
-        app.openSetupDialog(&app.mainWindow());
-        EXPECT_FALSE(app.setupDialog()->isVisible());
+        app.setupPrompt().open(&app.mainWindow());
+        EXPECT_FALSE(app.setupPrompt().dialog()->isVisible());
         EXPECT_TRUE(Lifecycle::ending());
         Lifecycle::resetForTests();
     }

@@ -12,6 +12,7 @@
 #include "support/FakeClock.h"
 #include "support/ItemPages.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/NamedChild.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
@@ -109,10 +110,10 @@ protected:
         app = std::make_unique<Application>();
         ASSERT_TRUE(app->start(QStringLiteral("/show")));
         // The ticks are driven by the test.
-        app->mainWindow().colourTimer().stop();
+        app->colourTimer().stop();
     }
 
-    void colourTick() { QMetaObject::invokeMethod(&app->mainWindow().colourTimer(), "timeout"); }
+    void colourTick() { QMetaObject::invokeMethod(&app->colourTimer(), "timeout"); }
 
     TempEnvironment env;
     std::unique_ptr<Application> app;
@@ -132,11 +133,11 @@ TEST_F(ListChangesTest, AColourTickWithFiveThousandRowsTellsEachChangedRowOnceAn
     ASSERT_EQ(model.rowCount(), 5000);
     ASSERT_TRUE(waitUntil(
         [&] {
-            return app->mainWindow().updateStatusLabel()->text() == QLatin1String(" Updating Error... ")
+            return named<QLabel>(app->mainWindow(), "lblstatus1")->text() == QLatin1String(" Updating Error... ")
                 && !app->deferredWork().running();
         },
         60));
-    app->mainWindow().tickTimer().stop(); // no more retries meanwhile
+    app->tickTimer().stop(); // no more retries meanwhile
 
     // The row being read shows its highlight until the tick paints it in its
     // own colour. Which row a retry read last depends on the machine's speed:
@@ -194,8 +195,8 @@ TEST_F(ListChangesTest, ReadingTheListTellsTheViewOnlyOfTheRowBeingReadOneRowAtA
     // Every change on the way, from the first row being marked to the last
     // page's fields and the colours after it, is checked as it is told.
     ViewOfModel view(model);
-    ASSERT_TRUE(
-        waitUntil([&] { return app->mainWindow().updateStatusLabel()->text() == QLatin1String(" Ready "); }, 30));
+    ASSERT_TRUE(waitUntil(
+        [&] { return named<QLabel>(app->mainWindow(), "lblstatus1")->text() == QLatin1String(" Ready "); }, 30));
     colourTick();
     view.expectNothingUntold();
     EXPECT_GE(view.takeTold().size(), rows);

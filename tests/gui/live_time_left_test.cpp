@@ -7,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "shell/WatchListView.h"
 #include "support/FakeClock.h"
+#include "support/NamedChild.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QSignalSpy>
@@ -42,7 +43,7 @@ protected:
     // The Ends column as the list shows it, in the list's order.
     QStringList shown() const
     {
-        QAbstractItemModel* viewed = window.listView()->model();
+        QAbstractItemModel* viewed = named<WatchListView>(window, "lstWatching")->model();
         QStringList texts;
         for (int r = 0; r < viewed->rowCount(); ++r)
             texts << viewed->index(r, columnIndex(Column::Ends)).data().toString();

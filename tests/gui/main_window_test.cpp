@@ -1,4 +1,5 @@
 // The main window and its commands, driven as a user would, offscreen.
+#include "bidding/ui/BiddingController.h"
 #include "clock/SiteClock.h"
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
@@ -11,6 +12,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/EventWait.h"
+#include "support/NamedChild.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "support/UrlRecorder.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,8 +123,8 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
     EXPECT_FALSE(child<QCheckBox>("Check2")->isChecked());
     EXPECT_FALSE(child<QCheckBox>("Check3")->isVisible());
     QStringList intervals;
-    for (int i = 0; i < w().intervalBox()->count(); ++i)
-        intervals << w().intervalBox()->itemText(i);
+    for (int i = 0; i < named<QComboBox>(w(), "Combo1")->count(); ++i)
+        intervals << named<QComboBox>(w(), "Combo1")->itemText(i);
     EXPECT_EQ(
         intervals.join(QLatin1Char('|')), QStringLiteral("30 Sec|1 Min|2 Min|3 Min|5 Min|10 Min|15 Min|30 Min|60 Min"));
 
@@ -139,20 +142,20 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
     EXPECT_EQ(
         tray.join(QLatin1Char('|')), QStringLiteral("Watch Auction|Update Items|-|Ebay Search|Bid History|-|Exit"));
 
-    EXPECT_EQ(w().tickTimer().interval(), 2000);
+    EXPECT_EQ(app->tickTimer().interval(), 2000);
     // The clock line starts once start-up's clock measurement has ended.
-    EXPECT_TRUE(quillet::test::waitUntil([this] { return w().tickTimer().isActive(); }, 10));
-    EXPECT_EQ(w().colourTimer().interval(), 1233);
-    EXPECT_TRUE(w().colourTimer().isActive());
-    EXPECT_EQ(w().delayedExitTimer().interval(), 1000);
-    EXPECT_FALSE(w().delayedExitTimer().isActive());
+    EXPECT_TRUE(quillet::test::waitUntil([this] { return app->tickTimer().isActive(); }, 10));
+    EXPECT_EQ(app->colourTimer().interval(), 1233);
+    EXPECT_TRUE(app->colourTimer().isActive());
+    EXPECT_EQ(app->delayedExitTimer().interval(), 1000);
+    EXPECT_FALSE(app->delayedExitTimer().isActive());
     EXPECT_EQ(app->transfers().autoUpdateTimer().interval(), 30000);
     EXPECT_TRUE(app->transfers().autoUpdateTimer().isActive());
     EXPECT_EQ(app->transfers().versionCheckTimer().interval(), 60000);
     // Once start-up has returned, the clock is measured from the event loop
     // (the time server here refuses) and then the clock line starts.
-    ASSERT_TRUE(waitUntil([&] { return w().tickTimer().isActive(); }, 20));
-    EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Error in Time Sync "));
+    ASSERT_TRUE(waitUntil([&] { return app->tickTimer().isActive(); }, 20));
+    EXPECT_EQ(named<QLabel>(w(), "lblstatus2")->text(), QStringLiteral(" Error in Time Sync "));
 }
 
 TEST_F(MainWindowTest, PreferencesComeFromTheStoreAndAreWrittenOnChange)
@@ -165,17 +168,18 @@ TEST_F(MainWindowTest, PreferencesComeFromTheStoreAndAreWrittenOnChange)
         store.writeText(Keys::kPref, QStringLiteral("Sec"), QStringLiteral(" 45"));
     }
     start();
-    EXPECT_EQ(w().intervalBox()->currentText(), QStringLiteral("30 Sec"));
-    EXPECT_TRUE(w().autoUpdateBox()->isChecked());
-    EXPECT_FALSE(w().stopAfterWinBox()->isChecked());
+    EXPECT_EQ(named<QComboBox>(w(), "Combo1")->currentText(), QStringLiteral("30 Sec"));
+    EXPECT_TRUE(named<QCheckBox>(w(), "Check1")->isChecked());
+    EXPECT_FALSE(named<QCheckBox>(w(), "SnipCancel")->isChecked());
     EXPECT_EQ(app->state().autoUpdateTicks, 1.0f);
     EXPECT_EQ(app->state().leadMinutes, 0.0f);
     EXPECT_EQ(app->state().leadSeconds, 45.0f);
     EXPECT_EQ(app->state().userName, QStringLiteral("anna77"));
 
-    QTest::mouseClick(w().stopAfterWinBox(), Qt::LeftButton);
-    w().intervalBox()->setCurrentIndex(w().intervalBox()->findText(QStringLiteral("15 Min")));
-    emit w().intervalBox()->activated(w().intervalBox()->currentIndex());
+    QTest::mouseClick(named<QCheckBox>(w(), "SnipCancel"), Qt::LeftButton);
+    named<QComboBox>(w(), "Combo1")
+        ->setCurrentIndex(named<QComboBox>(w(), "Combo1")->findText(QStringLiteral("15 Min")));
+    emit named<QComboBox>(w(), "Combo1")->activated(named<QComboBox>(w(), "Combo1")->currentIndex());
     EXPECT_EQ(app->state().autoUpdateTicks, 30.0f);
     SettingsStore store(env.storePath());
     EXPECT_EQ(store.readText(Keys::kPref, QStringLiteral("SnipCancel")), QStringLiteral("1"));
@@ -188,7 +192,7 @@ TEST_F(MainWindowTest, PreferencesComeFromTheStoreAndAreWrittenOnChange)
 TEST_F(MainWindowTest, DeleteKeyButtonAndMenuRemoveAlikeAndAskBeforeAnArmedRowGoes)
 {
     start();
-    auto* list = w().listView();
+    auto* list = named<WatchListView>(w(), "lstWatching");
     const struct {
         const char* name;
         std::function<void()> trigger;
@@ -211,7 +215,7 @@ TEST_F(MainWindowTest, DeleteKeyButtonAndMenuRemoveAlikeAndAskBeforeAnArmedRowGo
         // Three rows each time: one watched, one armed, one with its bid under way.
         for (const char* item : { "500", "600", "700" })
             if (rowOf(item) == 0) {
-                w().addItemBox()->setText(QString::fromLatin1(item));
+                named<QLineEdit>(w(), "Text1")->setText(QString::fromLatin1(item));
                 QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
             }
         model().setCell(rowOf("600"), Column::MyMaxBid, QStringLiteral("S: 15"));
@@ -267,7 +271,7 @@ TEST_F(MainWindowTest, ANewListStartsAscendingByItemAndHeaderClicksSortUnlessBus
             items << model().cell(i, Column::Item);
         return items.join(QLatin1Char(','));
     };
-    QHeaderView* header = w().listView()->header();
+    QHeaderView* header = named<WatchListView>(w(), "lstWatching")->header();
     auto indicator = [header] {
         if (!header->isSortIndicatorShown())
             return QStringLiteral("none");
@@ -302,7 +306,7 @@ TEST_F(MainWindowTest, ANewListStartsAscendingByItemAndHeaderClicksSortUnlessBus
 
     // An added row takes its place in the user's sort.
     click(Column::Item);
-    w().addItemBox()->setText(QStringLiteral("150"));
+    named<QLineEdit>(w(), "Text1")->setText(QStringLiteral("150"));
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     EXPECT_EQ(order(), QStringLiteral("100,150,200,300"));
     EXPECT_EQ(indicator(), QStringLiteral("0 up"));
@@ -311,29 +315,46 @@ TEST_F(MainWindowTest, ANewListStartsAscendingByItemAndHeaderClicksSortUnlessBus
 TEST_F(MainWindowTest, DialogsOpenOnlyAfterKeepOnTopIsReleased)
 {
     start();
+    // Each dialog is looked at and closed as soon as it is open.
     bool onTopDuringSetup = true;
     bool boxCheckedDuringSetup = true;
-    app->openSetupDialog = [&](QWidget*) {
-        onTopDuringSetup = w().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        boxCheckedDuringSetup = w().keepOnTopBox()->isChecked();
-    };
+    int setupDialogs = 0;
     int bidDialogs = 0;
-    app->openBidDialog = [&](QWidget*, int) { ++bidDialogs; };
-
-    QTest::mouseClick(w().keepOnTopBox(), Qt::LeftButton);
+    const auto whenOpen = [&](const char* name, std::function<void()> look, int& count) {
+        QTimer::singleShot(0, [&, name, look] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QLatin1String(name))
+                return;
+            ++count;
+            look();
+            dialog->reject();
+        });
+    };
+    QTest::mouseClick(named<QCheckBox>(w(), "Check2"), Qt::LeftButton);
     ASSERT_TRUE(w().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // Without a selected row "Bid / Snipe" does nothing, not even releasing the window.
-    w().listView()->clearSelection();
+    named<WatchListView>(w(), "lstWatching")->clearSelection();
     QTest::mouseClick(child<QPushButton>("Command5"), Qt::LeftButton);
+    EXPECT_EQ(app->bidding()->bidDialog(), nullptr);
     EXPECT_EQ(bidDialogs, 0);
-    EXPECT_TRUE(w().keepOnTopBox()->isChecked());
+    EXPECT_TRUE(named<QCheckBox>(w(), "Check2")->isChecked());
 
+    whenOpen(
+        "frmSetup",
+        [&] {
+            onTopDuringSetup = w().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            boxCheckedDuringSetup = named<QCheckBox>(w(), "Check2")->isChecked();
+        },
+        setupDialogs);
     QTest::mouseClick(child<QPushButton>("Command6"), Qt::LeftButton);
+    EXPECT_EQ(setupDialogs, 1);
     EXPECT_FALSE(onTopDuringSetup);
     EXPECT_FALSE(boxCheckedDuringSetup);
     EXPECT_FALSE(w().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
-    w().listView()->selectRow(1);
+    named<WatchListView>(w(), "lstWatching")->selectRow(1);
+    whenOpen(
+        "frmBid", [] {}, bidDialogs);
     QTest::mouseClick(child<QPushButton>("Command5"), Qt::LeftButton);
     EXPECT_EQ(bidDialogs, 1);
 }
@@ -341,7 +362,7 @@ TEST_F(MainWindowTest, DialogsOpenOnlyAfterKeepOnTopIsReleased)
 TEST_F(MainWindowTest, ItemPageOpensForTheSelectedRowOnly)
 {
     start();
-    auto* list = w().listView();
+    auto* list = named<WatchListView>(w(), "lstWatching");
     list->clearSelection();
     QTest::keyClick(list, Qt::Key_Return);
     QTest::mouseClick(child<QPushButton>("cmdGoTo"), Qt::LeftButton);
@@ -404,9 +425,9 @@ TEST_F(MainWindowTest, AddingByNumberAndByDrop)
         const int rowsBefore = model().rowCount();
         const QStringList storedBefore = storedItems();
         const qsizetype toldBefore = seen.size();
-        w().addItemBox()->setText(QString::fromLatin1(c.typed));
+        named<QLineEdit>(w(), "Text1")->setText(QString::fromLatin1(c.typed));
         if (c.enter)
-            QTest::keyClick(w().addItemBox(), Qt::Key_Return);
+            QTest::keyClick(named<QLineEdit>(w(), "Text1"), Qt::Key_Return);
         else
             QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
         if (c.added) {
@@ -420,16 +441,16 @@ TEST_F(MainWindowTest, AddingByNumberAndByDrop)
             ASSERT_EQ(seen.size(), toldBefore + 1) << '"' << c.typed << '"';
             EXPECT_EQ(seen.last(), refusal);
         }
-        EXPECT_EQ(w().addItemBox()->text(), QString::fromLatin1(c.boxAfter)) << '"' << c.typed << '"';
+        EXPECT_EQ(named<QLineEdit>(w(), "Text1")->text(), QString::fromLatin1(c.boxAfter)) << '"' << c.typed << '"';
     }
     seen.clear();
 
     // A duplicate is told, and the box keeps the number so the user sees which.
-    w().addItemBox()->setText(QStringLiteral("4711"));
+    named<QLineEdit>(w(), "Text1")->setText(QStringLiteral("4711"));
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen.first(), QStringLiteral("Add Item|This item is already on your watch list."));
-    EXPECT_EQ(w().addItemBox()->text(), QStringLiteral("4711"));
+    EXPECT_EQ(named<QLineEdit>(w(), "Text1")->text(), QStringLiteral("4711"));
 
     auto drop = [this](const QString& text) {
         QMimeData data;
@@ -461,7 +482,7 @@ TEST_F(MainWindowTest, CloseBoxHidesAndACloseWhileHiddenSavesAndEnds)
 {
     start();
     ASSERT_TRUE(w().isVisible());
-    w().addItemBox()->setText(QStringLiteral("999"));
+    named<QLineEdit>(w(), "Text1")->setText(QStringLiteral("999"));
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     {
         SettingsStore store(env.storePath());
@@ -484,7 +505,7 @@ TEST_F(MainWindowTest, CloseBoxHidesAndACloseWhileHiddenSavesAndEnds)
 TEST_F(MainWindowTest, AtTheDefaultSizeLongNumbersPricesAndEndTimesShowUncut)
 {
     start();
-    auto* list = w().listView();
+    auto* list = named<WatchListView>(w(), "lstWatching");
     EXPECT_EQ(w().size(), w().defaultSize());
     // "Group" is hidden until the user shows it.
     const int classic[] = { 67, 190, 33, 67, 67, 96, 110, 20, 0, 0, 96, 0 };
@@ -537,7 +558,7 @@ TEST_F(MainWindowTest, TheTitleColumnGivesAndTakesTheRoomSoNoColumnIsLeftOffScre
 {
     start();
     QApplication::processEvents();
-    auto* list = w().listView();
+    auto* list = named<WatchListView>(w(), "lstWatching");
     const QSize listBefore = list->size();
     const int titleBefore = list->columnWidth(columnIndex(Column::Title));
     const int itemBefore = list->columnWidth(columnIndex(Column::Item));
@@ -572,7 +593,7 @@ TEST_F(MainWindowTest, TheHeadersMenuShowsAndHidesTheGroupColumnAndTheChoiceIsKe
     const int group = columnIndex(Column::Group);
     start();
     QApplication::processEvents();
-    auto* list = w().listView();
+    auto* list = named<WatchListView>(w(), "lstWatching");
     ASSERT_TRUE(list->isColumnHidden(group));
     EXPECT_EQ(model().headerData(group, Qt::Horizontal).toString(), QStringLiteral("Group"));
     model().setCell(model().findRowOfItem(QStringLiteral("100")), Column::Group, QStringLiteral("GPU"));
@@ -626,8 +647,8 @@ TEST_F(MainWindowTest, TheHeadersMenuShowsAndHidesTheGroupColumnAndTheChoiceIsKe
     Lifecycle::resetForTests();
     start();
     QApplication::processEvents();
-    EXPECT_FALSE(w().listView()->isColumnHidden(group));
-    EXPECT_EQ(w().listView()->columnWidth(group), width);
+    EXPECT_FALSE(named<WatchListView>(w(), "lstWatching")->isColumnHidden(group));
+    EXPECT_EQ(named<WatchListView>(w(), "lstWatching")->columnWidth(group), width);
     EXPECT_EQ(model().cell(model().findRowOfItem(QStringLiteral("100")), Column::Group), QStringLiteral("GPU"));
 }
 
@@ -640,7 +661,7 @@ TEST_F(MainWindowTest, KeptColumnWidthsWiderThanTheWindowAreFittedWhenItShows)
     }
     start();
     QApplication::processEvents();
-    auto* list = w().listView();
+    auto* list = named<WatchListView>(w(), "lstWatching");
     EXPECT_EQ(list->columnWidth(columnIndex(Column::Item)), 67);
     EXPECT_LT(list->columnWidth(columnIndex(Column::Title)), 2400);
     EXPECT_LE(columnsRightEdge(*list), list->viewport()->width());
@@ -651,7 +672,7 @@ TEST_F(MainWindowTest, WindowSizeColumnWidthsAndSortAreKeptBetweenRuns)
 {
     start();
     QApplication::processEvents();
-    auto* list = w().listView();
+    auto* list = named<WatchListView>(w(), "lstWatching");
     // Smaller than the default, so that it fits the offscreen screen when restored.
     const QSize size(760, 520);
     w().resize(size);
@@ -682,23 +703,23 @@ TEST_F(MainWindowTest, WindowSizeColumnWidthsAndSortAreKeptBetweenRuns)
     start();
     QApplication::processEvents();
     EXPECT_EQ(w().size(), size);
-    EXPECT_EQ(w().listView()->columnWidths(), widths);
+    EXPECT_EQ(named<WatchListView>(w(), "lstWatching")->columnWidths(), widths);
     EXPECT_EQ(model().sortHeaderColumn(), columnIndex(Column::Bids));
     EXPECT_EQ(model().sortOrder(), Qt::DescendingOrder);
     EXPECT_EQ(model().cell(1, Column::Item), QStringLiteral("300"));
-    EXPECT_EQ(w().listView()->header()->sortIndicatorSection(), columnIndex(Column::Bids));
-    EXPECT_EQ(w().listView()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(named<WatchListView>(w(), "lstWatching")->header()->sortIndicatorSection(), columnIndex(Column::Bids));
+    EXPECT_EQ(named<WatchListView>(w(), "lstWatching")->header()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST_F(MainWindowTest, DelayedExitEndsTheProgramAndKeepsTheList)
 {
     start();
-    w().addItemBox()->setText(QStringLiteral("777"));
+    named<QLineEdit>(w(), "Text1")->setText(QStringLiteral("777"));
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     model().setCell(model().findRowOfItem(QStringLiteral("777")), Column::MyMaxBid, QStringLiteral("S: 12.50"));
-    w().delayedExitTimer().start();
+    app->delayedExitTimer().start();
     EXPECT_TRUE(quillet::test::waitUntil([] { return Lifecycle::ending(); }, 10));
-    EXPECT_FALSE(w().delayedExitTimer().isActive());
+    EXPECT_FALSE(app->delayedExitTimer().isActive());
     SettingsStore store(env.storePath());
     EXPECT_EQ(store.readText(Keys::item(QStringLiteral("777")), QStringLiteral("Mybid")), QStringLiteral("S: 12.50"))
         << "the armed snipe set since the last save survives";
@@ -708,25 +729,25 @@ TEST_F(MainWindowTest, EverySixHundredthColouringTickResynchronisesTheClock)
 {
     start();
     ASSERT_TRUE(quillet::test::waitUntil([this] { return !app->siteClock()->measuring(); }, 10));
-    w().colourTimer().stop();
+    app->colourTimer().stop();
     // A slow start-up may have let the timer tick already.
     app->state().resyncTickCount = 0;
-    w().clockStatusLabel()->clear();
+    named<QLabel>(w(), "lblstatus2")->clear();
     for (int tick = 1; tick < 600; ++tick)
-        QMetaObject::invokeMethod(&w().colourTimer(), "timeout");
-    EXPECT_TRUE(w().clockStatusLabel()->text().isEmpty());
-    QMetaObject::invokeMethod(&w().colourTimer(), "timeout");
-    EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Ebay Time Sync Started ... "));
+        QMetaObject::invokeMethod(&app->colourTimer(), "timeout");
+    EXPECT_TRUE(named<QLabel>(w(), "lblstatus2")->text().isEmpty());
+    QMetaObject::invokeMethod(&app->colourTimer(), "timeout");
+    EXPECT_EQ(named<QLabel>(w(), "lblstatus2")->text(), QStringLiteral(" Ebay Time Sync Started ... "));
     EXPECT_EQ(app->state().resyncTickCount, 0.0f);
     EXPECT_TRUE(quillet::test::waitUntil(
-        [this] { return w().clockStatusLabel()->text() == QStringLiteral(" Error in Time Sync "); }, 10));
+        [this] { return named<QLabel>(w(), "lblstatus2")->text() == QStringLiteral(" Error in Time Sync "); }, 10));
 }
 
 TEST_F(MainWindowTest, TheClockLabelIsRedWhileAMeasurementRuns)
 {
     start();
     ASSERT_TRUE(quillet::test::waitUntil([this] { return !app->siteClock()->measuring(); }, 10));
-    QLabel* label = w().siteClockLabel();
+    QLabel* label = named<QLabel>(w(), "Label3");
     const auto red = [label] {
         const QColor c = label->palette().color(label->foregroundRole());
         return c.red() > 120 && c.green() < 90 && c.blue() < 90;
@@ -739,5 +760,5 @@ TEST_F(MainWindowTest, TheClockLabelIsRedWhileAMeasurementRuns)
     // The time server here refuses: the measurement ends in an error, the label gets its usual colour.
     ASSERT_TRUE(quillet::test::waitUntil([&] { return !red(); }, 10));
     EXPECT_FALSE(app->siteClock()->measuring());
-    EXPECT_EQ(w().clockStatusLabel()->text(), QStringLiteral(" Error in Time Sync "));
+    EXPECT_EQ(named<QLabel>(w(), "lblstatus2")->text(), QStringLiteral(" Error in Time Sync "));
 }

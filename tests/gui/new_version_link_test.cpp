@@ -10,6 +10,7 @@
 #include "store/SettingsStore.h"
 #include "support/EventWait.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/NamedChild.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "support/UrlRecorder.h"
@@ -42,7 +43,7 @@ TEST(NewVersionLink, ShownForANewerReleaseAndOpensTheDownloadPage)
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
         Application app;
         ASSERT_TRUE(app.start(QStringLiteral("/show")));
-        QLabel* link = app.mainWindow().newVersionLabel();
+        QLabel* link = named<QLabel>(app.mainWindow(), "Label4");
         // Checked once after start-up, from the event loop.
         ASSERT_TRUE(waitUntil(
             [&] {

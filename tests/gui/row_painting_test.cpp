@@ -10,6 +10,7 @@
 #include "store/SettingsStore.h"
 #include "support/ItemPages.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/NamedChild.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "watchlist/WatchListModel.h"
@@ -89,22 +90,22 @@ TEST_F(RowPaintingTest, EveryRowShowsTheColourOfItsOwnColorCellAfterAColouringTi
     WatchListModel& model = app->model();
     ASSERT_EQ(model.rowCount(), static_cast<int>(std::size(rows)));
     QDeadlineTimer deadline(std::chrono::seconds(20));
-    while (w.updateStatusLabel()->text() != QLatin1String(" Ready ") && !deadline.hasExpired())
+    while (named<QLabel>(w, "lblstatus1")->text() != QLatin1String(" Ready ") && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(w.updateStatusLabel()->text(), QStringLiteral(" Ready "));
+    ASSERT_EQ(named<QLabel>(w, "lblstatus1")->text(), QStringLiteral(" Ready "));
     for (int i = 1; i <= model.rowCount(); ++i) {
         const auto& r = rows[i - 1];
         ASSERT_EQ(model.cell(i, Column::Item), QString::fromLatin1(r.item));
         ASSERT_EQ(model.cell(i, Column::HighBidder), r.userIsHighBidder ? kUser : QStringLiteral("someone_else"));
     }
 
-    WatchListView* list = w.listView();
+    WatchListView* list = named<WatchListView>(w, "lstWatching");
     list->selectionModel()->clear(); // the selection colour would cover a row
     w.resize(w.width(), std::max(w.height(), 500));
     QCoreApplication::processEvents();
 
-    w.colourTimer().stop();
-    QMetaObject::invokeMethod(&w.colourTimer(), "timeout");
+    app->colourTimer().stop();
+    QMetaObject::invokeMethod(&app->colourTimer(), "timeout");
     const QImage shot = list->viewport()->grab().toImage();
     for (int i = 1; i <= model.rowCount(); ++i) {
         const quint32 cellColour = colorNumber(model.cell(i, Column::Color));

@@ -2,6 +2,7 @@
 #include "common/Lifecycle.h"
 #include "search/ui/SearchWindow.h"
 #include "shell/Application.h"
+#include "shell/SideWindows.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "store/Preferences.h"
@@ -75,9 +76,9 @@ TEST(SearchWindowOpening, ButtonMenuAndTrayShowOneModelessWindowThatExitCloses)
     }
 
     // The fields of an open window stay while it is shown again; Exit closes it.
-    app->showSearchWindow();
+    app->sideWindows().showSearch();
     first->excludedWordsBox()->setText(QStringLiteral("broken"));
-    app->showSearchWindow();
+    app->sideWindows().showSearch();
     EXPECT_EQ(first->excludedWordsBox()->text(), QStringLiteral("broken"));
     main.findChild<QAction*>(QStringLiteral("Exit"))->trigger();
     EXPECT_FALSE(first->isVisible());

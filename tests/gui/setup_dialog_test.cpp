@@ -4,6 +4,7 @@
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
+#include "shell/SetupPrompt.h"
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/Scrambler.h"
@@ -269,10 +270,10 @@ TEST(SetupCommand, OpensTheDialogOwnedByTheMainWindowAndSetsTheProgramsValues)
     }
     Application app;
     ASSERT_TRUE(app.start(QString()));
-    EXPECT_EQ(app.setupDialog(), nullptr) << "created on first use";
+    EXPECT_EQ(app.setupPrompt().dialog(), nullptr) << "created on first use";
     QStringList seenValues;
     QTimer::singleShot(0, [&] {
-        SetupDialog* dialog = app.setupDialog();
+        SetupDialog* dialog = app.setupPrompt().dialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->parentWidget(), &app.mainWindow());
         EXPECT_TRUE(dialog->isModal());

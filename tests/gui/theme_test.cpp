@@ -11,6 +11,7 @@
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
 #include "support/EventWait.h"
+#include "support/NamedChild.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
 #include "upkeep/ui/BrowserSettingsWarning.h"
@@ -157,9 +158,9 @@ TEST_P(Theme, RowsOfEveryStateAndTheWindowsTextsRead)
     MainWindow& w = app->mainWindow();
     WatchListModel& model = app->model();
     // The read at start finds no site; after it nothing but this test paints the rows.
-    ASSERT_TRUE(waitUntil([&] { return !w.updateStatusLabel()->text().isEmpty() && !w.busy(); }, 20));
-    w.tickTimer().stop();
-    w.colourTimer().stop();
+    ASSERT_TRUE(waitUntil([&] { return !named<QLabel>(w, "lblstatus1")->text().isEmpty() && !w.busy(); }, 20));
+    app->tickTimer().stop();
+    app->colourTimer().stop();
     // The states as a colouring tick leaves them, and a row highlighted while read.
     const quint32 colours[]
         = { RowColor::kWhite, RowColor::kRed, RowColor::kCyan, RowColor::kGreen, RowColor::kWhite, RowColor::kWhite };
@@ -167,11 +168,11 @@ TEST_P(Theme, RowsOfEveryStateAndTheWindowsTextsRead)
     for (int i = 1; i <= model.rowCount(); ++i)
         model.setCell(i, Column::Color, QString::number(colours[i - 1]));
     model.highlightRow(5, 16711680u); // blue
-    w.listView()->selectionModel()->clear();
+    named<WatchListView>(w, "lstWatching")->selectionModel()->clear();
     w.resize(w.width(), std::max(w.height(), 500));
     QApplication::processEvents();
 
-    WatchListView* list = w.listView();
+    WatchListView* list = named<WatchListView>(w, "lstWatching");
     const QImage rows = list->viewport()->grab().toImage();
     for (int i = 1; i <= model.rowCount(); ++i) {
         const QRect cell = list->visualRect(model.index(i - 1, columnIndex(Column::Title)));
@@ -185,7 +186,7 @@ TEST_P(Theme, RowsOfEveryStateAndTheWindowsTextsRead)
     }
 
     // The window's own texts, the clock label red while it measures, the new version link.
-    w.newVersionLabel()->show();
+    named<QLabel>(w, "Label4")->show();
     QList<QWidget*> texts;
     for (const char* name : { "Label1", "Label3", "Label4", "Label5", "lblstatus1", "Check1", "Check2", "SnipCancel" })
         texts << w.findChild<QWidget*>(QString::fromLatin1(name));
@@ -196,8 +197,8 @@ TEST_P(Theme, RowsOfEveryStateAndTheWindowsTextsRead)
     if (!artifacts.isEmpty())
         w.grab().save(
             artifacts + (dark() ? QStringLiteral("/main-window-dark.png") : QStringLiteral("/main-window-light.png")));
-    showTextIn(w.siteClockLabel(), Qt::red);
-    expectReadable(&w, { w.siteClockLabel() });
+    showTextIn(named<QLabel>(w, "Label3"), Qt::red);
+    expectReadable(&w, { named<QLabel>(w, "Label3") });
 
     // A theme changed while the program runs: the coloured texts follow.
     QApplication::setPalette(dark() ? savedPalette : darkPalette());

@@ -1,0 +1,37 @@
+#pragma once
+// The colouring tick (timer Timer2, from start-up on): the rows' colours
+// follow the site's time, and every so many ticks the site's clock is due
+// for a new measurement.
+#include <QObject>
+#include <QTimer>
+
+namespace quillet {
+
+class ItemUpdater;
+class SiteClock;
+class WatchListModel;
+struct ProgramState;
+
+class ColourTick final : public QObject {
+    Q_OBJECT
+public:
+    ColourTick(WatchListModel& model, ProgramState& state, QObject* parent = nullptr);
+
+    // The site's clock and the rows' reads, once they exist.
+    void follow(const SiteClock& clock, const ItemUpdater& updater);
+    QTimer& timer() { return m_timer; }
+
+signals:
+    void measurementDue();
+
+private:
+    void tick();
+
+    WatchListModel& m_model;
+    ProgramState& m_state;
+    const SiteClock* m_clock = nullptr;
+    const ItemUpdater* m_updater = nullptr;
+    QTimer m_timer;
+};
+
+} // namespace quillet

@@ -1,0 +1,64 @@
+#include "shell/SetupPrompt.h"
+
+#include "common/ProgramState.h"
+#include "shell/MainWindow.h"
+#include "upkeep/SetupValues.h"
+#include "upkeep/ui/SetupDialog.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+namespace quillet {
+
+SetupPrompt::SetupPrompt(SettingsStore& store, ProgramState& state, MainWindow& window, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_state(state)
+    , m_window(window)
+{
+    connect(&window, &MainWindow::activated, this, &SetupPrompt::askIfNeeded);
+    connect(&window, &MainWindow::shown, this, [this] { m_askedThisShowing = false; });
+}
+
+SetupPrompt::~SetupPrompt() = default;
+
+void SetupPrompt::open(QWidget* owner)
+{
+    if (!m_dialog)
+        m_dialog = std::make_unique<SetupDialog>(m_store, owner);
+    SetupValues values { m_state.userName, m_state.password, m_state.leadMinutes, m_state.leadSeconds };
+    if (!m_dialog->run(values))
+        return;
+    m_state.userName = values.userName;
+    m_state.password = values.password;
+    m_state.leadMinutes = values.leadMinutes;
+    m_state.leadSeconds = values.leadSeconds;
+}
+
+void SetupPrompt::startUpDone()
+{
+    m_startUpDone = true;
+    if (m_askPending)
+        QTimer::singleShot(0, this, &SetupPrompt::askIfNeeded);
+}
+
+void SetupPrompt::askIfNeeded()
+{
+    if (m_askedThisShowing || m_ended)
+        return;
+    if (!m_startUpDone) {
+        m_askPending = true;
+        return;
+    }
+    if (!m_state.userName.isEmpty() && !m_state.password.isEmpty())
+        return;
+    // Set before the box opens: the activations that follow the box and the
+    // dialog (a Cancel too) do not ask again until the window shows anew.
+    m_askedThisShowing = true;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillet Sniper"),
+        QStringLiteral("Please Setup your Ebay User and Password"), QMessageBox::Ok, &m_window);
+    box.exec();
+    open(&m_window);
+}
+
+} // namespace quillet
