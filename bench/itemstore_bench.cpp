@@ -150,7 +150,7 @@ void BM_ColourTick(benchmark::State& state)
         reads.record(model.cell(i, Column::Item), siteNow);
     for (auto _ : state) {
         colourAll(model, QStringLiteral("anna77"), siteNow, reads);
-        model.highlightRow(model.rowCount(), colorNumber(model.cell(model.rowCount(), Column::Color)));
+        model.highlightRow(model.rowCount(), colourOfCell(model.cell(model.rowCount(), Column::Colour)));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

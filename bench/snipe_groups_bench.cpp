@@ -29,7 +29,7 @@ void fill(WatchListModel& model, int rows, bool grouped)
     }
     model.setRows(std::move(list));
     if (grouped)
-        model.setCell(1, Column::Color, QString::number(RowColor::kGreen));
+        model.setCell(1, Column::Colour, QString::number(RowColours::kGreen));
 }
 
 void BM_GroupPass(benchmark::State& state, bool grouped)

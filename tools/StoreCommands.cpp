@@ -24,7 +24,7 @@ void printLine(const QString& text)
 
 std::optional<SettingsStore::Value> findValue(const SettingsStore& store, const QString& key, const QString& name)
 {
-    for (const auto& value : store.regvalues(key)) {
+    for (const auto& value : store.valuesOf(key)) {
         if (value.name.compare(name, Qt::CaseInsensitive) == 0)
             return value;
     }
@@ -44,11 +44,11 @@ QString readLineFromStdin()
 
 int list(SettingsStore& store, const QStringList& args)
 {
-    if (!store.regkeyexists(args[0]))
+    if (!store.keyExists(args[0]))
         return fail(QStringLiteral("store list: no key %1").arg(args[0]));
     for (const QString& sub : store.subkeys(args[0]))
         printLine(sub + QLatin1Char('\\'));
-    for (const auto& value : store.regvalues(args[0]))
+    for (const auto& value : store.valuesOf(args[0]))
         printLine(RegistryText::valueLine(value));
     return 0;
 }
@@ -91,12 +91,12 @@ int setNumber(SettingsStore& store, const QStringList& args)
 
 int deleteKey(SettingsStore& store, const QStringList& args)
 {
-    if (!store.regkeyexists(args[0]) || args[0].split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty())
+    if (!store.keyExists(args[0]) || args[0].split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty())
         return fail(QStringLiteral("store delete-key: no key %1").arg(args[0]));
     if (!store.subkeys(args[0]).isEmpty())
         return fail(QStringLiteral("store delete-key: %1 still has subkeys").arg(args[0]));
     store.deleteKey(args[0]);
-    if (store.regkeyexists(args[0]))
+    if (store.keyExists(args[0]))
         return fail(QStringLiteral("store delete-key: %1 could not be deleted").arg(args[0]));
     return 0;
 }

@@ -70,7 +70,7 @@ bool ArmedRows::isArmed(const WatchRow& row)
 
 bool ArmedRows::isWon(const WatchRow& row)
 {
-    return row.colour() == RowColor::kGreen;
+    return row.colour() == RowColours::kGreen;
 }
 
 QList<int> ArmedRows::positions(const QList<int>& rows0)

@@ -1,5 +1,5 @@
 #pragma once
-// Blank handling of the classic text functions: only U+0020 counts as a blank.
+// Blank handling of the program's text functions: only U+0020 counts as a blank.
 #include <QString>
 #include <QStringView>
 

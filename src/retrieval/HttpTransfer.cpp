@@ -155,8 +155,7 @@ void HttpTransfer::send(const std::shared_ptr<Transfer>& transfer, const QUrl& u
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    // Pages come as they are, as the classic control asked for them: a
-    // compressed page would be unpacked on the window's thread.
+    // Pages are asked for uncompressed: a compressed page would be unpacked on the window's thread.
     request.setRawHeader("Accept-Encoding", "identity");
 
     QNetworkReply* reply = m_session.manager().get(request);

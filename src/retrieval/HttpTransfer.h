@@ -1,5 +1,5 @@
 #pragma once
-// One HTTP transfer instance in the manner of a classic transfer control.
+// One HTTP transfer: one page or file at a time, with its state told as it goes.
 // start runs a transfer in the background and reports its end to a callback.
 // All instances share one NetworkSession (manager and cookies).
 #include <QByteArray>

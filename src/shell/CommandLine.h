@@ -1,5 +1,5 @@
 #pragma once
-// What the command line asks for before anything starts: the classic "/show"
+// What the command line asks for before anything starts: "/show"
 // is decided later by start-up; "--help" and "--version" are answered at once;
 // any other word that starts with '-' is refused.
 #include <QString>
@@ -13,7 +13,7 @@ enum class CommandLineRequest { Run, Help, Version, UnknownOption };
 // and is none of "--help", "-h", "--version", "-v" makes the whole line
 // UnknownOption. Else "--help" or "-h" anywhere asks for the help, else
 // "--version" or "-v" for the version; anything else runs the program (which
-// reads the rest, such as "/show", as its classic command line).
+// reads the rest, such as "/show", as its command line).
 CommandLineRequest commandLineRequest(const QStringList& arguments);
 // The first argument that makes the line UnknownOption; empty when none does.
 QString unknownOption(const QStringList& arguments);

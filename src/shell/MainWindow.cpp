@@ -40,7 +40,7 @@ QLabel* statusLabel(const char* name)
     auto* label = new QLabel;
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText); // statuses may carry the site's words
-    // The palette's window colour: grey against the list's background in the classic light theme.
+    // The palette's window colour: grey against the list's background in a light theme.
     label->setAutoFillBackground(true);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
@@ -259,7 +259,7 @@ void MainWindow::buildMenus()
 
 QSize MainWindow::defaultSize() const
 {
-    // The classic arrangement, wide enough that every list column shows uncut.
+    // Wide enough that every list column shows uncut.
     const QMargins margins = centralWidget()->layout()->contentsMargins();
     return { qMax(820, m_list->fullWidthHint() + margins.left() + margins.right()), 460 };
 }

@@ -12,7 +12,7 @@ namespace quillet {
 TrayIcon::TrayIcon(QObject* parent)
     : QObject(parent)
 {
-    // The hidden window that owned the tray in the classic layout.
+    // Named as the hidden window that owns the tray, for scripts that look for it.
     setObjectName(QStringLiteral("frmResource"));
     m_menu = new QMenu;
     m_menu->setObjectName(QStringLiteral("mnuOptions"));

@@ -23,7 +23,7 @@ public:
     // 12-digit item number, a four-figure price, a full end time, a day's
     // time left.
     static QStringList widestSamples(int column);
-    // Each column's default width: its classic width, widened where the font
+    // Each column's default width: its fixed base width, widened where the font
     // needs more room for the column's widest sample or its header; 0 for a
     // column hidden until the user shows it.
     QList<int> defaultColumnWidths() const;

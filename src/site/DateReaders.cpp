@@ -112,8 +112,8 @@ std::optional<QDateTime> localWallClock(const QDate& date, const QTime& time)
     return local;
 }
 
-// Shared by both readers once the text is split. Calendar carries follow the
-// classic date and time serial functions: a day past the month's end runs into
+// Shared by both readers once the text is split. Calendar carries are lenient,
+// as in common date and time serial functions: a day past the month's end runs into
 // the next month, day 0 is the last day of the month before, and hours,
 // minutes and seconds out of their ranges (also negative ones) add up to a
 // signed span from the day's midnight, so 25:00:00 is 01:00 on the next day

@@ -35,7 +35,7 @@ struct Preferences {
 Preferences readPreferences(const SettingsStore& store);
 Preferences readPreferences(const SettingsStore& store, const SecretProtector& protector);
 
-// The numeric value of a typed or stored text, read as the classic Val():
+// The numeric value of a typed or stored text, read leniently:
 // blanks, tabs and line feeds are skipped (also among the digits: "1 2" is 12),
 // then an optional sign, digits with an optional decimal point and exponent;
 // reading stops at anything else; "abc" gives 0.

@@ -45,7 +45,7 @@ QString textData(const QString& text)
 
 void exportKey(const SettingsStore& store, const QString& path, QString& out)
 {
-    const QList<SettingsStore::Value> values = store.regvalues(path);
+    const QList<SettingsStore::Value> values = store.valuesOf(path);
     if (!path.isEmpty() || !values.isEmpty()) {
         out += QLatin1Char('[') + kRootName + (path.isEmpty() ? QString() : QLatin1Char('\\') + path)
             + QStringLiteral("]\n");
@@ -122,7 +122,7 @@ struct Reader {
                 return QStringLiteral("a key name is longer than 255 characters");
         }
         if (!path.isEmpty())
-            store.regcreatekey(path);
+            store.createKey(path);
         key = path;
         return {};
     }

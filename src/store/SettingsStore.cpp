@@ -529,7 +529,7 @@ QStringList SettingsStore::subkeys(const QString& key) const
     });
 }
 
-bool SettingsStore::regkeyexists(const QString& key) const
+bool SettingsStore::keyExists(const QString& key) const
 {
     return guarded(false, [&] {
         Impl::Scope scope(*d, Impl::Scope::Read);
@@ -537,7 +537,7 @@ bool SettingsStore::regkeyexists(const QString& key) const
     });
 }
 
-void SettingsStore::regcreatekey(const QString& key)
+void SettingsStore::createKey(const QString& key)
 {
     guarded([&] {
         Impl::Scope scope(*d);
@@ -546,7 +546,7 @@ void SettingsStore::regcreatekey(const QString& key)
     });
 }
 
-QList<SettingsStore::Value> SettingsStore::regvalues(const QString& key) const
+QList<SettingsStore::Value> SettingsStore::valuesOf(const QString& key) const
 {
     return guarded(QList<Value>(), [&] {
         QList<Value> values;

@@ -45,7 +45,7 @@ public:
     // Subkey names in the store's order (case-insensitive name order).
     QStringList subkeys(const QString& key) const;
 
-    // Beyond the classic operations: what backup, import and diagnostics need.
+    // Beyond reading and writing values: what backup, import and diagnostics need.
     enum class ValueKind { Text = 1, ExpandText = 2, Number = 4 };
     struct Value {
         QString name;
@@ -53,19 +53,19 @@ public:
         QString text; // in full, NULs included
         quint32 number = 0;
     };
-    bool regkeyexists(const QString& key) const;
+    bool keyExists(const QString& key) const;
     // Creates the key and any missing parents.
-    void regcreatekey(const QString& key);
+    void createKey(const QString& key);
     // Stores text with environment references, read back unexpanded.
     void writeExpandableText(const QString& key, const QString& name, const QString& value);
     // The values of a key in case-insensitive name order.
-    QList<Value> regvalues(const QString& key) const;
+    QList<Value> valuesOf(const QString& key) const;
 
     // A whole level of the tree in one read: each subkey of key (in the
     // store's order) with its values, and whether it has subkeys of its own.
     struct Subkey {
         QString name;
-        QList<Value> values; // as regvalues gives them
+        QList<Value> values; // as valuesOf gives them
         bool hasSubkeys = false;
     };
     QList<Subkey> subkeysWithValues(const QString& key) const;

@@ -42,7 +42,7 @@ ItemStoreMirror::ItemStoreMirror(SettingsStore& store)
 void ItemStoreMirror::readStore(QList<WatchRow>* rows, const QLocale& locale)
 {
     m_items.clear();
-    m_itemsKeyClean = m_store.regvalues(Keys::kItems).isEmpty();
+    m_itemsKeyClean = m_store.valuesOf(Keys::kItems).isEmpty();
     const QList<SettingsStore::Subkey> subkeys = m_store.subkeysWithValues(Keys::kItems);
     m_items.reserve(subkeys.size());
     if (rows)
@@ -118,7 +118,7 @@ bool ItemStoreMirror::deleteTree(const QString& path)
     for (const QString& sub : m_store.subkeys(path))
         deleteTree(path + QLatin1Char('\\') + sub);
     m_store.deleteKey(path);
-    return !m_store.regkeyexists(path);
+    return !m_store.keyExists(path);
 }
 
 bool ItemStoreMirror::save(const WatchListModel& model, QString* reason)

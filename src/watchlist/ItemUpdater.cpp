@@ -195,19 +195,19 @@ void ItemUpdater::onTransferState(int state)
     case HttpTransfer::HostResolved:
     case HttpTransfer::Disconnecting:
     case HttpTransfer::Disconnected:
-        m_model.highlightRow(row, colorNumber(m_model.cell(row, Column::Color)));
+        m_model.highlightRow(row, colourOfCell(m_model.cell(row, Column::Colour)));
         break;
     case HttpTransfer::Connecting:
     case HttpTransfer::Requesting:
-        m_model.highlightRow(row, RowColor::kBlue);
+        m_model.highlightRow(row, RowColours::kBlue);
         break;
     case HttpTransfer::Connected:
     case HttpTransfer::RequestSent:
-        m_model.highlightRow(row, RowColor::kGreen);
+        m_model.highlightRow(row, RowColours::kGreen);
         break;
     case HttpTransfer::ReceivingResponse:
     case HttpTransfer::ResponseReceived:
-        m_model.highlightRow(row, RowColor::kYellow);
+        m_model.highlightRow(row, RowColours::kYellow);
         break;
     default:
         break;

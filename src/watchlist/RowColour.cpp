@@ -25,24 +25,24 @@ quint32 colourNumber(const std::optional<qint64>& end, bool mine, qint64 siteNow
 {
     const bool ended = end && siteNowMs > *end;
     if (mine)
-        return ended && readAfter(end, lastRead()) ? RowColor::kGreen : RowColor::kCyan;
-    return ended ? RowColor::kRed : RowColor::kWhite;
+        return ended && readAfter(end, lastRead()) ? RowColours::kGreen : RowColours::kCyan;
+    return ended ? RowColours::kRed : RowColours::kWhite;
 }
 
 // The colour texts the rules give, made once: a tick compares them with every
 // row's Color cell and writes only those that differ.
 const QString& colourText(quint32 colour)
 {
-    static const QString white = QString::number(RowColor::kWhite);
-    static const QString red = QString::number(RowColor::kRed);
-    static const QString cyan = QString::number(RowColor::kCyan);
-    static const QString green = QString::number(RowColor::kGreen);
+    static const QString white = QString::number(RowColours::kWhite);
+    static const QString red = QString::number(RowColours::kRed);
+    static const QString cyan = QString::number(RowColours::kCyan);
+    static const QString green = QString::number(RowColours::kGreen);
     switch (colour) {
-    case RowColor::kRed:
+    case RowColours::kRed:
         return red;
-    case RowColor::kCyan:
+    case RowColours::kCyan:
         return cyan;
-    case RowColor::kGreen:
+    case RowColours::kGreen:
         return green;
     default:
         return white;

@@ -50,16 +50,16 @@ QString StateField::cellText() const
     return written;
 }
 
-quint32 colorNumber(const QString& cellText)
+quint32 colourOfCell(const QString& cellText)
 {
     bool ok = false;
     const quint32 number = cellText.trimmed().toUInt(&ok);
-    return ok ? number : RowColor::kWhite;
+    return ok ? number : RowColours::kWhite;
 }
 
 ColourField ColourField::fromCell(const QString& text)
 {
-    ColourField field { colorNumber(text), std::nullopt };
+    ColourField field { colourOfCell(text), std::nullopt };
     if (QString::number(field.number) != text)
         field.written = text;
     return field;

@@ -31,7 +31,7 @@ struct StateField {
 };
 
 // Colour numbers: red in the low byte, green in the middle, blue in the high byte.
-namespace RowColor {
+namespace RowColours {
 inline constexpr quint32 kWhite = 16777215;
 inline constexpr quint32 kRed = 255;
 inline constexpr quint32 kCyan = 16776960;
@@ -39,13 +39,13 @@ inline constexpr quint32 kGreen = 65280;
 // Highlights used while a row is being read.
 inline constexpr quint32 kBlue = 16711680;
 inline constexpr quint32 kYellow = 65535;
-} // namespace RowColor
+} // namespace RowColours
 
 // The number in a Color cell; text that is not a number gives white.
-quint32 colorNumber(const QString& cellText);
+quint32 colourOfCell(const QString& cellText);
 
 struct ColourField {
-    quint32 number = RowColor::kWhite;
+    quint32 number = RowColours::kWhite;
     // The cell when it is not the number's own digits; a new row's cell is empty.
     std::optional<QString> written = QString();
 

@@ -50,8 +50,8 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const
             return shownEndsAt(index.row());
         return r.text(static_cast<Column>(index.column()));
     case Qt::BackgroundRole: {
-        const quint32 number = index.row() + 1 == m_highlightRow ? m_highlightColor : r.colour();
-        return colorFromNumber(number);
+        const quint32 number = index.row() + 1 == m_highlightRow ? m_highlightColour : r.colour();
+        return colourFromNumber(number);
     }
     case Qt::ToolTipRole: {
         const auto found = m_notes.constFind(r.item());
@@ -204,7 +204,7 @@ void WatchListModel::replaceRow(int row1, const WatchRow& target)
             continue;
         first = std::min(first, c);
         last = std::max(last, c);
-        colour = colour || c == columnIndex(Column::Color);
+        colour = colour || c == columnIndex(Column::Colour);
         if (c == columnIndex(Column::Item))
             m_rowOfItemKnown = false;
     }
@@ -383,7 +383,7 @@ int WatchListModel::findPendingRow() const
 
 quint32 WatchListModel::shownColour(int row1) const
 {
-    return row1 == m_highlightRow ? m_highlightColor : m_rows.at(row1 - 1).colour();
+    return row1 == m_highlightRow ? m_highlightColour : m_rows.at(row1 - 1).colour();
 }
 
 void WatchListModel::highlightRow(int i, quint32 highlightColour)
@@ -400,7 +400,7 @@ void WatchListModel::highlightRow(int i, quint32 highlightColour)
             touched[count++] = { r, shownColour(r) };
     }
     m_highlightRow = next;
-    m_highlightColor = highlightColour;
+    m_highlightColour = highlightColour;
     for (size_t t = 0; t < count; ++t) {
         if (shownColour(touched[t].row1) != touched[t].shownBefore)
             rowChanged(touched[t].row1, 0, kColumnCount - 1, { Qt::BackgroundRole });

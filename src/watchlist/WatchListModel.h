@@ -146,7 +146,7 @@ private:
     mutable QHash<QString, int> m_rowOfItem; // 0-based, last row of each item
     mutable bool m_rowOfItemKnown = false;
     int m_highlightRow = 0;
-    quint32 m_highlightColor = RowColor::kWhite;
+    quint32 m_highlightColour = RowColours::kWhite;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
     int m_sortHeaderColumn = -1;

@@ -9,7 +9,7 @@ QString WatchRow::text(Column c) const
         return m_maxBid.cellText();
     case Column::UpdateState:
         return m_state.cellText();
-    case Column::Color:
+    case Column::Colour:
         return m_colour.cellText();
     case Column::DateOrder:
         return m_endOrder.cellText();
@@ -27,7 +27,7 @@ void WatchRow::setText(Column c, const QString& text)
     case Column::UpdateState:
         m_state = StateField::fromCell(text);
         break;
-    case Column::Color:
+    case Column::Colour:
         m_colour = ColourField::fromCell(text);
         break;
     case Column::DateOrder:
@@ -46,7 +46,7 @@ bool WatchRow::sameCell(const WatchRow& other, Column c) const
         return m_maxBid == other.m_maxBid;
     case Column::UpdateState:
         return m_state == other.m_state;
-    case Column::Color:
+    case Column::Colour:
         return m_colour == other.m_colour;
     case Column::DateOrder:
         return m_endOrder == other.m_endOrder;

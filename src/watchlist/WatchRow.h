@@ -22,7 +22,7 @@ enum class Column : int {
     Ends = 5,
     EndTime = 6,
     UpdateState = 7,
-    Color = 8,
+    Colour = 8,
     DateOrder = 9,
     HighBidder = 10,
     // The snipe group the user gave the row: of the rows of one group, one win is enough.
@@ -74,13 +74,13 @@ inline bool columnHideable(int column)
 // The text of a cell whose value is not known.
 inline constexpr auto kUnknownCell = "?";
 
-inline QColor colorFromNumber(quint32 number)
+inline QColor colourFromNumber(quint32 number)
 {
     return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
         static_cast<int>((number >> 16) & 0xFF));
 }
 
-inline quint32 numberFromColor(const QColor& color)
+inline quint32 numberFromColour(const QColor& color)
 {
     return static_cast<quint32>(color.red()) | (static_cast<quint32>(color.green()) << 8)
         | (static_cast<quint32>(color.blue()) << 16);
@@ -119,7 +119,7 @@ public:
     // The cell of a text column, without a copy; c must not be a typed column.
     const QString& textCell(Column c) const
     {
-        Q_ASSERT(c != Column::MyMaxBid && c != Column::UpdateState && c != Column::Color && c != Column::DateOrder);
+        Q_ASSERT(c != Column::MyMaxBid && c != Column::UpdateState && c != Column::Colour && c != Column::DateOrder);
         return m_texts[static_cast<size_t>(c)];
     }
     // Whether the cell of column c is the same in both rows.
@@ -146,7 +146,7 @@ public:
         (*this)[Column::Ends] = QString::fromLatin1(kUnknownCell);
         (*this)[Column::HighBidder] = QString::fromLatin1(kUnknownCell);
         setUpdateState(UpdateState::Pending);
-        setColour(RowColor::kWhite);
+        setColour(RowColours::kWhite);
         (*this)[Column::DateOrder] = QString::fromLatin1(DateText::kNoDateOrder);
     }
 

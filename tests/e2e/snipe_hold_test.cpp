@@ -91,11 +91,11 @@ TEST(SnipeHold, WonRowHoldsSnipesUntilUncheckedAndEndingMidCountdownSendsNothing
     // the armed row above it gets its end time and comes due.
     ASSERT_TRUE(waitUntil(
         [&] {
-            return cell("4101", Column::Color) == QLatin1String("65280") && cell("4100", Column::UpdateState) == "R"
+            return cell("4101", Column::Colour) == QLatin1String("65280") && cell("4100", Column::UpdateState) == "R"
                 && status->text() == kWonStop;
         },
         30))
-        << qPrintable(status->text()) << " " << qPrintable(cell("4101", Column::Color));
+        << qPrintable(status->text()) << " " << qPrintable(cell("4101", Column::Colour));
     // Two more passes of the tick hold it back as well.
     for (int pass = 0; pass < 2; ++pass) {
         const QString clock = named<QLabel>(window, "Label3")->text();

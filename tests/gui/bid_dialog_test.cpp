@@ -57,7 +57,7 @@ protected:
     QString modeAtRequest;
 };
 
-TEST_F(BidDialogTest, HasTheClassicControlsAndTexts)
+TEST_F(BidDialogTest, HasItsControlsAndTexts)
 {
     EXPECT_EQ(dialog.objectName(), QStringLiteral("frmBid"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral(" Bid Options "));

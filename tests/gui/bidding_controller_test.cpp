@@ -159,7 +159,7 @@ TEST_F(BiddingControllerTest, ClockIsMeasuredAgainTwoMinutesBeforeTheEnd)
 TEST_F(BiddingControllerTest, WonRowStopShowsOnTheBidStatusLabel)
 {
     WatchRow won = WatchRow::added(QStringLiteral("4001"));
-    won[Column::Color] = QStringLiteral("65280");
+    won[Column::Colour] = QStringLiteral("65280");
     model.appendRow(won);
     addArmedRow(QStringLiteral("4002"), 100);
     named<QCheckBox>(window, "SnipCancel")->setChecked(true);

@@ -122,8 +122,8 @@ TEST(BrowserSettingsWarning, ClosingTheWindowChangesNothing)
     warning.show();
     warning.close();
     EXPECT_EQ(store.readNumber(Keys::kInternetSettings, QStringLiteral("WarnonZoneCrossing")), 1u);
-    EXPECT_FALSE(store.regkeyexists(Keys::kInternetSettings + QStringLiteral("\\x")));
-    EXPECT_EQ(store.regvalues(Keys::kInternetSettings).size(), 1);
+    EXPECT_FALSE(store.keyExists(Keys::kInternetSettings + QStringLiteral("\\x")));
+    EXPECT_EQ(store.valuesOf(Keys::kInternetSettings).size(), 1);
     EXPECT_EQ(exitAsked.count(), 0);
 }
 

@@ -147,7 +147,7 @@ TEST_F(ListChangesTest, AColourTickWithFiveThousandRowsTellsEachChangedRowOnceAn
     ASSERT_GT(highlighted, 0);
     model.highlightRow(highlighted, 0xFF0000);
     ASSERT_EQ(
-        numberFromColor(model.data(model.index(highlighted - 1, 0), Qt::BackgroundRole).value<QColor>()), 0xFF0000u);
+        numberFromColour(model.data(model.index(highlighted - 1, 0), Qt::BackgroundRole).value<QColor>()), 0xFF0000u);
     ViewOfModel view(model);
     colourTick();
     const QList<int> told = view.takeTold();
@@ -206,8 +206,8 @@ TEST_F(ListChangesTest, ReadingTheListTellsTheViewOnlyOfTheRowBeingReadOneRowAtA
         const bool mine = i % 2 == 0;
         const bool ended = i % 3 == 0;
         const quint32 colour
-            = mine ? (ended ? RowColor::kGreen : RowColor::kCyan) : (ended ? RowColor::kRed : RowColor::kWhite);
-        EXPECT_EQ(colorNumber(model.cell(row, Column::Color)), colour) << i;
+            = mine ? (ended ? RowColours::kGreen : RowColours::kCyan) : (ended ? RowColours::kRed : RowColours::kWhite);
+        EXPECT_EQ(colourOfCell(model.cell(row, Column::Colour)), colour) << i;
     }
 }
 

@@ -508,12 +508,12 @@ TEST_F(MainWindowTest, AtTheDefaultSizeLongNumbersPricesAndEndTimesShowUncut)
     auto* list = named<WatchListView>(w(), "lstWatching");
     EXPECT_EQ(w().size(), w().defaultSize());
     // "Group" is hidden until the user shows it.
-    const int classic[] = { 67, 190, 33, 67, 67, 96, 110, 20, 0, 0, 96, 0 };
+    const int baseWidths[] = { 67, 190, 33, 67, 67, 96, 110, 20, 0, 0, 96, 0 };
     for (int c = 0; c < kColumnCount; ++c) {
-        if (classic[c] == 0)
+        if (baseWidths[c] == 0)
             EXPECT_TRUE(list->isColumnHidden(c)) << c;
         else
-            EXPECT_GE(list->columnWidth(c), classic[c]) << c;
+            EXPECT_GE(list->columnWidth(c), baseWidths[c]) << c;
     }
     // The delegate keeps this much of a cell for its margins.
     const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
@@ -635,7 +635,7 @@ TEST_F(MainWindowTest, TheHeadersMenuShowsAndHidesTheGroupColumnAndTheChoiceIsKe
         }
         // The other columns stay as they were.
         EXPECT_FALSE(list->isColumnHidden(columnIndex(Column::HighBidder)));
-        EXPECT_TRUE(list->isColumnHidden(columnIndex(Column::Color)));
+        EXPECT_TRUE(list->isColumnHidden(columnIndex(Column::Colour)));
     }
 
     // Shown when the program ends, shown at the next start.

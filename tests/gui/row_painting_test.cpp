@@ -59,12 +59,12 @@ TEST_F(RowPaintingTest, EveryRowShowsTheColourOfItsOwnColorCellAfterAColouringTi
         bool userIsHighBidder;
         quint32 colour;
     } rows[] = {
-        { "101", now.addDays(1), false, RowColor::kWhite },
-        { "102", now.addDays(-1), false, RowColor::kRed },
-        { "103", now.addDays(1), true, RowColor::kCyan },
-        { "104", now.addDays(-1), true, RowColor::kGreen },
-        { "105", now.addDays(-1), false, RowColor::kRed },
-        { "106", now.addDays(1), true, RowColor::kCyan },
+        { "101", now.addDays(1), false, RowColours::kWhite },
+        { "102", now.addDays(-1), false, RowColours::kRed },
+        { "103", now.addDays(1), true, RowColours::kCyan },
+        { "104", now.addDays(-1), true, RowColours::kGreen },
+        { "105", now.addDays(-1), false, RowColours::kRed },
+        { "106", now.addDays(1), true, RowColours::kCyan },
     };
     // The rows are read at start-up from these pages: a win counts only from
     // a read made after the end.
@@ -108,15 +108,15 @@ TEST_F(RowPaintingTest, EveryRowShowsTheColourOfItsOwnColorCellAfterAColouringTi
     QMetaObject::invokeMethod(&app->colourTimer(), "timeout");
     const QImage shot = list->viewport()->grab().toImage();
     for (int i = 1; i <= model.rowCount(); ++i) {
-        const quint32 cellColour = colorNumber(model.cell(i, Column::Color));
+        const quint32 cellColour = colourOfCell(model.cell(i, Column::Colour));
         EXPECT_EQ(cellColour, rows[i - 1].colour) << "row " << i << " was coloured by the wrong rule";
         // The far end of the title cell: past the text, clear of the cell's edges.
         const QRect cell = list->visualRect(model.index(i - 1, columnIndex(Column::Title)));
         ASSERT_TRUE(shot.rect().contains(cell)) << "row " << i << " is not in view";
         const QPoint probe(cell.right() - 3, cell.center().y());
-        EXPECT_EQ(QColor(shot.pixel(probe)), colorFromNumber(cellColour))
+        EXPECT_EQ(QColor(shot.pixel(probe)), colourFromNumber(cellColour))
             << "row " << i << " (item " << rows[i - 1].item << ") is painted "
             << QColor(shot.pixel(probe)).name().toStdString() << ", its Color cell says "
-            << colorFromNumber(cellColour).name().toStdString();
+            << colourFromNumber(cellColour).name().toStdString();
     }
 }

@@ -218,7 +218,7 @@ TEST_F(SetupDialogTest, CancelAndTheCloseBoxStoreNothing)
         EXPECT_EQ(values.userName, QStringLiteral("anna77"));
         EXPECT_EQ(values.leadMinutes, 1.0f);
         EXPECT_EQ(values.leadSeconds, 30.0f);
-        EXPECT_FALSE(SettingsStore(env.storePath()).regkeyexists(Keys::kPref));
+        EXPECT_FALSE(SettingsStore(env.storePath()).keyExists(Keys::kPref));
         // The next opening starts from the program's values again.
         dialog.fillFrom(values);
         EXPECT_EQ(dialog.userNameBox()->text(), QStringLiteral("anna77"));

@@ -163,10 +163,10 @@ TEST_P(Theme, RowsOfEveryStateAndTheWindowsTextsRead)
     app->colourTimer().stop();
     // The states as a colouring tick leaves them, and a row highlighted while read.
     const quint32 colours[]
-        = { RowColor::kWhite, RowColor::kRed, RowColor::kCyan, RowColor::kGreen, RowColor::kWhite, RowColor::kWhite };
+        = { RowColours::kWhite, RowColours::kRed, RowColours::kCyan, RowColours::kGreen, RowColours::kWhite, RowColours::kWhite };
     ASSERT_EQ(model.rowCount(), 6);
     for (int i = 1; i <= model.rowCount(); ++i)
-        model.setCell(i, Column::Color, QString::number(colours[i - 1]));
+        model.setCell(i, Column::Colour, QString::number(colours[i - 1]));
     model.highlightRow(5, 16711680u); // blue
     named<WatchListView>(w, "lstWatching")->selectionModel()->clear();
     w.resize(w.width(), std::max(w.height(), 500));
@@ -181,7 +181,7 @@ TEST_P(Theme, RowsOfEveryStateAndTheWindowsTextsRead)
         EXPECT_GE(patch.contrast(), kReadableContrast) << "row " << i << ": " << describe(patch);
         // The Color cells keep their numbers whatever the theme.
         if (i != 5) {
-            EXPECT_EQ(model.cell(i, Column::Color), QString::number(colours[i - 1]));
+            EXPECT_EQ(model.cell(i, Column::Colour), QString::number(colours[i - 1]));
         }
     }
 

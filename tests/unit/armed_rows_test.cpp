@@ -70,13 +70,13 @@ TEST(ArmedRows, FollowsWonRows)
     model.setRows({ row("1", "S: 5"), row("2", "W: 0"), row("3", "E: 7") });
     const ArmedRows rows(model);
     EXPECT_FALSE(rows.anyWon());
-    model.setColour(3, RowColor::kGreen);
+    model.setColour(3, RowColours::kGreen);
     EXPECT_EQ(rows.won(), list({ 3 }));
-    model.setCell(2, Column::Color, QStringLiteral("65280"));
+    model.setCell(2, Column::Colour, QStringLiteral("65280"));
     EXPECT_EQ(rows.won(), list({ 2, 3 }));
     model.removeRowAt(2);
     EXPECT_EQ(rows.won(), list({ 2 }));
-    model.setColour(2, RowColor::kRed);
+    model.setColour(2, RowColours::kRed);
     EXPECT_FALSE(rows.anyWon());
 }
 

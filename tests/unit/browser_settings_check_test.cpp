@@ -95,7 +95,7 @@ TEST(BrowserSettingsCheck, CorrectionTurnsOffTheQuestionsAndAddsTlsOnlyWhenNoneI
         EXPECT_EQ(after.secureProtocols, c.protocolsAfter);
         EXPECT_TRUE(browserSettingsFavourable(after));
         // Stored as numbers, so the next start reads them back the same.
-        for (const auto& value : store.regvalues(Keys::kInternetSettings))
+        for (const auto& value : store.valuesOf(Keys::kInternetSettings))
             EXPECT_EQ(value.kind, SettingsStore::ValueKind::Number) << qPrintable(value.name);
     }
 }

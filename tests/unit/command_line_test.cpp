@@ -1,4 +1,4 @@
-// What the command line asks for: help, version, a run (with the classic
+// What the command line asks for: help, version, a run (with
 // "/show" read later by start-up), or a refusal of an unknown option.
 #include "shell/CommandLine.h"
 

@@ -50,7 +50,7 @@ WatchRow storedRow(const QString& item, const QString& title, const QString& myb
     row[Column::EndTime] = endtime;
     row[Column::Ends] = QStringLiteral("1h 2m");
     row[Column::UpdateState] = QStringLiteral("R");
-    row[Column::Color] = QString::number(RowColor::kRed);
+    row[Column::Colour] = QString::number(RowColours::kRed);
     row[Column::HighBidder] = QStringLiteral("bob");
     return row;
 }
@@ -175,7 +175,7 @@ TEST_F(ItemListStoreTest, LoadRebuildsTheUnstoredCells)
         EXPECT_EQ(loaded.cell(i, Column::DateOrder), dateOrders.at(i - 1)) << i;
         EXPECT_EQ(loaded.cell(i, Column::Ends), QStringLiteral("?"));
         EXPECT_EQ(loaded.cell(i, Column::UpdateState), QStringLiteral("P"));
-        EXPECT_EQ(loaded.cell(i, Column::Color), QStringLiteral("16777215"));
+        EXPECT_EQ(loaded.cell(i, Column::Colour), QStringLiteral("16777215"));
         EXPECT_EQ(loaded.cell(i, Column::HighBidder), QStringLiteral("?"));
         EXPECT_EQ(loaded.row(i)[Column::MyMaxBid], model.row(i)[Column::MyMaxBid]);
     }
@@ -236,7 +236,7 @@ TEST_F(ItemListStoreTest, SavingWritesOnlyTheRowsThatChanged)
         { "cells that are not stored",
             [&] {
                 model.setCell(5, Column::HighBidder, QStringLiteral("carl"));
-                model.setCell(5, Column::Color, QString::number(RowColor::kGreen));
+                model.setCell(5, Column::Colour, QString::number(RowColours::kGreen));
             },
             {} },
         { "a refresh and a bid mode",
@@ -300,7 +300,7 @@ TEST_F(ItemListStoreTest, AGroupIsStoredOnlyWithTheRowsThatHaveOne)
         ASSERT_TRUE(mirror.save(model)) << step.what;
         EXPECT_EQ(log.take(), step.written) << step.what;
         EXPECT_EQ(reloaded(), stored(model)) << step.what;
-        EXPECT_EQ(store->regvalues(Keys::item(QStringLiteral("2"))).size(), step.valuesOfItem2) << step.what;
+        EXPECT_EQ(store->valuesOf(Keys::item(QStringLiteral("2"))).size(), step.valuesOfItem2) << step.what;
     }
     EXPECT_EQ(reloaded().at(QStringLiteral("777")).at(5), QStringLiteral("Lamp"));
     EXPECT_EQ(store->readText(Keys::item(QStringLiteral("1")), QStringLiteral("Group"), QStringLiteral("none")),
@@ -309,7 +309,7 @@ TEST_F(ItemListStoreTest, AGroupIsStoredOnlyWithTheRowsThatHaveOne)
     // Written whole (a fresh store), a row without a group has no "Group" value.
     SettingsStore fresh(env.root() + QStringLiteral("/fresh.db"));
     ASSERT_TRUE(ItemStoreMirror(fresh).save(model));
-    EXPECT_EQ(fresh.regvalues(Keys::item(QStringLiteral("2"))).size(), 6);
+    EXPECT_EQ(fresh.valuesOf(Keys::item(QStringLiteral("2"))).size(), 6);
     EXPECT_EQ(fresh.readText(Keys::item(QStringLiteral("777")), QStringLiteral("Group")), QStringLiteral("Lamp"));
 }
 
@@ -330,9 +330,9 @@ TEST_F(ItemListStoreTest, ChangesMadeElsewhereBetweenSavesAreUndoneByTheNextSave
     ASSERT_TRUE(mirror.save(model));
     EXPECT_EQ(reloaded(), stored(model));
     EXPECT_EQ(store->subkeys(Keys::kItems), QStringList({ "1", "2", "3" }));
-    EXPECT_TRUE(store->regvalues(Keys::kItems).isEmpty());
+    EXPECT_TRUE(store->valuesOf(Keys::kItems).isEmpty());
     for (const QString& key : store->subkeys(Keys::kItems)) {
-        EXPECT_EQ(store->regvalues(Keys::item(key)).size(), 6) << qPrintable(key);
+        EXPECT_EQ(store->valuesOf(Keys::item(key)).size(), 6) << qPrintable(key);
         EXPECT_TRUE(store->subkeys(Keys::item(key)).isEmpty()) << qPrintable(key);
     }
 }
@@ -414,7 +414,7 @@ TEST_F(ItemListStoreTest, RemovingRowsReachesTheStore)
     model.setRows({ storedRow(QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("S: 10"), QStringLiteral("?")),
         storedRow(QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("W: 0"), QStringLiteral("?")),
         storedRow(QStringLiteral("3"), QStringLiteral("c"), QStringLiteral("E: 4"), QStringLiteral("?")) });
-    model.setCell(3, Column::Color, QString::number(RowColor::kGreen));
+    model.setCell(3, Column::Colour, QString::number(RowColours::kGreen));
     ASSERT_TRUE(ItemStoreMirror(*store).save(model));
 
     EXPECT_FALSE(removeSelected(model, saver, 0));

@@ -102,7 +102,7 @@ TEST_F(ItemUpdaterTest, AFailingRowIsMarkedAndTheRefreshGoesOnWithTheRest)
     addRows({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") });
     model.setCell(2, Column::EndTime, QStringLiteral("15.01.2007 18:30:00"));
     model.setCell(2, Column::MyMaxBid, QStringLiteral("S: 5.00"));
-    model.setCell(2, Column::Color, QString::number(RowColor::kRed));
+    model.setCell(2, Column::Colour, QString::number(RowColours::kRed));
     server.route(
         pathOf(QStringLiteral("1")), HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
     server.route(pathOf(QStringLiteral("2")), HttpResponse::resetMidBody(QByteArray(4000, 'x')));
@@ -116,7 +116,7 @@ TEST_F(ItemUpdaterTest, AFailingRowIsMarkedAndTheRefreshGoesOnWithTheRest)
     EXPECT_EQ(model.cell(2, Column::UpdateState), QStringLiteral("P"));
     EXPECT_EQ(model.cell(2, Column::EndTime), QStringLiteral("15.01.2007 18:30:00")) << "keeps its last text";
     EXPECT_EQ(model.cell(2, Column::DateOrder), QStringLiteral("20000101120000"));
-    EXPECT_EQ(model.cell(2, Column::Color), QString::number(RowColor::kWhite));
+    EXPECT_EQ(model.cell(2, Column::Colour), QString::number(RowColours::kWhite));
     EXPECT_EQ(model.cell(2, Column::MyMaxBid), QStringLiteral("S: 5.00")) << "the bid mode stays";
     EXPECT_EQ(model.cell(3, Column::Title), QStringLiteral("C")) << "rows after the failing one are still read";
     EXPECT_EQ(model.cell(3, Column::UpdateState), QStringLiteral("R"));
@@ -289,10 +289,10 @@ TEST_F(ItemUpdaterTest, TransferStatesPaintTheRowBeingRead)
         pathOf(QStringLiteral("1")), HttpResponse::page(itemPage("A", "1", "US $1.00", "Jan-15-07 18:30:00", "x")));
     QMap<int, quint32> seen;
     QObject::connect(&transfer, &HttpTransfer::stateChanged,
-        [&](int s) { seen[s] = numberFromColor(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>()); });
+        [&](int s) { seen[s] = numberFromColour(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>()); });
     refresh();
-    for (const auto& [transferState, colour] : { std::pair { 3, RowColor::kBlue }, { 5, RowColor::kBlue },
-             { 4, RowColor::kGreen }, { 6, RowColor::kGreen }, { 7, RowColor::kYellow }, { 8, RowColor::kYellow } }) {
+    for (const auto& [transferState, colour] : { std::pair { 3, RowColours::kBlue }, { 5, RowColours::kBlue },
+             { 4, RowColours::kGreen }, { 6, RowColours::kGreen }, { 7, RowColours::kYellow }, { 8, RowColours::kYellow } }) {
         if (seen.contains(transferState)) {
             EXPECT_EQ(seen.value(transferState), colour) << "state " << transferState;
         }

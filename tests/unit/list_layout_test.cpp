@@ -44,8 +44,8 @@ TEST_F(ListLayoutTest, WhatIsWrittenIsReadBackUnderAKeyOfItsOwn)
         QStringLiteral("100,300,40,90,90,150,160,20,0,0,96,80"));
     EXPECT_EQ(store.readText(Keys::kWindow, QStringLiteral("SortOrder")), QStringLiteral("Descending"));
     // Nothing of it lands among the preferences or the items.
-    EXPECT_TRUE(store.regvalues(Keys::kPref).isEmpty());
-    EXPECT_FALSE(store.regkeyexists(Keys::kItems));
+    EXPECT_TRUE(store.valuesOf(Keys::kPref).isEmpty());
+    EXPECT_FALSE(store.keyExists(Keys::kItems));
 }
 
 TEST_F(ListLayoutTest, DamagedPartsReadAsTheirDefaultAndLeaveTheOthers)

@@ -19,7 +19,7 @@ void fill(SettingsStore& store)
     store.writeText(kItem, QString(), QStringLiteral("default value"));
     store.writeExpandableText(kItem, QStringLiteral("Exp"), QStringLiteral("%HOME%\\x"));
     store.writeNumber(kItem, QStringLiteral("Num"), 0xFFFFFFFFu);
-    store.regcreatekey(QStringLiteral("Software\\Empty key"));
+    store.createKey(QStringLiteral("Software\\Empty key"));
     store.writeText(QString(), QStringLiteral("AtRoot"), QStringLiteral("r"));
 }
 

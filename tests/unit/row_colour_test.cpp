@@ -35,14 +35,14 @@ TEST(RowColour, StateByEndTimeAndHighBidder)
         quint32 expected;
     };
     const Case cases[] = {
-        { QStringLiteral("bob"), before, RowColor::kWhite },
-        { QStringLiteral("bob"), kEnd, RowColor::kWhite }, // "later than": not at the end second itself
-        { QStringLiteral("bob"), after, RowColor::kRed },
-        { me, before, RowColor::kCyan },
-        { me, after, RowColor::kGreen },
-        { QStringLiteral("Anna77"), before, RowColor::kWhite }, // letter case counts
-        { QStringLiteral("Anna77"), after, RowColor::kRed },
-        { QStringLiteral("anna77 "), after, RowColor::kRed },
+        { QStringLiteral("bob"), before, RowColours::kWhite },
+        { QStringLiteral("bob"), kEnd, RowColours::kWhite }, // "later than": not at the end second itself
+        { QStringLiteral("bob"), after, RowColours::kRed },
+        { me, before, RowColours::kCyan },
+        { me, after, RowColours::kGreen },
+        { QStringLiteral("Anna77"), before, RowColours::kWhite }, // letter case counts
+        { QStringLiteral("Anna77"), after, RowColours::kRed },
+        { QStringLiteral("anna77 "), after, RowColours::kRed },
     };
     for (const Case& c : cases)
         EXPECT_EQ(colour(endText(), c.highBidder, me, c.now), c.expected)
@@ -55,11 +55,11 @@ TEST(RowColour, SiteOffsetMovesTheEnd)
     const int offsetSeconds = 30;
     const QDateTime local(QDate(2007, 1, 15), QTime(11, 59, 31));
     EXPECT_EQ(
-        colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(offsetSeconds)), RowColor::kRed);
+        colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(offsetSeconds)), RowColours::kRed);
     EXPECT_EQ(
-        colour(endText(), QStringLiteral("me"), QStringLiteral("me"), local.addSecs(offsetSeconds)), RowColor::kGreen);
+        colour(endText(), QStringLiteral("me"), QStringLiteral("me"), local.addSecs(offsetSeconds)), RowColours::kGreen);
     EXPECT_EQ(colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(-2).addSecs(offsetSeconds)),
-        RowColor::kWhite);
+        RowColours::kWhite);
 }
 
 TEST(RowColour, RowsWithoutAnEndDateNeverCountAsEnded)
@@ -67,18 +67,18 @@ TEST(RowColour, RowsWithoutAnEndDateNeverCountAsEnded)
     const QDateTime farLater(QDate(2099, 1, 1), QTime(0, 0));
     for (const char* endtime : { "?", "(Info not found)", "", "Ended" }) {
         EXPECT_EQ(colour(QString::fromLatin1(endtime), QStringLiteral("bob"), QStringLiteral("me"), farLater),
-            RowColor::kWhite)
+            RowColours::kWhite)
             << endtime;
         EXPECT_EQ(
-            colour(QString::fromLatin1(endtime), QStringLiteral("me"), QStringLiteral("me"), farLater), RowColor::kCyan)
+            colour(QString::fromLatin1(endtime), QStringLiteral("me"), QStringLiteral("me"), farLater), RowColours::kCyan)
             << endtime;
     }
 }
 
 TEST(RowColour, WithoutAUserNameNoRowIsTheUsers)
 {
-    EXPECT_EQ(colour(endText(), QString(), QString(), kEnd.addSecs(5)), RowColor::kRed);
-    EXPECT_EQ(colour(endText(), QString(), QString(), kEnd.addSecs(-5)), RowColor::kWhite);
+    EXPECT_EQ(colour(endText(), QString(), QString(), kEnd.addSecs(5)), RowColours::kRed);
+    EXPECT_EQ(colour(endText(), QString(), QString(), kEnd.addSecs(-5)), RowColours::kWhite);
 }
 
 TEST(RowColour, DatesAreReadInTheGivenLocale)
@@ -86,15 +86,15 @@ TEST(RowColour, DatesAreReadInTheGivenLocale)
     const QLocale de(QStringLiteral("de_DE"));
     const QString german = DateText::toCellText(kEnd, de);
     EXPECT_EQ(
-        rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, de).toUInt(), RowColor::kRed);
+        rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, de).toUInt(), RowColours::kRed);
     // The same text is no date in the C locale, and the other way round.
     const QString plain = endText();
     EXPECT_EQ(rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, kLocale).toUInt(),
-        RowColor::kWhite);
+        RowColours::kWhite);
     EXPECT_EQ(
-        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, de).toUInt(), RowColor::kWhite);
+        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, de).toUInt(), RowColours::kWhite);
     EXPECT_EQ(
-        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, kLocale).toUInt(), RowColor::kRed);
+        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, kLocale).toUInt(), RowColours::kRed);
 }
 
 TEST(RowColour, ColourAllRewritesEveryRow)
@@ -111,25 +111,25 @@ TEST(RowColour, ColourAllRewritesEveryRow)
         quint32 expected;
     };
     const Row rows[] = {
-        { ended, QStringLiteral("me"), afterEnd, RowColor::kGreen },
-        { ended, QStringLiteral("me"), beforeEnd, RowColor::kCyan },
-        { ended, QStringLiteral("x"), afterEnd, RowColor::kRed },
-        { running, QStringLiteral("me"), afterEnd, RowColor::kCyan },
-        { QStringLiteral("?"), QStringLiteral("?"), std::nullopt, RowColor::kWhite },
+        { ended, QStringLiteral("me"), afterEnd, RowColours::kGreen },
+        { ended, QStringLiteral("me"), beforeEnd, RowColours::kCyan },
+        { ended, QStringLiteral("x"), afterEnd, RowColours::kRed },
+        { running, QStringLiteral("me"), afterEnd, RowColours::kCyan },
+        { QStringLiteral("?"), QStringLiteral("?"), std::nullopt, RowColours::kWhite },
     };
     ReadTimes reads;
     for (const Row& r : rows) {
         WatchRow row = WatchRow::added(QString::number(model.rowCount() + 1));
         row[Column::EndTime] = r.endtime;
         row[Column::HighBidder] = r.highBidder;
-        row[Column::Color] = QString::number(RowColor::kBlue); // stale value, must be replaced
+        row[Column::Colour] = QString::number(RowColours::kBlue); // stale value, must be replaced
         if (r.lastRead)
             reads.record(row.item(), *r.lastRead);
         model.appendRow(row);
     }
     colourAll(model, QStringLiteral("me"), kEnd, reads, kLocale);
     for (int i = 1; i <= model.rowCount(); ++i)
-        EXPECT_EQ(model.cell(i, Column::Color), QString::number(rows[i - 1].expected)) << i;
+        EXPECT_EQ(model.cell(i, Column::Colour), QString::number(rows[i - 1].expected)) << i;
 }
 
 // A row the user led at its last read may have been outbid after that read:
@@ -146,14 +146,14 @@ TEST(RowColour, WonOnlyFromAReadAfterTheEnd)
         bool finalReadMissing;
     };
     const Case cases[] = {
-        { "never read", me, std::nullopt, RowColor::kCyan, true },
-        { "read before the end", me, kEnd.addSecs(-2), RowColor::kCyan, true },
-        { "read at the end second", me, kEnd, RowColor::kCyan, true },
-        { "read within the site clock's uncertainty after the end", me, kEnd.addMSecs(kEndMarginMs), RowColor::kCyan,
+        { "never read", me, std::nullopt, RowColours::kCyan, true },
+        { "read before the end", me, kEnd.addSecs(-2), RowColours::kCyan, true },
+        { "read at the end second", me, kEnd, RowColours::kCyan, true },
+        { "read within the site clock's uncertainty after the end", me, kEnd.addMSecs(kEndMarginMs), RowColours::kCyan,
             true },
-        { "read after the end", me, kEnd.addSecs(1), RowColor::kGreen, false },
-        { "another bidder, never read", QStringLiteral("x"), std::nullopt, RowColor::kRed, true },
-        { "another bidder, read after", QStringLiteral("x"), kEnd.addSecs(1), RowColor::kRed, false },
+        { "read after the end", me, kEnd.addSecs(1), RowColours::kGreen, false },
+        { "another bidder, never read", QStringLiteral("x"), std::nullopt, RowColours::kRed, true },
+        { "another bidder, read after", QStringLiteral("x"), kEnd.addSecs(1), RowColours::kRed, false },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rowColour(endText(), c.highBidder, me, after, c.lastRead, kLocale).toUInt(), c.expected) << c.what;

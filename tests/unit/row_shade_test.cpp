@@ -66,24 +66,24 @@ TEST(RowShade, EveryRowColourReadsInLightAndDarkPalettes)
         QColor text;
         bool dark;
     } palettes[] = {
-        { "classic light", Qt::white, Qt::black, false },
+        { "white", Qt::white, Qt::black, false },
         { "light grey", QColor(0xfa, 0xfa, 0xfa), QColor(0x23, 0x26, 0x27), false },
         { "dark", QColor(0x1e, 0x1e, 0x1e), QColor(0xe6, 0xe6, 0xe6), true },
         { "dark with dim text", QColor(0x23, 0x26, 0x27), QColor(0x9a, 0x9a, 0x9a), true },
     };
     // The four states and the highlights of a row being read.
     const quint32 colours[]
-        = { RowColor::kWhite, RowColor::kRed, RowColor::kCyan, RowColor::kGreen, 16711680u, 65535u };
+        = { RowColours::kWhite, RowColours::kRed, RowColours::kCyan, RowColours::kGreen, 16711680u, 65535u };
     for (const auto& p : palettes) {
         for (const quint32 number : colours) {
-            const QColor colour = colorFromNumber(number);
+            const QColor colour = colourFromNumber(number);
             const RowShade shade = rowShade(colour, p.base, p.text);
             const std::string where = std::string(p.what) + " " + name(colour);
             EXPECT_GE(contrastRatio(shade.text, shade.background), kReadableContrast)
                 << where << ": " << name(shade.text) << " on " << name(shade.background);
             if (!p.dark) {
-                EXPECT_EQ(shade.background, colour) << where << ": the classic colours show as they are";
-            } else if (number == RowColor::kWhite) {
+                EXPECT_EQ(shade.background, colour) << where << ": the state colours show as they are";
+            } else if (number == RowColours::kWhite) {
                 EXPECT_EQ(shade.background, p.base) << where << ": a plain row is the list's own background";
             } else {
                 EXPECT_EQ(shade.background.hue(), colour.hue()) << where << ": " << name(shade.background);

@@ -42,7 +42,7 @@ TEST_F(SettingsStoreTest, MissingKeysAndValuesGiveTheDefault)
         store.readText(QStringLiteral("A\\B"), QStringLiteral("x"), QStringLiteral("dflt")), QStringLiteral("dflt"));
     EXPECT_EQ(store.readNumber(QStringLiteral("A\\B"), QStringLiteral("x"), 7u), 7u);
     // Reading never creates anything.
-    EXPECT_FALSE(store.regkeyexists(QStringLiteral("A")));
+    EXPECT_FALSE(store.keyExists(QStringLiteral("A")));
     EXPECT_TRUE(store.subkeys(QStringLiteral("A")).isEmpty());
 }
 
@@ -51,7 +51,7 @@ TEST_F(SettingsStoreTest, WritesCreateParentsAndNamesIgnoreCase)
     store.writeText(kPref, QStringLiteral("Min"), QStringLiteral("2"));
     store.writeNumber(QStringLiteral("Software\\Other"), QStringLiteral("N"), 0xFFFFFFFFu);
 
-    EXPECT_TRUE(store.regkeyexists(QStringLiteral("Software\\Oltrane\\Oltrane")));
+    EXPECT_TRUE(store.keyExists(QStringLiteral("Software\\Oltrane\\Oltrane")));
     EXPECT_EQ(store.readText(QStringLiteral("SOFTWARE\\oltrane\\OLTRANE\\pref"), QStringLiteral("mIN")),
         QStringLiteral("2"));
     EXPECT_EQ(store.readNumber(QStringLiteral("software\\other"), QStringLiteral("n")), 0xFFFFFFFFu);
@@ -62,7 +62,7 @@ TEST_F(SettingsStoreTest, WritesCreateParentsAndNamesIgnoreCase)
     // Another letter case replaces the value and reuses the key; it adds neither.
     store.writeText(QStringLiteral("software\\OLTRANE\\oltrane\\PREF"), QStringLiteral("MIN"), QStringLiteral("3"));
     EXPECT_EQ(store.subkeys(QStringLiteral("Software\\Oltrane")), QStringList { QStringLiteral("Oltrane") });
-    const auto values = store.regvalues(kPref);
+    const auto values = store.valuesOf(kPref);
     ASSERT_EQ(values.size(), 1);
     EXPECT_EQ(values[0].text, QStringLiteral("3"));
 }
@@ -93,7 +93,7 @@ TEST_F(SettingsStoreTest, TextWithNulIsStoredWholeAndReadUpToTheNul)
     EXPECT_EQ(store.readText(kPref, QStringLiteral("Cut")), QStringLiteral("abc"));
     // An empty value exists: it is not the default.
     EXPECT_EQ(store.readText(kPref, QStringLiteral("Empty"), QStringLiteral("d")), QString());
-    const auto values = store.regvalues(kPref);
+    const auto values = store.valuesOf(kPref);
     ASSERT_EQ(values.size(), 2);
     EXPECT_EQ(values[0].text, withNul); // "Cut" sorts first
     EXPECT_EQ(values[0].text.size(), 7);
@@ -122,8 +122,8 @@ TEST_F(SettingsStoreTest, SubkeysComeInCaseInsensitiveOrderAndDeleteRefusesParen
     EXPECT_EQ(store.readText(kItems + QStringLiteral("\\a2"), QStringLiteral("Item")), QString());
     store.deleteKey(kItems + QStringLiteral("\\a2"));
     store.deleteKey(kItems);
-    EXPECT_FALSE(store.regkeyexists(kItems));
-    EXPECT_TRUE(store.regkeyexists(QStringLiteral("Software\\Oltrane\\Oltrane")));
+    EXPECT_FALSE(store.keyExists(kItems));
+    EXPECT_TRUE(store.keyExists(QStringLiteral("Software\\Oltrane\\Oltrane")));
 }
 
 TEST_F(SettingsStoreTest, KeyNamesAreLimitedTo255Characters)
@@ -131,7 +131,7 @@ TEST_F(SettingsStoreTest, KeyNamesAreLimitedTo255Characters)
     store.writeText(QString(255, QLatin1Char('k')), QStringLiteral("v"), QStringLiteral("ok"));
     store.writeText(QString(256, QLatin1Char('k')), QStringLiteral("v"), QStringLiteral("no"));
     EXPECT_EQ(store.readText(QString(255, QLatin1Char('k')), QStringLiteral("v")), QStringLiteral("ok"));
-    EXPECT_FALSE(store.regkeyexists(QString(256, QLatin1Char('k'))));
+    EXPECT_FALSE(store.keyExists(QString(256, QLatin1Char('k'))));
 }
 
 TEST_F(SettingsStoreTest, TransactionsCommitRollBackAndNest)
@@ -161,7 +161,7 @@ TEST_F(SettingsStoreTest, TransactionsCommitRollBackAndNest)
     EXPECT_EQ(reopened.readText(kPref, QStringLiteral("A")), QStringLiteral("1"));
     EXPECT_EQ(reopened.readText(kPref, QStringLiteral("B"), QStringLiteral("none")), QStringLiteral("none"));
     EXPECT_EQ(reopened.readText(kPref, QStringLiteral("C")), QStringLiteral("3"));
-    EXPECT_FALSE(reopened.regkeyexists(kItems));
+    EXPECT_FALSE(reopened.keyExists(kItems));
 }
 
 TEST_F(SettingsStoreTest, FileAndFolderArePrivateAndDataSurvivesReopening)
@@ -256,7 +256,7 @@ TEST_F(SettingsStoreTest, ChangesByAnotherConnectionAreSeen)
     }
     EXPECT_EQ(
         store.readText(QStringLiteral("Old"), QStringLiteral("x"), QStringLiteral("gone")), QStringLiteral("gone"));
-    EXPECT_FALSE(store.regkeyexists(QStringLiteral("Old")));
+    EXPECT_FALSE(store.keyExists(QStringLiteral("Old")));
     store.writeText(QStringLiteral("Old"), QStringLiteral("y"), QStringLiteral("again"));
     EXPECT_EQ(
         store.readText(QStringLiteral("New"), QStringLiteral("y"), QStringLiteral("none")), QStringLiteral("none"));

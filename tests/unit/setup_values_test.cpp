@@ -106,7 +106,7 @@ TEST_F(SetupSave, OnlyMatchingPasswordsWithAUserNameAreSaved)
         } else {
             EXPECT_EQ(storedLog, QStringLiteral("<none>"));
             EXPECT_EQ(storedPas, QStringLiteral("<none>"));
-            EXPECT_FALSE(caseStore.regkeyexists(Keys::kPref));
+            EXPECT_FALSE(caseStore.keyExists(Keys::kPref));
             EXPECT_EQ(values.userName, QStringLiteral("old"));
             EXPECT_EQ(values.password, QStringLiteral("old-pw"));
             EXPECT_EQ(values.leadMinutes, 1.0f);

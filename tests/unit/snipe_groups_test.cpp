@@ -10,17 +10,17 @@ using namespace quillet;
 
 namespace {
 
-const QString kGreen = QString::number(RowColor::kGreen);
-const QString kCyan = QString::number(RowColor::kCyan);
-const QString kRed = QString::number(RowColor::kRed);
-const QString kWhite = QString::number(RowColor::kWhite);
+const QString kGreen = QString::number(RowColours::kGreen);
+const QString kCyan = QString::number(RowColours::kCyan);
+const QString kRed = QString::number(RowColours::kRed);
+const QString kWhite = QString::number(RowColours::kWhite);
 
 WatchRow row(const QString& item, const QString& group, const QString& mybid, const QString& colour)
 {
     WatchRow r = WatchRow::added(item, QStringLiteral("Title ") + item, QStringLiteral("$5.00"));
     r[Column::Group] = group;
     r[Column::MyMaxBid] = mybid;
-    r[Column::Color] = colour;
+    r[Column::Colour] = colour;
     return r;
 }
 
@@ -146,7 +146,7 @@ TEST(SnipeGroups, NothingIsWonWhileNoRowOfTheGroupIsGreen)
     EXPECT_EQ(model.cell(3, Column::MyMaxBid), QStringLiteral("S: 40"));
     EXPECT_FALSE(SnipeGroups::groupWonFor(model, QStringLiteral("3")));
 
-    model.setCell(1, Column::Color, kGreen);
+    model.setCell(1, Column::Colour, kGreen);
     EXPECT_EQ(SnipeGroups::wonGroups(model), QSet<QString>({ QStringLiteral("gpu") }));
 }
 
@@ -159,7 +159,7 @@ TEST(SnipeGroups, ARunningSnipeLearnsWhetherAnotherRowOfItsGroupIsWon)
     model.appendRow(row(QStringLiteral("4"), QString(), QStringLiteral("B: 30"), kWhite));
     EXPECT_FALSE(SnipeGroups::groupWonFor(model, QStringLiteral("1")));
 
-    model.setCell(2, Column::Color, kGreen);
+    model.setCell(2, Column::Colour, kGreen);
     struct Case {
         const char* item;
         bool groupWon;

@@ -68,7 +68,7 @@ protected:
         row[Column::Ends] = ends;
         row[Column::EndTime] = endtime;
         row[Column::UpdateState] = QStringLiteral("R");
-        row[Column::Color] = color;
+        row[Column::Colour] = color;
         model.appendRow(row);
     }
 

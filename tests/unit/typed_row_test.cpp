@@ -91,12 +91,12 @@ TEST(TypedRow, HiddenCellsReadIntoValuesAndWriteBackTheSame)
         { Column::UpdateState, "R" },
         { Column::UpdateState, "" },
         { Column::UpdateState, "r" },
-        { Column::Color, "16777215" },
-        { Column::Color, "65280" },
-        { Column::Color, "" },
-        { Column::Color, " 255" },
-        { Column::Color, "0255" },
-        { Column::Color, "green" },
+        { Column::Colour, "16777215" },
+        { Column::Colour, "65280" },
+        { Column::Colour, "" },
+        { Column::Colour, " 255" },
+        { Column::Colour, "0255" },
+        { Column::Colour, "green" },
         { Column::DateOrder, "20261217163005" },
         { Column::DateOrder, "20000101120000" },
         { Column::DateOrder, "" },
@@ -129,7 +129,7 @@ TEST(TypedRow, HiddenCellsGiveTheirValues)
         quint32 colour;
     } colours[] = { { "65280", 65280 }, { " 255 ", 255 }, { "", 16777215 }, { "green", 16777215 } };
     for (const auto& c : colours) {
-        row[Column::Color] = QString::fromUtf8(c.cell);
+        row[Column::Colour] = QString::fromUtf8(c.cell);
         EXPECT_EQ(row.colour(), c.colour) << c.cell;
     }
 
@@ -142,7 +142,7 @@ TEST(TypedRow, HiddenCellsGiveTheirValues)
 
     // Setting a value writes the cell's usual text.
     row.setColour(255);
-    EXPECT_EQ(row.text(Column::Color), QStringLiteral("255"));
+    EXPECT_EQ(row.text(Column::Colour), QStringLiteral("255"));
     row.setUpdateState(UpdateState::Updating);
     EXPECT_EQ(row.text(Column::UpdateState), QStringLiteral("U"));
 }
@@ -177,15 +177,15 @@ TEST(TypedRow, ModelTellsTheViewOfATypedChangeOnlyWhenTheCellChanges)
     int changes = 0;
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
     model.setMaxBid(1, MaxBid(BidMode::Watch, QStringLiteral("0")));
-    model.setColour(1, RowColor::kWhite);
+    model.setColour(1, RowColours::kWhite);
     model.setUpdateState(1, UpdateState::Pending);
     EXPECT_EQ(changes, 0);
     model.setMaxBid(1, MaxBid(BidMode::Snipe, QStringLiteral("12.5")));
-    model.setColour(1, RowColor::kGreen);
+    model.setColour(1, RowColours::kGreen);
     model.setUpdateState(1, UpdateState::Read);
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(model.cell(1, Column::MyMaxBid), QStringLiteral("S: 12.5"));
-    EXPECT_EQ(model.cell(1, Column::Color), QStringLiteral("65280"));
+    EXPECT_EQ(model.cell(1, Column::Colour), QStringLiteral("65280"));
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("R"));
     EXPECT_EQ(model.data(model.index(0, columnIndex(Column::MyMaxBid))).toString(), QStringLiteral("S: 12.5"));
 }

@@ -11,12 +11,12 @@ using namespace quillet;
 namespace {
 
 WatchRow makeRow(const QString& item, const QString& bids = QStringLiteral("?"),
-    const QString& dateOrder = QString::fromLatin1(DateText::kNoDateOrder), quint32 colour = RowColor::kWhite)
+    const QString& dateOrder = QString::fromLatin1(DateText::kNoDateOrder), quint32 colour = RowColours::kWhite)
 {
     WatchRow row = WatchRow::added(item, QStringLiteral("?"), QStringLiteral("?"));
     row[Column::Bids] = bids;
     row[Column::DateOrder] = dateOrder;
-    row[Column::Color] = QString::number(colour);
+    row[Column::Colour] = QString::number(colour);
     return row;
 }
 
@@ -195,10 +195,10 @@ TEST_F(WatchListModelTest, KeepSortedPlacesAppendedRowsButCellChangesDoNotMoveRo
 
 TEST_F(WatchListModelTest, HighlightRowHighlightsOnePositionAndTellsOnlyTheRowsWhoseColourChanged)
 {
-    fill({ makeRow(QStringLiteral("1"), {}, {}, RowColor::kRed), makeRow(QStringLiteral("2"), {}, {}, RowColor::kCyan),
-        makeRow(QStringLiteral("3"), {}, {}, RowColor::kGreen) });
+    fill({ makeRow(QStringLiteral("1"), {}, {}, RowColours::kRed), makeRow(QStringLiteral("2"), {}, {}, RowColours::kCyan),
+        makeRow(QStringLiteral("3"), {}, {}, RowColours::kGreen) });
     auto background = [&](int row1) {
-        return numberFromColor(model.data(model.index(row1 - 1, 3), Qt::BackgroundRole).value<QColor>());
+        return numberFromColour(model.data(model.index(row1 - 1, 3), Qt::BackgroundRole).value<QColor>());
     };
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     // The rows named by the signals since the last look, one row per signal.
@@ -215,10 +215,10 @@ TEST_F(WatchListModelTest, HighlightRowHighlightsOnePositionAndTellsOnlyTheRowsW
         return rows;
     };
 
-    model.highlightRow(2, RowColor::kYellow);
-    EXPECT_EQ(background(1), RowColor::kRed);
-    EXPECT_EQ(background(2), RowColor::kYellow);
-    EXPECT_EQ(background(3), RowColor::kGreen);
+    model.highlightRow(2, RowColours::kYellow);
+    EXPECT_EQ(background(1), RowColours::kRed);
+    EXPECT_EQ(background(2), RowColours::kYellow);
+    EXPECT_EQ(background(3), RowColours::kGreen);
     EXPECT_EQ(toldRows(), QList<int>({ 2 }));
 
     const struct {
@@ -226,31 +226,31 @@ TEST_F(WatchListModelTest, HighlightRowHighlightsOnePositionAndTellsOnlyTheRowsW
         quint32 colour;
         QList<int> told; // the old highlighted row, then the new one
     } steps[] = {
-        { 2, RowColor::kYellow, {} }, // nothing changes
-        { 2, RowColor::kBlue, { 2 } },
-        { 3, RowColor::kBlue, { 2, 3 } },
-        { 3, RowColor::kGreen, { 3 } }, // its own colour again
-        { 1, RowColor::kRed, {} }, // a plain repaint moves the highlight without a change on screen
-        { 0, RowColor::kBlue, {} },
+        { 2, RowColours::kYellow, {} }, // nothing changes
+        { 2, RowColours::kBlue, { 2 } },
+        { 3, RowColours::kBlue, { 2, 3 } },
+        { 3, RowColours::kGreen, { 3 } }, // its own colour again
+        { 1, RowColours::kRed, {} }, // a plain repaint moves the highlight without a change on screen
+        { 0, RowColours::kBlue, {} },
     };
     for (const auto& step : steps) {
         model.highlightRow(step.row, step.colour);
         EXPECT_EQ(toldRows(), step.told) << "highlight of row " << step.row;
     }
     for (int outside : { 0, 4, -1 }) {
-        model.highlightRow(outside, RowColor::kBlue);
+        model.highlightRow(outside, RowColours::kBlue);
         EXPECT_EQ(model.highlightedRow(), 0);
-        EXPECT_EQ(background(1), RowColor::kRed);
-        EXPECT_EQ(background(2), RowColor::kCyan);
-        EXPECT_EQ(background(3), RowColor::kGreen);
+        EXPECT_EQ(background(1), RowColours::kRed);
+        EXPECT_EQ(background(2), RowColours::kCyan);
+        EXPECT_EQ(background(3), RowColours::kGreen);
     }
     EXPECT_TRUE(toldRows().isEmpty());
 
     // A header click repaints in the rows' own colours.
-    model.highlightRow(3, RowColor::kBlue);
+    model.highlightRow(3, RowColours::kBlue);
     model.headerClicked(1);
     EXPECT_EQ(model.highlightedRow(), 1);
-    EXPECT_EQ(background(3), RowColor::kGreen);
+    EXPECT_EQ(background(3), RowColours::kGreen);
     EXPECT_EQ(toldRows(), QList<int>({ 3, 3 }));
 }
 
@@ -272,7 +272,7 @@ TEST_F(WatchListModelTest, CellsWrittenTogetherReachTheViewAsOneRowAndUnchangedC
     EXPECT_EQ(changed.size(), 1);
 
     // A colour is painted across the whole row.
-    model.setCells(1, { { Column::Bids, QStringLiteral("4") }, { Column::Color, QStringLiteral("255") } });
+    model.setCells(1, { { Column::Bids, QStringLiteral("4") }, { Column::Colour, QStringLiteral("255") } });
     ASSERT_EQ(changed.size(), 2);
     EXPECT_EQ(changed.at(1).at(0).value<QModelIndex>(), model.index(0, 0));
     EXPECT_EQ(changed.at(1).at(1).value<QModelIndex>(), model.index(0, kColumnCount - 1));
@@ -320,13 +320,13 @@ TEST_F(WatchListModelTest, HeaderClickOnAnEmptyListSortsNothingAndPaintsNothing)
 
 TEST_F(WatchListModelTest, ColourNumbersHaveRedInTheLowByte)
 {
-    EXPECT_EQ(colorFromNumber(RowColor::kRed), QColor(Qt::red));
-    EXPECT_EQ(colorFromNumber(RowColor::kCyan), QColor(Qt::cyan));
-    EXPECT_EQ(colorFromNumber(RowColor::kBlue), QColor(Qt::blue));
-    EXPECT_EQ(colorFromNumber(RowColor::kYellow), QColor(Qt::yellow));
-    EXPECT_EQ(numberFromColor(QColor(0x12, 0x34, 0x56)), 0x563412u);
-    EXPECT_EQ(colorNumber(QStringLiteral("65280")), RowColor::kGreen);
-    EXPECT_EQ(colorNumber(QStringLiteral("green")), RowColor::kWhite);
+    EXPECT_EQ(colourFromNumber(RowColours::kRed), QColor(Qt::red));
+    EXPECT_EQ(colourFromNumber(RowColours::kCyan), QColor(Qt::cyan));
+    EXPECT_EQ(colourFromNumber(RowColours::kBlue), QColor(Qt::blue));
+    EXPECT_EQ(colourFromNumber(RowColours::kYellow), QColor(Qt::yellow));
+    EXPECT_EQ(numberFromColour(QColor(0x12, 0x34, 0x56)), 0x563412u);
+    EXPECT_EQ(colourOfCell(QStringLiteral("65280")), RowColours::kGreen);
+    EXPECT_EQ(colourOfCell(QStringLiteral("green")), RowColours::kWhite);
 }
 
 TEST_F(WatchListModelTest, FindersGiveTheLastExactMatch)
@@ -403,7 +403,7 @@ TEST_F(WatchListModelTest, RemovingAndClearing)
     model.removeRowAt(3);
     model.removeRowAt(0);
     EXPECT_EQ(model.rowCount(), 2);
-    model.highlightRow(2, RowColor::kBlue);
+    model.highlightRow(2, RowColours::kBlue);
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.highlightedRow(), 0);

@@ -18,7 +18,7 @@ namespace quillet {
 
 namespace {
 
-// The classic layout is given in twips: 15 to a pixel at 96 dots per inch.
+// The dialog's layout is given in twips: 15 to a pixel at 96 dots per inch.
 constexpr int px(int twips)
 {
     return twips / 15;

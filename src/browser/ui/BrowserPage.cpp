@@ -21,7 +21,7 @@ QString scriptLiteral(const QString& text)
 
 namespace {
 
-// The classic collection of all elements answers a name as well as an id.
+// An element is found by its name first, then by its id, as forms name their fields.
 const char* const kFindElement = "function quilletFind(n) {"
                                  " var byName = document.getElementsByName(n);"
                                  " return byName.length ? byName[0] : document.getElementById(n); }";

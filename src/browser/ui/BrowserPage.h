@@ -15,7 +15,7 @@ namespace quillet {
 class BrowserPage final : public QWebEnginePage {
     Q_OBJECT
 public:
-    // The classic ready states; only these two are told apart here.
+    // Document ready states (1 loading ... 4 complete); only these two are told apart here.
     static constexpr int kReadyStateLoading = 1;
     static constexpr int kReadyStateComplete = 4;
     // A script that does not answer within this time gives no answer.
@@ -61,7 +61,7 @@ public:
     static QString anyElementContainsScript(const QString& text);
 
 signals:
-    // The classic control's events that the page itself tells.
+    // The page's own events: navigation, document and download progress.
     void beforeNavigate(const QUrl& url);
     void navigateComplete(const QUrl& url);
     void documentComplete(const QUrl& url, bool ok);

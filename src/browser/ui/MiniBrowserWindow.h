@@ -26,7 +26,7 @@ class MiniBrowserWindow final : public QWidget {
 public:
     static const QString kCaption;
     static const QString kWorkingCaption;
-    // Inner size, as the classic window had it.
+    // Inner size in pixels.
     static constexpr int kWidth = 631;
     static constexpr int kHeight = 451;
 

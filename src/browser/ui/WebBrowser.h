@@ -1,7 +1,7 @@
 #pragma once
 // The embedded web browser's view: shows one page at a time (its own, or the
-// page of the bid run whose moment is next) and tells that page's events as
-// the classic browser control did.
+// page of the bid run whose moment is next) and tells that page's events:
+// navigation, document complete, progress.
 #include "browser/ui/BrowserPage.h"
 
 #include <QList>
@@ -41,7 +41,7 @@ public:
     void setSilent(bool silent) { m_ownPage->setSilent(silent); }
 
 signals:
-    // The classic control's events, for the page shown.
+    // The shown page's events.
     void beforeNavigate(const QUrl& url);
     void documentComplete(const QUrl& url, bool ok);
     void downloadBegin();
