@@ -27,8 +27,7 @@ void writeItemKeys(SettingsStore& store, int count)
         store.writeText(key, kNames[2], QString::number(i % 17));
         store.writeText(key, kNames[3], QStringLiteral("$%1.50").arg(i % 300));
         store.writeText(key, kNames[4], QStringLiteral("S: 25.00"));
-        store.writeText(
-            key, kNames[5], QStringLiteral("1/15/2031 10:%1:00 PM").arg(i % 60, 2, 10, QLatin1Char('0')));
+        store.writeText(key, kNames[5], QStringLiteral("1/15/2031 10:%1:00 PM").arg(i % 60, 2, 10, QLatin1Char('0')));
     }
     transaction.commit();
 }

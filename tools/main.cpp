@@ -21,11 +21,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     using namespace quillet::tool;
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
-        {QStringLiteral("store"), storeCommand},
-        {QStringLiteral("parse-item"), parseItemCommand},
-        {QStringLiteral("item-date"), itemDateCommand},
-        {QStringLiteral("site-date"), siteDateCommand},
-        {QStringLiteral("harvest"), harvestCommand},
+        { QStringLiteral("store"), storeCommand },
+        { QStringLiteral("parse-item"), parseItemCommand },
+        { QStringLiteral("item-date"), itemDateCommand },
+        { QStringLiteral("site-date"), siteDateCommand },
+        { QStringLiteral("harvest"), harvestCommand },
     };
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || !commands.count(args.first()))

@@ -1,7 +1,7 @@
 #include "browser/CachePurge.h"
 
-#include "common/AppPaths.h"
 #include "browser/CacheWalk.h"
+#include "common/AppPaths.h"
 
 namespace quillet {
 namespace {

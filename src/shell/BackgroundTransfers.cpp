@@ -19,7 +19,7 @@ BackgroundTransfers::BackgroundTransfers(QObject* parent)
 
 void BackgroundTransfers::cancelAll()
 {
-    for (HttpTransfer* transfer : {&m_itemPages, &m_searchResults, &m_timePage, &m_versionFile})
+    for (HttpTransfer* transfer : { &m_itemPages, &m_searchResults, &m_timePage, &m_versionFile })
         transfer->cancel();
 }
 

@@ -33,10 +33,10 @@ public:
 
 private:
     NetworkSession m_session;
-    HttpTransfer m_itemPages{m_session};
-    HttpTransfer m_searchResults{m_session};
-    HttpTransfer m_timePage{m_session};
-    HttpTransfer m_versionFile{m_session};
+    HttpTransfer m_itemPages { m_session };
+    HttpTransfer m_searchResults { m_session };
+    HttpTransfer m_timePage { m_session };
+    HttpTransfer m_versionFile { m_session };
     QTimer m_autoUpdateTimer;
     QTimer m_versionCheckTimer;
 };

@@ -3,9 +3,9 @@
 #include "common/DeferredWork.h"
 #include "common/Lifecycle.h"
 #include "common/ProgramState.h"
+#include "retrieval/StoredSiteAddresses.h"
 #include "shell/BackgroundTransfers.h"
 #include "shell/MainWindow.h"
-#include "retrieval/StoredSiteAddresses.h"
 #include "upkeep/VersionCheck.h"
 #include "widgets/WindowHelpers.h"
 

@@ -11,11 +11,11 @@
 #include "common/DateText.h"
 #include "common/DeferredWork.h"
 #include "common/Lifecycle.h"
-#include "watchlist/ItemUpdater.h"
-#include "watchlist/PendingRows.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "upkeep/StayAwake.h"
+#include "watchlist/ItemUpdater.h"
+#include "watchlist/PendingRows.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QLocale>

@@ -4,11 +4,11 @@
 #include "bidding/ui/BidHistoryWindow.h"
 #include "bidding/ui/BiddingController.h"
 #include "common/ProgramState.h"
+#include "retrieval/StoredSiteAddresses.h"
 #include "search/ResultHarvester.h"
 #include "search/ui/SearchWindow.h"
 #include "shell/BackgroundTransfers.h"
 #include "shell/MainWindow.h"
-#include "retrieval/StoredSiteAddresses.h"
 #include "watchlist/AddItem.h"
 #include "watchlist/WatchListModel.h"
 

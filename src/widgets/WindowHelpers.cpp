@@ -31,7 +31,13 @@ void openInBrowser(const QString& url)
     QDesktopServices::openUrl(parsed);
 }
 
-void keepWindowOnTop(QWidget* window) { setOnTop(window, true); }
-void releaseWindowFromTop(QWidget* window) { setOnTop(window, false); }
+void keepWindowOnTop(QWidget* window)
+{
+    setOnTop(window, true);
+}
+void releaseWindowFromTop(QWidget* window)
+{
+    setOnTop(window, false);
+}
 
 } // namespace quillet

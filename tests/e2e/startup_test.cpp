@@ -31,12 +31,12 @@ struct StoredItem {
 };
 
 const QList<StoredItem> kItems = {
-    {QStringLiteral("110011"), QStringLiteral("Blue-Glass-Vase"), QStringLiteral("7"), QStringLiteral("US $12.50"),
-     QStringLiteral("S: 20.00"), QStringLiteral("1/15/2027 6:30:00 PM")},
-    {QStringLiteral("220022"), QStringLiteral("Old Clock"), QStringLiteral("0"), QStringLiteral("US $1.00"),
-     QStringLiteral("W: 0"), QStringLiteral("?")},
-    {QStringLiteral("330033"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("E: 5"),
-     QStringLiteral("(Info not found)")},
+    { QStringLiteral("110011"), QStringLiteral("Blue-Glass-Vase"), QStringLiteral("7"), QStringLiteral("US $12.50"),
+        QStringLiteral("S: 20.00"), QStringLiteral("1/15/2027 6:30:00 PM") },
+    { QStringLiteral("220022"), QStringLiteral("Old Clock"), QStringLiteral("0"), QStringLiteral("US $1.00"),
+        QStringLiteral("W: 0"), QStringLiteral("?") },
+    { QStringLiteral("330033"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("E: 5"),
+        QStringLiteral("(Info not found)") },
 };
 
 void writeItems(SettingsStore& store)
@@ -73,7 +73,8 @@ TEST_F(Startup, ListSurvivesSigtermUnchangedAndIsSavedOnTheWayOut)
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     {
         SettingsStore store(env.storePath());
-        store.writeText(Keys::kSites, QStringLiteral("Item"), QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+        store.writeText(
+            Keys::kSites, QStringLiteral("Item"), QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
         writeItems(store);
         // A value the program does not write: gone after a real save, which rebuilds the items.
         store.writeText(Keys::item(QStringLiteral("220022")), QStringLiteral("Leftover"), QStringLiteral("x"));
@@ -95,7 +96,7 @@ TEST_F(Startup, ListSurvivesSigtermUnchangedAndIsSavedOnTheWayOut)
         EXPECT_EQ(store.readText(key, QStringLiteral("Endtime")), item.endtime);
     }
     EXPECT_EQ(store.readText(Keys::item(QStringLiteral("220022")), QStringLiteral("Leftover"), QStringLiteral("gone")),
-              QStringLiteral("gone"));
+        QStringLiteral("gone"));
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_FALSE(QFileInfo(env.storePath()).permissions() & others);
@@ -140,8 +141,8 @@ TEST_F(Startup, ALaterLaunchShowsTheRunningCopysWindowAndEnds)
     ASSERT_TRUE(second.waitForExit(std::chrono::seconds(20)));
     EXPECT_EQ(second.exitCode(), 0);
     // It says why it ends, and never that it runs.
-    EXPECT_TRUE(second.errorOutput().contains(
-        QLatin1String("Quillet Sniper is already running; its window was shown.\n")))
+    EXPECT_TRUE(
+        second.errorOutput().contains(QLatin1String("Quillet Sniper is already running; its window was shown.\n")))
         << qPrintable(second.errorOutput());
     EXPECT_FALSE(second.errorOutput().contains(QLatin1String("Quillet Sniper running")));
     QDeadlineTimer deadline(std::chrono::seconds(20));
@@ -244,11 +245,11 @@ TEST_F(Startup, ShowSwitchIsTheWholeCommandLineInAnyCase)
         QStringList arguments;
         bool shown;
     } cases[] = {
-        {{QStringLiteral("/SHOW")}, true},
-        {{QStringLiteral("/Show")}, true},
-        {{}, false},
-        {{QStringLiteral("/show"), QStringLiteral("extra")}, false},
-        {{QStringLiteral("/showx")}, false},
+        { { QStringLiteral("/SHOW") }, true },
+        { { QStringLiteral("/Show") }, true },
+        { {}, false },
+        { { QStringLiteral("/show"), QStringLiteral("extra") }, false },
+        { { QStringLiteral("/showx") }, false },
     };
     for (const auto& c : cases) {
         ProgramRun program(c.arguments);

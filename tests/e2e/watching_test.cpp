@@ -63,7 +63,7 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
     TempEnvironment env;
     const QString seedFile = writeFile(env.root() + QStringLiteral("/seed.json"), kSeed);
     ASSERT_FALSE(seedFile.isEmpty());
-    auto sim = std::make_unique<SimRun>(QStringList{QStringLiteral("--seed"), seedFile});
+    auto sim = std::make_unique<SimRun>(QStringList { QStringLiteral("--seed"), seedFile });
     ASSERT_TRUE(sim->started());
     const quint16 port = sim->port();
     {
@@ -72,11 +72,11 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
         ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw-anna")));
         writeAutoUpdate(store, true);
         writeAutoUpdateTime(store, QStringLiteral("30 Sec"));
-        for (const char* item : {"1001", "1002", "1003", "1004", "1005"})
+        for (const char* item : { "1001", "1002", "1003", "1004", "1005" })
             store.writeText(Keys::item(QString::fromLatin1(item)), QStringLiteral("Mybid"), QStringLiteral("W: 0"));
     }
 
-    ProgramRun program({QStringLiteral("/show")});
+    ProgramRun program({ QStringLiteral("/show") });
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
 
     // Right after start-up every row is read in one pass, top to bottom, as
@@ -91,8 +91,9 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
         if (target.contains(QLatin1String("ViewItem")) && firstReads.size() < 5)
             firstReads << target.section(QLatin1Char('='), -1);
     }
-    EXPECT_EQ(firstReads, QStringList({QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"),
-                              QStringLiteral("1004"), QStringLiteral("1005")}));
+    EXPECT_EQ(firstReads,
+        QStringList({ QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"), QStringLiteral("1004"),
+            QStringLiteral("1005") }));
 
     // The site clock: +3 h 5 s measured to a tenth of a second, and the clock line shows site time.
     EXPECT_EQ(report[QStringLiteral("timeoffset")].toInt(), kOffset);
@@ -158,7 +159,7 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
 
     // It comes back on the same address: the pending row is read again.
     sim = std::make_unique<SimRun>(
-        QStringList{QStringLiteral("--seed"), seedFile, QStringLiteral("--port"), QString::number(port)});
+        QStringList { QStringLiteral("--seed"), seedFile, QStringLiteral("--port"), QString::number(port) });
     ASSERT_TRUE(sim->started());
     report = waitFor(program, 30, [](const QJsonObject& r) { return readRows(r) == 5; });
     EXPECT_EQ(readRows(report), 5);
@@ -166,6 +167,6 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
 
     ASSERT_TRUE(program.terminate());
     SettingsStore store(env.storePath());
-    EXPECT_EQ(store.readText(Keys::item(QStringLiteral("1004")), QStringLiteral("Title")),
-              QStringLiteral("Pocket-Watch"));
+    EXPECT_EQ(
+        store.readText(Keys::item(QStringLiteral("1004")), QStringLiteral("Title")), QStringLiteral("Pocket-Watch"));
 }

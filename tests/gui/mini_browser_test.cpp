@@ -2,16 +2,16 @@
 // address history, the address box, closing, the status bar and indicators,
 // the document access by name then id, the cache bypass, the navigation guard,
 // and the cache purge over the engine's own cache folder.
+#include "browser/CachePurge.h"
+#include "browser/CacheWalk.h"
 #include "browser/ui/BrowserEventTrace.h"
 #include "browser/ui/BrowserPage.h"
 #include "browser/ui/BrowserProfile.h"
+#include "browser/ui/MiniBrowserWindow.h"
 #include "browser/ui/WebBrowser.h"
 #include "common/Lifecycle.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempEnvironment.h"
-#include "browser/CachePurge.h"
-#include "browser/CacheWalk.h"
-#include "browser/ui/MiniBrowserWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -162,8 +162,8 @@ TEST_P(Theme, RowsOfEveryStateAndTheWindowsTextsRead)
     app->tickTimer().stop();
     app->colourTimer().stop();
     // The states as a colouring tick leaves them, and a row highlighted while read.
-    const quint32 colours[]
-        = { RowColours::kWhite, RowColours::kRed, RowColours::kCyan, RowColours::kGreen, RowColours::kWhite, RowColours::kWhite };
+    const quint32 colours[] = { RowColours::kWhite, RowColours::kRed, RowColours::kCyan, RowColours::kGreen,
+        RowColours::kWhite, RowColours::kWhite };
     ASSERT_EQ(model.rowCount(), 6);
     for (int i = 1; i <= model.rowCount(); ++i)
         model.setCell(i, Column::Colour, QString::number(colours[i - 1]));

@@ -9,7 +9,7 @@ namespace quillet::test {
 
 void pointSitesAt(SettingsStore& store, const QString& base)
 {
-    for (const char* role : {"Item", "Time", "Bid", "SignIn", "Search"})
+    for (const char* role : { "Item", "Time", "Bid", "SignIn", "Search" })
         store.writeText(Keys::kSites, QString::fromLatin1(role), base);
     // A store made for a test run is one the program has already corrected:
     // no browser settings warning unless a test asks for one.

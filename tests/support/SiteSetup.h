@@ -13,7 +13,10 @@ namespace quillet::test {
 // favourable browser settings, as after a first start.
 void pointSitesAt(SettingsStore& store, const QString& base);
 // An address where nothing listens: every download fails at once.
-inline QString closedSite() { return QStringLiteral("http://127.0.0.1:9"); }
+inline QString closedSite()
+{
+    return QStringLiteral("http://127.0.0.1:9");
+}
 // Writes bytes to a new file and returns its path.
 QString writeFile(const QString& path, const QByteArray& bytes);
 

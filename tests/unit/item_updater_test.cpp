@@ -291,8 +291,9 @@ TEST_F(ItemUpdaterTest, TransferStatesPaintTheRowBeingRead)
     QObject::connect(&transfer, &HttpTransfer::stateChanged,
         [&](int s) { seen[s] = numberFromColour(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>()); });
     refresh();
-    for (const auto& [transferState, colour] : { std::pair { 3, RowColours::kBlue }, { 5, RowColours::kBlue },
-             { 4, RowColours::kGreen }, { 6, RowColours::kGreen }, { 7, RowColours::kYellow }, { 8, RowColours::kYellow } }) {
+    for (const auto& [transferState, colour] :
+        { std::pair { 3, RowColours::kBlue }, { 5, RowColours::kBlue }, { 4, RowColours::kGreen },
+            { 6, RowColours::kGreen }, { 7, RowColours::kYellow }, { 8, RowColours::kYellow } }) {
         if (seen.contains(transferState)) {
             EXPECT_EQ(seen.value(transferState), colour) << "state " << transferState;
         }

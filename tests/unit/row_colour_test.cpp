@@ -56,8 +56,8 @@ TEST(RowColour, SiteOffsetMovesTheEnd)
     const QDateTime local(QDate(2007, 1, 15), QTime(11, 59, 31));
     EXPECT_EQ(
         colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(offsetSeconds)), RowColours::kRed);
-    EXPECT_EQ(
-        colour(endText(), QStringLiteral("me"), QStringLiteral("me"), local.addSecs(offsetSeconds)), RowColours::kGreen);
+    EXPECT_EQ(colour(endText(), QStringLiteral("me"), QStringLiteral("me"), local.addSecs(offsetSeconds)),
+        RowColours::kGreen);
     EXPECT_EQ(colour(endText(), QStringLiteral("bob"), QStringLiteral("me"), local.addSecs(-2).addSecs(offsetSeconds)),
         RowColours::kWhite);
 }
@@ -69,8 +69,8 @@ TEST(RowColour, RowsWithoutAnEndDateNeverCountAsEnded)
         EXPECT_EQ(colour(QString::fromLatin1(endtime), QStringLiteral("bob"), QStringLiteral("me"), farLater),
             RowColours::kWhite)
             << endtime;
-        EXPECT_EQ(
-            colour(QString::fromLatin1(endtime), QStringLiteral("me"), QStringLiteral("me"), farLater), RowColours::kCyan)
+        EXPECT_EQ(colour(QString::fromLatin1(endtime), QStringLiteral("me"), QStringLiteral("me"), farLater),
+            RowColours::kCyan)
             << endtime;
     }
 }
@@ -85,16 +85,18 @@ TEST(RowColour, DatesAreReadInTheGivenLocale)
 {
     const QLocale de(QStringLiteral("de_DE"));
     const QString german = DateText::toCellText(kEnd, de);
-    EXPECT_EQ(
-        rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, de).toUInt(), RowColours::kRed);
+    EXPECT_EQ(rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, de).toUInt(),
+        RowColours::kRed);
     // The same text is no date in the C locale, and the other way round.
     const QString plain = endText();
-    EXPECT_EQ(rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, kLocale).toUInt(),
+    EXPECT_EQ(
+        rowColour(german, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, kLocale).toUInt(),
+        RowColours::kWhite);
+    EXPECT_EQ(rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, de).toUInt(),
         RowColours::kWhite);
     EXPECT_EQ(
-        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, de).toUInt(), RowColours::kWhite);
-    EXPECT_EQ(
-        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, kLocale).toUInt(), RowColours::kRed);
+        rowColour(plain, QStringLiteral("x"), QStringLiteral("me"), kEnd.addSecs(1), std::nullopt, kLocale).toUInt(),
+        RowColours::kRed);
 }
 
 TEST(RowColour, ColourAllRewritesEveryRow)

@@ -52,8 +52,8 @@ TEST_F(SettingsStoreTest, WritesCreateParentsAndNamesIgnoreCase)
     store.writeNumber(QStringLiteral("Software\\Other"), QStringLiteral("N"), 0xFFFFFFFFu);
 
     EXPECT_TRUE(store.keyExists(QStringLiteral("Software\\Oltrane\\Oltrane")));
-    EXPECT_EQ(store.readText(QStringLiteral("SOFTWARE\\oltrane\\OLTRANE\\pref"), QStringLiteral("mIN")),
-        QStringLiteral("2"));
+    EXPECT_EQ(
+        store.readText(QStringLiteral("SOFTWARE\\oltrane\\OLTRANE\\pref"), QStringLiteral("mIN")), QStringLiteral("2"));
     EXPECT_EQ(store.readNumber(QStringLiteral("software\\other"), QStringLiteral("n")), 0xFFFFFFFFu);
     // Stray separators name the same key.
     EXPECT_EQ(store.readText(QStringLiteral("\\Software\\\\Oltrane\\Oltrane\\Pref\\"), QStringLiteral("Min")),
@@ -102,8 +102,7 @@ TEST_F(SettingsStoreTest, TextWithNulIsStoredWholeAndReadUpToTheNul)
 TEST_F(SettingsStoreTest, SubkeysComeInCaseInsensitiveOrderAndDeleteRefusesParents)
 {
     for (const char* item : { "b20", "A10", "a2", "C1" })
-        store.writeText(
-            kItems + QLatin1Char('\\') + QLatin1String(item), QStringLiteral("Item"), QLatin1String(item));
+        store.writeText(kItems + QLatin1Char('\\') + QLatin1String(item), QStringLiteral("Item"), QLatin1String(item));
     EXPECT_EQ(store.subkeys(kItems),
         (QStringList { QStringLiteral("A10"), QStringLiteral("a2"), QStringLiteral("b20"), QStringLiteral("C1") }));
     EXPECT_EQ(lastIndex(store.subkeys(kItems)), 3);
@@ -272,8 +271,7 @@ TEST_F(SettingsStoreTest, KeysMadeInARolledBackTransactionAreForgotten)
     store.writeText(QStringLiteral("C"), QStringLiteral("x"), QStringLiteral("2"));
     store.writeText(QStringLiteral("A\\B"), QStringLiteral("y"), QStringLiteral("3"));
     EXPECT_EQ(store.readText(QStringLiteral("A\\B"), QStringLiteral("y")), QStringLiteral("3"));
-    EXPECT_EQ(
-        store.readText(QStringLiteral("C"), QStringLiteral("y"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(store.readText(QStringLiteral("C"), QStringLiteral("y"), QStringLiteral("none")), QStringLiteral("none"));
     EXPECT_EQ(store.subkeys(QStringLiteral("A")), QStringList { QStringLiteral("B") });
 }
 

@@ -195,7 +195,8 @@ TEST_F(WatchListModelTest, KeepSortedPlacesAppendedRowsButCellChangesDoNotMoveRo
 
 TEST_F(WatchListModelTest, HighlightRowHighlightsOnePositionAndTellsOnlyTheRowsWhoseColourChanged)
 {
-    fill({ makeRow(QStringLiteral("1"), {}, {}, RowColours::kRed), makeRow(QStringLiteral("2"), {}, {}, RowColours::kCyan),
+    fill({ makeRow(QStringLiteral("1"), {}, {}, RowColours::kRed),
+        makeRow(QStringLiteral("2"), {}, {}, RowColours::kCyan),
         makeRow(QStringLiteral("3"), {}, {}, RowColours::kGreen) });
     auto background = [&](int row1) {
         return numberFromColour(model.data(model.index(row1 - 1, 3), Qt::BackgroundRole).value<QColor>());
