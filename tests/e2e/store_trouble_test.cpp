@@ -11,6 +11,7 @@
 #include "store/SqliteDatabase.h"
 #include "support/EventWait.h"
 #include "support/NamedChild.h"
+#include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
 #include "support/ScreenDriver.h"
 #include "support/SiteSetup.h"
@@ -283,9 +284,13 @@ TEST(StoreTrouble, ALockedStoreIsToldOnceRetriedAndAnExitLeavesACopyTheNextStart
     Lifecycle::resetForTests();
 }
 
+// The pointer and keys go to this test's own display: on the shared one another
+// test's window may lie where the add box is.
+class StoreTroubleOnItsOwnDisplay : public OnPrivateDisplay { };
+
 // A signal cannot ask: with the store still locked, the program keeps the copy
 // and ends with a failing status, saying where the copy is.
-TEST(StoreTrouble, ASignalWhileTheStoreIsLockedLeavesTheCopyAndEndsWithStatusOne)
+TEST_F(StoreTroubleOnItsOwnDisplay, ASignalWhileTheStoreIsLockedLeavesTheCopyAndEndsWithStatusOne)
 {
     TempEnvironment env;
     {
