@@ -150,7 +150,8 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
     EXPECT_EQ(app->delayedExitTimer().interval(), 1000);
     EXPECT_FALSE(app->delayedExitTimer().isActive());
     EXPECT_EQ(app->transfers().autoUpdateTimer().interval(), 30000);
-    EXPECT_TRUE(app->transfers().autoUpdateTimer().isActive());
+    // A read of the rows under way holds the auto-update timer until it ends.
+    EXPECT_TRUE(waitUntil([&] { return app->transfers().autoUpdateTimer().isActive(); }, 20));
     EXPECT_EQ(app->transfers().versionCheckTimer().interval(), 60000);
     // Once start-up has returned, the clock is measured from the event loop
     // (the time server here refuses) and then the clock line starts.
