@@ -3,8 +3,8 @@
 // check states a property that holds for every input.
 #include "common/Blanks.h"
 #include "common/Windows1252.h"
-#include "retrieval/DateReaders.h"
-#include "retrieval/ItemPage.h"
+#include "site/DateReaders.h"
+#include "site/ItemPage.h"
 
 #include <QString>
 #include <cstdint>
