@@ -38,7 +38,7 @@ void ColourTick::tick()
     const QDateTime localNow = Clock::system().localNow();
     const QDateTime siteNow = m_clock ? m_clock->siteNow(localNow) : localNow;
     colourAll(m_model, m_state.userName, siteNow, m_updater ? m_updater->readTimes() : ReadTimes());
-    m_model.highlightRow(count, colourOfCell(m_model.cell(count, Column::Colour)));
+    m_model.highlightRow(count, m_model.row(count).colour());
 }
 
 } // namespace quillet

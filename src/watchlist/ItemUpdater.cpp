@@ -188,14 +188,14 @@ void ItemUpdater::onTransferState(int state)
 {
     // The row being read, found by its number rather than by a scan of the list.
     const int row = m_model.findRowOfItem(m_readingItem);
-    if (row == 0 || m_model.cell(row, Column::UpdateState) != QLatin1String(UpdateLetter::kUpdating))
+    if (row == 0 || m_model.row(row).updateState() != UpdateState::Updating)
         return;
     switch (state) {
     case HttpTransfer::ResolvingHost:
     case HttpTransfer::HostResolved:
     case HttpTransfer::Disconnecting:
     case HttpTransfer::Disconnected:
-        m_model.highlightRow(row, colourOfCell(m_model.cell(row, Column::Colour)));
+        m_model.highlightRow(row, m_model.row(row).colour());
         break;
     case HttpTransfer::Connecting:
     case HttpTransfer::Requesting:

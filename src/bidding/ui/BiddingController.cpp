@@ -188,11 +188,10 @@ void BiddingController::clockJumped()
 {
     m_pageCheck->forgetAll();
     m_rereads->forgetAll();
-    const QString read = QString::fromLatin1(UpdateLetter::kRead);
     for (const SnipeScheduler::Armed& row : m_scheduler->armedRows()) {
         const int i = m_model.findRowOfItem(row.item);
-        if (i != 0 && m_model.cell(i, Column::UpdateState) == read)
-            m_model.setCell(i, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+        if (i != 0 && m_model.row(i).updateState() == UpdateState::Read)
+            m_model.setUpdateState(i, UpdateState::Pending);
     }
 }
 
