@@ -19,7 +19,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace quillet {
 namespace {
@@ -119,6 +121,7 @@ void SearchWindow::build()
     m_count->setAlignment(Qt::AlignRight);
     m_spin = new UpDownControl(AgentCount::kMinimum, AgentCount::kMaximum, this);
     m_spin->setObjectName(QStringLiteral("countSpin"));
+    m_spin->takeKeysFrom(m_count);
     connect(
         m_spin, &UpDownControl::valueChanged, this, [this](int value) { m_count->setText(QString::number(value)); });
     auto* agentRow = new QHBoxLayout;
@@ -160,7 +163,34 @@ void SearchWindow::build()
     column->addLayout(viewRow);
     column->addLayout(bottom);
 
+    nameFields();
+    // Tab follows the rows as they read, top to bottom and left to right.
+    QWidget* const chain[] = { m_title, m_searchOption, m_excluded, m_category, m_sort, m_country, m_currency, m_view,
+        m_minPrice, m_maxPrice, m_agent, m_count, m_search };
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
     clearFields();
+}
+
+void SearchWindow::nameFields()
+{
+    m_title->setAccessibleName(tr("Search Title"));
+    m_searchOption->setAccessibleName(tr("Search option"));
+    m_searchOption->setAccessibleDescription(tr("How the words of the title are searched"));
+    m_excluded->setAccessibleName(tr("Excluded Words"));
+    m_category->setAccessibleName(tr("Categories"));
+    m_sort->setAccessibleName(tr("Sort By"));
+    m_country->setAccessibleName(tr("Country"));
+    m_currency->setAccessibleName(tr("Currency"));
+    m_minPrice->setAccessibleName(tr("Lowest price"));
+    m_maxPrice->setAccessibleName(tr("Highest price"));
+    m_view->setAccessibleName(tr("Results view"));
+    m_agent->setAccessibleDescription(kAgentHint);
+    m_count->setAccessibleName(tr("Number of items the agent loads"));
 }
 
 void SearchWindow::clearFields()

@@ -55,6 +55,7 @@ protected:
 
 private:
     void build();
+    void nameFields();
     void reloadFromStore();
     void search();
     void clearFields();

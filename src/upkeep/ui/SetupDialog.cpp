@@ -68,6 +68,9 @@ void SetupDialog::buildControls()
     loginGrid->addWidget(label("confirmationLabel", QStringLiteral("Confirm Password:")), 2, 0);
     loginGrid->addWidget(m_confirmation, 2, 1);
     outer->addWidget(login);
+    m_userName->setAccessibleName(tr("eBay Login"));
+    m_password->setAccessibleName(tr("eBay Password"));
+    m_confirmation->setAccessibleName(tr("Confirm Password"));
 
     auto* lead = new QGroupBox(QStringLiteral("Snipper - Autobid Setup "));
     lead->setObjectName(QStringLiteral("leadTimeGroup"));
@@ -118,6 +121,11 @@ void SetupDialog::buildControls()
     buttons->addWidget(m_save);
     buttons->addWidget(m_cancel);
     outer->addLayout(buttons);
+
+    m_minutesSpin->takeKeysFrom(m_minutes);
+    m_secondsSpin->takeKeysFrom(m_seconds);
+    m_minutes->setAccessibleName(tr("Auto bid minutes before auction end"));
+    m_seconds->setAccessibleName(tr("Auto bid seconds before auction end"));
 
     connect(m_minutesSpin, &UpDownControl::valueChanged, this,
         [this](int value) { m_minutes->setText(QString::number(value)); });
