@@ -10,6 +10,7 @@
 #include "common/DeferredWork.h"
 #include "common/Lifecycle.h"
 #include "retrieval/StoredSiteAddresses.h"
+#include "shell/AboutBox.h"
 #include "shell/BackgroundTransfers.h"
 #include "shell/BiddingSurfaceOf.h"
 #include "shell/BrowserSettingsRestart.h"
@@ -258,6 +259,8 @@ void Application::wireCommands()
         m_sideWindows->showSearch();
     });
     connect(w, &MainWindow::bidHistoryRequested, m_sideWindows.get(), &SideWindows::showBidHistory);
+    connect(w, &MainWindow::aboutRequested, this,
+        [this] { showAboutBox(m_mainWindow.get(), storedSiteAddresses(*m_store).vendor()); });
     connect(w, &MainWindow::bidSnipeRequested, this, [this] {
         if (!m_mainWindow->hasSelectedRow())
             return;

@@ -7,14 +7,17 @@
 #include "widgets/ReadableText.h"
 #include "widgets/WindowHelpers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -60,6 +63,7 @@ MainWindow::MainWindow(WatchListModel& model, QWidget* parent)
 
     buildControls();
     buildMenus();
+    buildKeyboardAccess();
     resize(defaultSize());
 }
 
@@ -255,6 +259,58 @@ void MainWindow::buildMenus()
         [this] { emit helpRequested(QStringLiteral("support")); });
     addEntry(help, "ContactSupport", QStringLiteral("&Contact Support"),
         [this] { emit helpRequested(QStringLiteral("contact")); });
+}
+
+void MainWindow::buildKeyboardAccess()
+{
+    // Names for screen readers where a control shows none of its own.
+    const struct {
+        const char* name;
+        const char* accessibleName;
+    } named[] = {
+        { "Command6", QT_TR_NOOP("Setup / Options") },
+        { "Command2", QT_TR_NOOP("Update All") },
+        { "Command1", QT_TR_NOOP("Delete Selected Item") },
+        { "cmdGoTo", QT_TR_NOOP("Goto Item Page") },
+        { "Command4", QT_TR_NOOP("Launch Oltrane Search Agent") },
+        { "Command5", QT_TR_NOOP("Snip / Auto Bid / Quick Bid") },
+        { "Combo1", QT_TR_NOOP("Auto update interval") },
+        { "Text1", QT_TR_NOOP("Add item By auction number") },
+        { "lstWatching", QT_TR_NOOP("Watch list") },
+    };
+    for (const auto& control : named) {
+        if (auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name)))
+            widget->setAccessibleName(tr(control.accessibleName));
+    }
+    m_list->setAccessibleDescription(tr("Enter opens the selected item's page, Delete removes the selected item"));
+
+    // The desktop's usual keys for the commands that have one.
+    const struct {
+        const char* action;
+        QKeySequence keys;
+    } shortcuts[] = {
+        { "Update_Items", QKeySequence(Qt::Key_F5) },
+        { "Search", QKeySequence(Qt::CTRL | Qt::Key_F) },
+        { "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q) },
+        { "DeleteItem", QKeySequence(Qt::Key_Delete) },
+    };
+    for (const auto& shortcut : shortcuts) {
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(shortcut.action)))
+            action->setShortcut(shortcut.keys);
+    }
+    // Delete is the list's own key (it would take a typed character's place
+    // in the add box or remove a row from the interval list otherwise); the
+    // menu shows it without listening for it window-wide.
+    if (auto* remove = findChild<QAction*>(QStringLiteral("DeleteItem")))
+        remove->setShortcutContext(Qt::WidgetShortcut);
+
+    if (auto* help = findChild<QMenu*>(QStringLiteral("mnuHelp"))) {
+        help->addSeparator();
+        QAction* about = help->addAction(tr("&About Quillet Sniper"));
+        about->setObjectName(QStringLiteral("About"));
+        about->setMenuRole(QAction::AboutRole);
+        connect(about, &QAction::triggered, this, &MainWindow::aboutRequested);
+    }
 }
 
 QSize MainWindow::defaultSize() const

@@ -95,6 +95,8 @@ signals:
     void clockLabelClicked();
     void newVersionClicked();
     void helpRequested(const QString& which);
+    // "&About Quillet Sniper" in the Help menu.
+    void aboutRequested();
     void exitRequested();
     void activated();
     // The program showed the window (at start, from the tray, for a second launch).
@@ -115,6 +117,8 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    // Screen reader names, shortcuts and the About entry.
+    void buildKeyboardAccess();
     void followTheme();
     QPushButton* makeToolButton(const char* name, const QString& tooltip, AppIcons::Tool icon);
 

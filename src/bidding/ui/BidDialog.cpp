@@ -67,17 +67,23 @@ void BidDialog::buildControls()
 
     label(this, "Label1", QStringLiteral("Item #:"), 150, 1380, px(850));
     m_item = box(this, "Text1", 1020, 1350, 3420, true);
+    m_item->setAccessibleName(tr("Item number"));
     label(this, "Label2", QStringLiteral("Title:"), 135, 1710, px(850));
     m_title = box(this, "Text2", 1020, 1665, 3420, true);
+    m_title->setAccessibleName(tr("Title"));
     auto* current = label(this, "Label3", QStringLiteral("Current Bid:"), 1950, 2070, px(1100));
     m_price = box(this, "Text3", 3105, 1995, 1335, true);
+    m_price->setAccessibleName(tr("Current Bid"));
     auto* yours = label(this, "Label4", QStringLiteral("Your Max Bid:"), 1800, 2355, px(1250));
     m_maximum = box(this, "Text4", 3105, 2310, 1335, false);
+    m_maximum->setAccessibleName(tr("Your Max Bid"));
     for (QLabel* l : { current, yours })
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Rows of one group buy one article: the first won stops the others.
     label(this, "groupLabel", QStringLiteral("Group:"), 135, 2700, px(850));
     m_group = box(this, "groupBox", 1020, 2670, 3420, false);
+    m_group->setAccessibleName(tr("Group"));
+    m_group->setAccessibleDescription(tr("Rows of one group buy one article: the first won stops the others"));
     m_group->setMaxLength(int(GroupName::kMaxLength));
 
     m_frame = new QGroupBox(QStringLiteral("Bid Selection"), this);

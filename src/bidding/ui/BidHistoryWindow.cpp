@@ -6,6 +6,7 @@
 #include "watchlist/WatchListModel.h"
 
 #include <QHeaderView>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +38,11 @@ BidHistoryWindow::BidHistoryWindow(const WatchListModel& model, const QString& j
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_list);
+
+    m_list->setAccessibleName(tr("Bid history"));
+    // Escape closes the window, as it closes the dialogs.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
         [this](QTreeWidgetItem* line) { emit openItemRequested(line->text(Item)); });

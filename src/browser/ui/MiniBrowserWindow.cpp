@@ -101,6 +101,9 @@ void MiniBrowserWindow::buildControls()
     m_panels[0]->setMinimumWidth(120);
     m_panels[2]->setMinimumWidth(140);
 
+    m_address->setAccessibleName(tr("Address"));
+    m_eventLog->setAccessibleName(tr("Browser events"));
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

@@ -13,6 +13,7 @@ WebBrowser::WebBrowser(QWebEngineProfile& profile, QWidget* parent)
     , m_shown(nullptr)
 {
     setObjectName(QStringLiteral("WebBrowser1"));
+    setAccessibleName(tr("Web page"));
     showPage(nullptr);
     connect(&profile, &QWebEngineProfile::downloadRequested, this, &WebBrowser::onDownloadRequested);
     connect(qApp, &QApplication::focusChanged, this, &WebBrowser::onFocusChanged);
@@ -23,6 +24,17 @@ WebBrowser::~WebBrowser()
 {
     for (const auto& c : m_pageConnections)
         disconnect(c);
+}
+
+bool WebBrowser::event(QEvent* event)
+{
+    // The engine draws the page in a child that takes the focus for the view:
+    // it carries the view's name for screen readers.
+    if (event->type() == QEvent::ChildPolished) {
+        if (QWidget* drawn = focusProxy(); drawn && drawn->accessibleName().isEmpty())
+            drawn->setAccessibleName(accessibleName());
+    }
+    return QWebEngineView::event(event);
 }
 
 void WebBrowser::showPage(BrowserPage* page)
