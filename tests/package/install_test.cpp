@@ -190,6 +190,43 @@ TEST_F(Package, DesktopEntryAndAppStreamDataPassTheirValidators)
     EXPECT_TRUE(text.contains("<launchable type=\"desktop-id\">" + kAppId.toUtf8() + ".desktop</launchable>"));
     EXPECT_TRUE(text.contains("<release version=\"" QUILLET_VERSION "\""));
     EXPECT_TRUE(text.contains("<project_license>GPL-3.0-or-later</project_license>"));
+    // The release tells what the changelog tells; no web address is invented.
+    EXPECT_TRUE(text.contains("<li>Licensed under the GNU GPL, version 3 or any later version.</li>"));
+    EXPECT_FALSE(text.contains("<url")) << text.constData();
+    EXPECT_FALSE(text.contains("<screenshots>"));
+}
+
+// With a web address given at configure time the AppStream data names it and
+// the screenshot kept there; an address that is not plain http(s) is refused.
+TEST(AppStreamData, NamesTheWebAddressOnlyWhenOneIsGiven)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString& homepage) {
+        return run(QStringLiteral(CMAKE_COMMAND),
+            { QStringLiteral("-DTEMPLATE=" QUILLET_SOURCE_DIR "/packaging/metainfo.xml.in"),
+                QStringLiteral("-DOUTPUT=") + dir.filePath(QStringLiteral("out.metainfo.xml")),
+                QStringLiteral("-DCHANGELOG=" QUILLET_SOURCE_DIR "/packaging/debian/changelog"),
+                QStringLiteral("-DVERSION=" QUILLET_VERSION), QStringLiteral("-DAPP_ID=") + kAppId,
+                QStringLiteral("-DHOMEPAGE=") + homepage, QStringLiteral("-P"),
+                QStringLiteral(QUILLET_SOURCE_DIR "/packaging/Metainfo.cmake") });
+    };
+    const Outcome made = write(QStringLiteral("https://sniper.example.org/"));
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QString metainfo = dir.filePath(QStringLiteral("out.metainfo.xml"));
+    const Outcome data = run(QStringLiteral("appstreamcli"),
+        { QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"), metainfo });
+    EXPECT_EQ(data.exitCode, 0) << data.out.toStdString() << data.err.toStdString();
+    EXPECT_FALSE(data.out.contains(QLatin1String("pedantic:"))) << data.out.toStdString();
+    const QString text = QString::fromUtf8(readAll(metainfo));
+    EXPECT_TRUE(text.contains(QLatin1String("<url type=\"homepage\">https://sniper.example.org/</url>")));
+    EXPECT_TRUE(text.contains(QLatin1String("<image>https://sniper.example.org/screenshots/main-window.png</image>")));
+
+    for (const char* refused : { "https://x.org/\"><a", "javascript:alert(1)", "ftp://x.org/" }) {
+        const Outcome bad = write(QString::fromLatin1(refused));
+        EXPECT_NE(bad.exitCode, 0) << refused;
+        EXPECT_TRUE(bad.err.contains(QLatin1String("not a plain http(s) address"))) << bad.err.toStdString();
+    }
 }
 
 TEST_F(Package, ManualPagesTellEveryOptionAndCommandTheProgramsKnow)
