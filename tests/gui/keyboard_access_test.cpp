@@ -6,12 +6,10 @@
 #include "browser/ui/MiniBrowserWindow.h"
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
+#include "common/ProgramState.h"
 #include "search/ui/SearchWindow.h"
 #include "shell/AboutBox.h"
 #include "shell/Application.h"
-#include "common/ProgramState.h"
-#include "upkeep/ui/SetupDialog.h"
-#include "widgets/UpDownControl.h"
 #include "shell/MainWindow.h"
 #include "shell/SideWindows.h"
 #include "shell/WatchListView.h"
@@ -22,7 +20,9 @@
 #include "support/NamedChild.h"
 #include "support/SiteSetup.h"
 #include "support/TempEnvironment.h"
+#include "upkeep/ui/SetupDialog.h"
 #include "watchlist/WatchListModel.h"
+#include "widgets/UpDownControl.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -31,14 +31,14 @@
 #include <QDialog>
 #include <QHash>
 #include <QKeySequence>
-#include <QRadioButton>
-#include <QSignalSpy>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QWebEngineProfile>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineProfile>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -172,8 +172,7 @@ bool readsBefore(QWidget* a, QWidget* b)
 
 QString nameOf(const QWidget* w)
 {
-    return w ? w->objectName() + QLatin1Char('(') + QString::fromLatin1(w->metaObject()->className())
-            + QLatin1Char(')')
+    return w ? w->objectName() + QLatin1Char('(') + QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(')')
              : QStringLiteral("(none)");
 }
 
@@ -262,7 +261,13 @@ protected:
     }
 
     MainWindow& w() { return app->mainWindow(); }
-    void trigger(const char* action) { w().findChild<QAction*>(QString::fromLatin1(action))->trigger(); }
+    void trigger(const char* action)
+    {
+        if (auto* entry = w().findChild<QAction*>(QString::fromLatin1(action)))
+            entry->trigger();
+        else
+            ADD_FAILURE() << "no menu entry " << action;
+    }
     void start()
     {
         app = std::make_unique<Application>();
@@ -296,7 +301,8 @@ TEST_F(KeyboardAccessTest, EveryControlTheKeyboardReachesHasANameOfItsOwn)
         history->close();
     }
 
-    problems << walkModal(windowNamed("frmSetup"), [&] { trigger("setup"); },
+    problems << walkModal(
+        windowNamed("frmSetup"), [&] { trigger("setup"); },
         [&problems](QWidget* setup) {
             // Passwords that differ bring up the refusal over the dialog.
             named<QLineEdit>(*setup, "confirmationBox")->setText(QStringLiteral("other"));
@@ -308,12 +314,14 @@ TEST_F(KeyboardAccessTest, EveryControlTheKeyboardReachesHasANameOfItsOwn)
 
     auto* list = named<WatchListView>(w(), "lstWatching");
     list->selectRow(app->model().findRowOfItem(QStringLiteral("4001")));
-    problems << walkModal(windowNamed("frmBid"), [&] { trigger("BidSnipe"); }, reject);
+    problems << walkModal(
+        windowNamed("frmBid"), [&] { trigger("BidSnipe"); }, reject);
     // Removing a row with a snipe armed asks first.
     problems << walkModal(
         windowNamed("removeArmedItem"), [&] { QTest::keyClick(list, Qt::Key_Delete); },
         [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); });
-    problems << walkModal(windowNamed("aboutBox"), [&] { trigger("About"); }, reject);
+    problems << walkModal(
+        windowNamed("aboutBox"), [&] { trigger("About"); }, reject);
 
     EXPECT_TRUE(problems.isEmpty()) << report(problems).toStdString();
 }
@@ -332,7 +340,6 @@ TEST(AccessibleNamesOfTheMiniBrowser, EveryControlHasANameOfItsOwn)
     }
     profile.reset();
 }
-
 
 // The lead time's boxes and the agent's count box: the arrow keys and Page
 // Up / Page Down step the value as the arrows do, never past the limits, and
@@ -459,10 +466,8 @@ TEST_F(KeyboardAccessTest, CtrlQAsksTheQuestionOfExitAndNoKeepsTheProgram)
         asked = box->windowTitle() + QLatin1Char('|') + static_cast<QMessageBox*>(box)->text();
         return true;
     };
-    walkModal(
-        [&](QWidget* box) { return box->objectName() == QLatin1String("exitDuringBids") && question(box); },
-        [&] { QTest::keyClick(named<WatchListView>(w(), "lstWatching"), Qt::Key_Q, Qt::ControlModifier); },
-        answerNo);
+    walkModal([&](QWidget* box) { return box->objectName() == QLatin1String("exitDuringBids") && question(box); },
+        [&] { QTest::keyClick(named<WatchListView>(w(), "lstWatching"), Qt::Key_Q, Qt::ControlModifier); }, answerNo);
     const QString byKeys = asked;
     asked.clear();
     walkModal([&](QWidget* box) { return box->objectName() == QLatin1String("exitDuringBids") && question(box); },
@@ -525,13 +530,14 @@ TEST_F(KeyboardAccessTest, EscapeClosesTheSearchAndBidHistoryWindows)
 TEST_F(KeyboardAccessTest, TabFollowsTheOrderTheWindowsRead)
 {
     start();
-    EXPECT_EQ(tabChainFaults(&w()), QStringList {});
+    const QStringList mainFaults = tabChainFaults(&w());
+    EXPECT_TRUE(mainFaults.isEmpty()) << mainFaults.join(QLatin1Char('\n')).toStdString();
 
     trigger("Search");
     if (QWidget* search = topLevel("frmSearch")) {
         showActive(search);
         const QStringList faults = tabChainFaults(search);
-        EXPECT_EQ(faults, QStringList {});
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         // The results view now comes before the prices it stands beside.
         const QList<QWidget*> chain = walkTabChain(search);
         EXPECT_LT(chain.indexOf(named<QWidget>(*search, "resultsViewList")),
@@ -540,21 +546,23 @@ TEST_F(KeyboardAccessTest, TabFollowsTheOrderTheWindowsRead)
     }
 
     QStringList setupFaults { QStringLiteral("not looked at") };
-    walkModal(windowNamed("frmSetup"), [&] { trigger("setup"); },
+    walkModal(
+        windowNamed("frmSetup"), [&] { trigger("setup"); },
         [&](QWidget* setup) {
             setupFaults = tabChainFaults(setup);
             reject(setup);
         });
-    EXPECT_EQ(setupFaults, QStringList {});
+    EXPECT_TRUE(setupFaults.isEmpty()) << setupFaults.join(QLatin1Char('\n')).toStdString();
 
     named<WatchListView>(w(), "lstWatching")->selectRow(1);
     QStringList bidFaults { QStringLiteral("not looked at") };
-    walkModal(windowNamed("frmBid"), [&] { trigger("BidSnipe"); },
+    walkModal(
+        windowNamed("frmBid"), [&] { trigger("BidSnipe"); },
         [&](QWidget* bid) {
             bidFaults = tabChainFaults(bid);
             reject(bid);
         });
-    EXPECT_EQ(bidFaults, QStringList {});
+    EXPECT_TRUE(bidFaults.isEmpty()) << bidFaults.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
