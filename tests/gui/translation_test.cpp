@@ -2,8 +2,8 @@
 // embedded catalogue gives the main window's and the tray's menus in German;
 // under the C locale every text stays the English the program writes.
 #include "shell/MainWindow.h"
-#include "shell/TrayIcon.h"
 #include "shell/Translations.h"
+#include "shell/TrayIcon.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QAction>
@@ -75,8 +75,8 @@ TEST_F(Translation, AGermanLocaleGivesGermanMenus)
     EXPECT_TRUE(shown.value(1).startsWith(QStringLiteral("&Artikel: Artikel &aktualisieren|Artikel an&zeigen|Artikel "
                                                          "&löschen|&Bieten / Snipen|&Suchen|&Gebotsverlauf")))
         << qPrintable(shown.value(1));
-    EXPECT_TRUE(shown.value(2).startsWith(
-        QStringLiteral("&Hilfe: &Online-Anleitungen|&Support-Website|Support &kontaktieren")))
+    EXPECT_TRUE(
+        shown.value(2).startsWith(QStringLiteral("&Hilfe: &Online-Anleitungen|&Support-Website|Support &kontaktieren")))
         << qPrintable(shown.value(2));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillet Sniper - Auktionsbeobachter"));
 
