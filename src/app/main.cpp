@@ -4,6 +4,7 @@
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
+#include "shell/Translations.h"
 #include "shell/UnixSignals.h"
 #include "store/SettingsStore.h"
 #include "upkeep/BrowserSettingsCheck.h"
@@ -25,8 +26,16 @@ std::optional<int> answeredOnTheSpot(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    const quillet::CommandLineRequest request = quillet::commandLineRequest(arguments);
+    if (request == quillet::CommandLineRequest::Run)
+        return std::nullopt;
+    // The answer is in the user's language: a core application of its own
+    // for the catalogues, gone before the program's starts.
+    int coreArgc = 1;
+    QCoreApplication core(coreArgc, argv);
+    quillet::installTranslations(core);
     QString text;
-    switch (quillet::commandLineRequest(arguments)) {
+    switch (request) {
     case quillet::CommandLineRequest::Help:
         text = quillet::helpText();
         break;
@@ -34,10 +43,11 @@ std::optional<int> answeredOnTheSpot(int argc, char** argv)
         text = quillet::versionText() + QLatin1Char('\n');
         break;
     case quillet::CommandLineRequest::UnknownOption: {
-        const QByteArray bytes
-            = (QStringLiteral("quillet-sniper: unknown option: %1\n").arg(quillet::unknownOption(arguments))
-                + quillet::usageText() + QStringLiteral("Try 'quillet-sniper --help' for more.\n"))
-                  .toLocal8Bit();
+        const QByteArray bytes = (QCoreApplication::translate("CommandLine", "quillet-sniper: unknown option: %1\n")
+                                      .arg(quillet::unknownOption(arguments))
+            + quillet::usageText()
+            + QCoreApplication::translate("CommandLine", "Try 'quillet-sniper --help' for more.\n"))
+                                     .toLocal8Bit();
         std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
         return 2;
     }
@@ -65,6 +75,7 @@ int main(int argc, char** argv)
     quillet::configureBrowserEngine(quillet::tlsEngineFlags(quillet::readBrowserSettings(*store).secureProtocols));
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources); // the icons live in a static library
+    quillet::installTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Quillet Sniper"));
     QApplication::setOrganizationName(QStringLiteral("Oltrane"));
     // The installed desktop entry: the desktop finds the program's name and icon by it.

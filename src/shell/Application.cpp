@@ -146,8 +146,24 @@ bool Application::start(const QString& commandLine)
     wireTray();
     const bool tray = m_tray->showIcon();
     m_mainWindow->setTrayAvailable(tray);
+    // A panel that starts after the program: from then on the window goes
+    // to the tray, and a window put away meanwhile is there already.
+    connect(m_tray.get(), &TrayIcon::iconArrived, this, [this] {
+        if (m_ended)
+            return;
+        m_mainWindow->setTrayAvailable(true);
+        if (m_mainWindow->isMinimized())
+            m_mainWindow->hide();
+    });
+    // A new user meets the setup dialog first, and the main window after it.
+    const bool firstStart = m_store->created();
+    if (firstStart)
+        connect(m_setupPrompt.get(), &SetupPrompt::welcomeDone, this, [this] {
+            if (!m_ended)
+                m_mainWindow->showMainWindow();
+        });
     // Without a notification area the window is the only way in.
-    if (commandLine.toLower() == QLatin1String("/show") || !tray)
+    else if (commandLine.toLower() == QLatin1String("/show") || !tray)
         m_mainWindow->showMainWindow();
     m_transfers->autoUpdateTimer().start();
     // Start-up waits for no page: the site's clock, the new version check and
@@ -166,7 +182,7 @@ bool Application::start(const QString& commandLine)
         Qt::SingleShotConnection);
     m_deferredWork->post(QStringLiteral("start-up clock"), [this] { resynchroniseClock(); });
     m_deferredWork->post(QStringLiteral("version check"), [this] { m_versionWatch->check(); });
-    m_setupPrompt->startUpDone();
+    m_setupPrompt->startUpDone(firstStart);
     // A settings file that was moved aside or cannot be written is told once,
     // without holding up start-up.
     QTimer::singleShot(0, this, [this] { tellStoreProblems(*m_store, m_mainWindow.get()); });
@@ -224,7 +240,8 @@ void Application::createBackgroundWork()
             m_saving->save(); // the one save path: told once, tried again
     });
     m_inhibitor = std::make_unique<LoginManagerInhibitor>();
-    m_stayAwake = std::make_unique<StayAwake>(*m_inhibitor);
+    m_stayAwake = std::make_unique<StayAwake>(
+        *m_inhibitor, [this] { return double(m_state.leadMinutes) * 60 + double(m_state.leadSeconds); });
     m_beat = std::make_unique<ProgramBeat>(ProgramBeat::Parts { *w, *m_model, *m_clock, *m_bidding, *m_tray,
                                                *m_stayAwake, m_browserLife->browser(), *m_updater, *m_deferredWork },
         [this] { resynchroniseClock(); });

@@ -5,6 +5,7 @@
 #include "watchlist/RecoveryCopy.h"
 #include "watchlist/WatchListModel.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
 
@@ -75,8 +76,9 @@ QString ListSaving::recoveryCopyPath() const
 
 void ListSaving::tellFailure(const QString& reason)
 {
-    const QString text = QStringLiteral("The watch list could not be saved to %1: %2.\nYour changes are kept in the "
-                                        "window and saved again every half minute until that works.")
+    const QString text = QCoreApplication::translate("ListSaving",
+        "The watch list could not be saved to %1: %2.\nYour changes are kept in the "
+        "window and saved again every half minute until that works.")
                              .arg(m_store.path(), reason);
     say(text);
     if (m_quiet)
@@ -116,17 +118,19 @@ void ListSaving::offerRecoveryCopy()
         return;
     if (copy.kind == RecoveryCopy::Contents::Kind::Unreadable) {
         const QString aside = moveAside(path, QStringLiteral(".unreadable"));
-        const QString text = QStringLiteral("A copy of the watch list kept by an earlier run could not be read (%1). "
-                                            "It was left as it is, as\n%2")
+        const QString text = QCoreApplication::translate("ListSaving",
+            "A copy of the watch list kept by an earlier run could not be read (%1). "
+            "It was left as it is, as\n%2")
                                  .arg(copy.reason, aside);
         say(text);
         showNotice(nullptr, QStringLiteral("unreadableListCopy"), text);
         return;
     }
     QMessageBox box(QMessageBox::Question, kTitle,
-        QStringLiteral("When Quillet Sniper last ended, its watch list could not be saved. A copy of it with %1 "
-                       "item(s) was kept as\n%2\nRestore the watch list from that copy? (No keeps the list as "
-                       "it was last saved and moves the copy aside.)")
+        QCoreApplication::translate("ListSaving",
+            "When Quillet Sniper last ended, its watch list could not be saved. A copy of it with %1 "
+            "item(s) was kept as\n%2\nRestore the watch list from that copy? (No keeps the list as "
+            "it was last saved and moves the copy aside.)")
             .arg(copy.rows.size())
             .arg(path),
         QMessageBox::Yes | QMessageBox::No);
@@ -152,14 +156,16 @@ bool ListSaving::exitAllowed()
     if (saved)
         return true;
     if (!ask(QStringLiteral("exitUnsaved"),
-            QStringLiteral("Your last changes could not be saved: %1. Exit anyway?").arg(m_saver->reason())))
+            QCoreApplication::translate("ListSaving", "Your last changes could not be saved: %1. Exit anyway?")
+                .arg(m_saver->reason())))
         return false;
     QString why;
     if (writeCopy(&why))
         return true;
     return ask(QStringLiteral("exitWithoutCopy"),
-        QStringLiteral("A copy of the watch list could not be kept beside the settings file either: %1. Exit anyway "
-                       "and lose your last changes?")
+        QCoreApplication::translate("ListSaving",
+            "A copy of the watch list could not be kept beside the settings file either: %1. Exit anyway "
+            "and lose your last changes?")
             .arg(why));
 }
 

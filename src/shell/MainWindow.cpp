@@ -58,7 +58,7 @@ MainWindow::MainWindow(WatchListModel& model, QWidget* parent)
     , m_model(model)
 {
     setObjectName(QStringLiteral("frmWatch"));
-    setWindowTitle(QStringLiteral("Quillet Sniper - Auction Watcher"));
+    setWindowTitle(tr("Quillet Sniper - Auction Watcher"));
     setWindowIcon(AppIcons::application());
 
     buildControls();
@@ -97,12 +97,12 @@ void MainWindow::buildControls()
     left->addWidget(logo);
     m_versionLabel = new QLabel(QStringLiteral("V.1.7.0"));
     m_versionLabel->setObjectName(QStringLiteral("Label5"));
-    m_versionLabel->setToolTip(QStringLiteral("This is the software version number."));
+    m_versionLabel->setToolTip(tr("This is the software version number."));
     left->addWidget(m_versionLabel);
     left->addStretch();
     top->addLayout(left);
 
-    m_newVersionLabel = new QLabel(QStringLiteral("New Version Available - Click to Download"));
+    m_newVersionLabel = new QLabel(tr("New Version Available - Click to Download"));
     m_newVersionLabel->setObjectName(QStringLiteral("Label4"));
     m_newVersionLabel->setForegroundRole(QPalette::Link);
     QFont underlined = m_newVersionLabel->font();
@@ -117,30 +117,29 @@ void MainWindow::buildControls()
     auto* right = new QVBoxLayout;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* setupButton = makeToolButton("Command6", QStringLiteral("Setup / Options"), AppIcons::Tool::Setup);
-    auto* updateAllButton = makeToolButton("Command2", QStringLiteral("Update All"), AppIcons::Tool::Update);
-    auto* deleteButton = makeToolButton("Command1", QStringLiteral("Delete Selected Item"), AppIcons::Tool::Delete);
-    auto* goToItemButton = makeToolButton("cmdGoTo", QStringLiteral("Goto Item Page"), AppIcons::Tool::GoTo);
-    auto* searchButton
-        = makeToolButton("Command4", QStringLiteral("Launch Oltrane Search Agent"), AppIcons::Tool::Search);
-    auto* bidButton = makeToolButton("Command5", QStringLiteral("Snip / Auto Bid / Quick Bid "), AppIcons::Tool::Bid);
+    auto* setupButton = makeToolButton("Command6", tr("Setup / Options"), AppIcons::Tool::Setup);
+    auto* updateAllButton = makeToolButton("Command2", tr("Update All"), AppIcons::Tool::Update);
+    auto* deleteButton = makeToolButton("Command1", tr("Delete Selected Item"), AppIcons::Tool::Delete);
+    auto* goToItemButton = makeToolButton("cmdGoTo", tr("Goto Item Page"), AppIcons::Tool::GoTo);
+    auto* searchButton = makeToolButton("Command4", tr("Launch Oltrane Search Agent"), AppIcons::Tool::Search);
+    auto* bidButton = makeToolButton("Command5", tr("Snip / Auto Bid / Quick Bid "), AppIcons::Tool::Bid);
     for (auto* b : { setupButton, updateAllButton, deleteButton, goToItemButton, searchButton, bidButton })
         buttons->addWidget(b);
     right->addLayout(buttons);
 
-    m_keepOnTop = new QCheckBox(QStringLiteral("Keep This Form on Top"));
+    m_keepOnTop = new QCheckBox(tr("Keep This Form on Top"));
     m_keepOnTop->setObjectName(QStringLiteral("Check2"));
     right->addWidget(m_keepOnTop, 0, Qt::AlignRight);
 
     auto* optionsFrame = new QGroupBox;
     optionsFrame->setObjectName(QStringLiteral("Frame1"));
     auto* optionsLayout = new QHBoxLayout(optionsFrame);
-    m_stopAfterWin = new QCheckBox(QStringLiteral("Don't Snipe after first Win."));
+    m_stopAfterWin = new QCheckBox(tr("Don't Snipe after first Win."));
     m_stopAfterWin->setObjectName(QStringLiteral("SnipCancel"));
-    m_stopAfterWin->setToolTip(QStringLiteral(
-        "Enable this check box to let you select several auctions for the same item, and once you win one of them "
-        "have the others cancelled."));
-    m_autoUpdate = new QCheckBox(QStringLiteral("Enable Auto Update Every"));
+    m_stopAfterWin->setToolTip(
+        tr("Enable this check box to let you select several auctions for the same item, and once you win one of them "
+           "have the others cancelled."));
+    m_autoUpdate = new QCheckBox(tr("Enable Auto Update Every"));
     m_autoUpdate->setObjectName(QStringLiteral("Check1"));
     m_interval = new QComboBox;
     m_interval->setObjectName(QStringLiteral("Combo1"));
@@ -153,11 +152,11 @@ void MainWindow::buildControls()
     auto* addFrame = new QGroupBox;
     addFrame->setObjectName(QStringLiteral("Frame2"));
     auto* addRowLayout = new QHBoxLayout(addFrame);
-    auto* addLabel = new QLabel(QStringLiteral("Add item By auction number:"));
+    auto* addLabel = new QLabel(tr("Add item By auction number:"));
     addLabel->setObjectName(QStringLiteral("Label1"));
     m_addItemBox = new QLineEdit;
     m_addItemBox->setObjectName(QStringLiteral("Text1"));
-    auto* addItemButton = new QPushButton(QStringLiteral("Add item to watch list"));
+    auto* addItemButton = new QPushButton(tr("Add item to watch list"));
     addItemButton->setObjectName(QStringLiteral("Command3"));
     addRowLayout->addWidget(addLabel);
     addRowLayout->addWidget(m_addItemBox, 1);
@@ -166,9 +165,9 @@ void MainWindow::buildControls()
     top->addLayout(right);
     outer->addLayout(top);
 
-    m_siteClockLabel = new QLabel(QStringLiteral("Ebay Time:"));
+    m_siteClockLabel = new QLabel(tr("Ebay Time:"));
     m_siteClockLabel->setObjectName(QStringLiteral("Label3"));
-    m_siteClockLabel->setToolTip(QStringLiteral("Click on Ebay Time label to Re-Synchronize time with Ebay Server"));
+    m_siteClockLabel->setToolTip(tr("Click on Ebay Time label to Re-Synchronize time with Ebay Server"));
     m_siteClockLabel->setCursor(Qt::PointingHandCursor);
     m_siteClockLabel->installEventFilter(this);
     // Wide enough for any time it shows, and fixed: a text that changes every
@@ -233,32 +232,28 @@ void MainWindow::buildMenus()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    QMenu* mainMenu = menuBar()->addMenu(QStringLiteral("&Main"));
+    QMenu* mainMenu = menuBar()->addMenu(tr("&Main"));
     mainMenu->setObjectName(QStringLiteral("mnuMain"));
-    addEntry(mainMenu, "setup", QStringLiteral("&Setup"), [this] { emit setupRequested(); });
-    addEntry(mainMenu, "Minimize", QStringLiteral("&Minimize"), [this] { minimizeToTray(); });
-    addEntry(mainMenu, "Exit", QStringLiteral("&Exit"), [this] { emit exitRequested(); });
+    addEntry(mainMenu, "setup", tr("&Setup"), [this] { emit setupRequested(); });
+    addEntry(mainMenu, "Minimize", tr("&Minimize"), [this] { minimizeToTray(); });
+    addEntry(mainMenu, "Exit", tr("&Exit"), [this] { emit exitRequested(); });
 
-    QMenu* items = menuBar()->addMenu(QStringLiteral("&Items"));
+    QMenu* items = menuBar()->addMenu(tr("&Items"));
     items->setObjectName(QStringLiteral("mnuItems"));
-    addEntry(items, "Update_Items", QStringLiteral("&Update Items"), [this] { emit updateAllRequested(); });
-    addEntry(
-        items, "ViewItem", QStringLiteral("&View Item"), [this] { emit openItemRequested(m_list->selectedRow()); });
-    addEntry(items, "DeleteItem", QStringLiteral("&Delete Item"), [this] { emit deleteRequested(); });
+    addEntry(items, "Update_Items", tr("&Update Items"), [this] { emit updateAllRequested(); });
+    addEntry(items, "ViewItem", tr("&View Item"), [this] { emit openItemRequested(m_list->selectedRow()); });
+    addEntry(items, "DeleteItem", tr("&Delete Item"), [this] { emit deleteRequested(); });
     items->addSeparator();
-    addEntry(
-        items, "BidSnipe", QStringLiteral("&Bid / Snipe"), [this] { emit bidSnipeRequested(m_list->selectedRow()); });
-    addEntry(items, "Search", QStringLiteral("&Search"), [this] { emit searchRequested(); });
-    addEntry(items, "BidHistory", QStringLiteral("Bid &History"), [this] { emit bidHistoryRequested(); });
+    addEntry(items, "BidSnipe", tr("&Bid / Snipe"), [this] { emit bidSnipeRequested(m_list->selectedRow()); });
+    addEntry(items, "Search", tr("&Search"), [this] { emit searchRequested(); });
+    addEntry(items, "BidHistory", tr("Bid &History"), [this] { emit bidHistoryRequested(); });
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    addEntry(help, "OnlineTutorials", QStringLiteral("&Online Tutorials"),
-        [this] { emit helpRequested(QStringLiteral("tutorials")); });
-    addEntry(help, "SupportWebsite", QStringLiteral("&Support Website"),
-        [this] { emit helpRequested(QStringLiteral("support")); });
-    addEntry(help, "ContactSupport", QStringLiteral("&Contact Support"),
-        [this] { emit helpRequested(QStringLiteral("contact")); });
+    addEntry(
+        help, "OnlineTutorials", tr("&Online Tutorials"), [this] { emit helpRequested(QStringLiteral("tutorials")); });
+    addEntry(help, "SupportWebsite", tr("&Support Website"), [this] { emit helpRequested(QStringLiteral("support")); });
+    addEntry(help, "ContactSupport", tr("&Contact Support"), [this] { emit helpRequested(QStringLiteral("contact")); });
 }
 
 void MainWindow::buildKeyboardAccess()

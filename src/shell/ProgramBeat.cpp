@@ -86,8 +86,10 @@ void ProgramBeat::showNextSnipe()
 
 void ProgramBeat::keepAwake()
 {
-    m_parts.stayAwake.update(
-        m_parts.bidding.runs().count(), m_parts.bidding.scheduler().armedWithin(StayAwake::kLookAheadSeconds));
+    const SnipeScheduler& scheduler = m_parts.bidding.scheduler();
+    const std::optional<NextSnipe> next = scheduler.nextSnipe();
+    m_parts.stayAwake.update(m_parts.bidding.runs().count(), scheduler.armedWithin(StayAwake::kLookAheadSeconds),
+        next ? Clock::system().localNow().addMSecs(next->remainingMs) : QDateTime());
 }
 
 // The browser engine starts a minute before a snipe's run: its start-up,

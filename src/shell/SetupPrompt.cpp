@@ -17,7 +17,9 @@ SetupPrompt::SetupPrompt(SettingsStore& store, ProgramState& state, MainWindow& 
     , m_window(window)
 {
     connect(&window, &MainWindow::activated, this, &SetupPrompt::askIfNeeded);
-    connect(&window, &MainWindow::shown, this, [this] { m_askedThisShowing = false; });
+    // The showing that follows the first start's dialog asks nothing: the
+    // user has just seen the dialog.
+    connect(&window, &MainWindow::shown, this, [this] { m_askedThisShowing = m_welcoming; });
 }
 
 SetupPrompt::~SetupPrompt() = default;
@@ -35,16 +37,32 @@ void SetupPrompt::open(QWidget* owner)
     m_state.leadSeconds = values.leadSeconds;
 }
 
-void SetupPrompt::startUpDone()
+void SetupPrompt::startUpDone(bool firstStart)
 {
     m_startUpDone = true;
-    if (m_askPending)
+    if (firstStart) {
+        m_askPending = false;
+        m_welcoming = true;
+        QTimer::singleShot(0, this, &SetupPrompt::welcome);
+    } else if (m_askPending) {
         QTimer::singleShot(0, this, &SetupPrompt::askIfNeeded);
+    }
+}
+
+// One path in for a new user: the setup dialog alone, then the main window.
+void SetupPrompt::welcome()
+{
+    if (!m_ended)
+        open(&m_window);
+    if (m_ended)
+        return;
+    emit welcomeDone();
+    m_welcoming = false;
 }
 
 void SetupPrompt::askIfNeeded()
 {
-    if (m_askedThisShowing || m_ended)
+    if (m_askedThisShowing || m_ended || m_welcoming)
         return;
     if (!m_startUpDone) {
         m_askPending = true;
@@ -56,7 +74,7 @@ void SetupPrompt::askIfNeeded()
     // dialog (a Cancel too) do not ask again until the window shows anew.
     m_askedThisShowing = true;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillet Sniper"),
-        QStringLiteral("Please Setup your Ebay User and Password"), QMessageBox::Ok, &m_window);
+        tr("Please Setup your Ebay User and Password"), QMessageBox::Ok, &m_window);
     box.exec();
     open(&m_window);
 }

@@ -24,13 +24,21 @@ public:
     void open(QWidget* owner);
     // Asks for the setup when the user name or password is missing.
     void askIfNeeded();
-    // An activation during start-up asks once start-up is done.
-    void startUpDone();
+    // An activation during start-up asks once start-up is done. On the
+    // first start the setup dialog opens by itself instead, and welcomeDone
+    // follows when it closes.
+    void startUpDone(bool firstStart = false);
     void programEnded() { m_ended = true; }
     // Created on first use; null before.
     SetupDialog* dialog() { return m_dialog.get(); }
 
+signals:
+    // The first start's setup dialog has closed (saved or not).
+    void welcomeDone();
+
 private:
+    void welcome();
+
     SettingsStore& m_store;
     ProgramState& m_state;
     MainWindow& m_window;
@@ -38,6 +46,7 @@ private:
     bool m_askedThisShowing = false;
     bool m_startUpDone = false;
     bool m_askPending = false;
+    bool m_welcoming = false;
     bool m_ended = false;
 };
 

@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -33,7 +34,8 @@ int tellInstanceOutcome(const SingleInstance& instance, QWidget* window)
     case SingleInstance::Outcome::Unavailable:
         break;
     }
-    const QString text = QStringLiteral("Quillet Sniper cannot start: %1.").arg(instance.problem());
+    const QString text
+        = QCoreApplication::translate("StartRefusal", "Quillet Sniper cannot start: %1.").arg(instance.problem());
     say(text);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillet Sniper"), text, QMessageBox::Ok, window);
     box.setObjectName(QStringLiteral("startRefused"));

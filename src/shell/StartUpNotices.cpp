@@ -3,6 +3,7 @@
 #include "retrieval/StoredSiteAddresses.h"
 #include "store/StoreNotices.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -34,8 +35,9 @@ bool exitConfirmed(QWidget* owner, int bidsUnderWayOrDue)
     if (bidsUnderWayOrDue == 0)
         return true;
     QMessageBox box(QMessageBox::Question, kTitle,
-        QStringLiteral("A bid is under way or a snipe is due within a minute. If Quillet Sniper ends now, it will not "
-                       "bid. Exit anyway?"),
+        QCoreApplication::translate("StartUpNotices",
+            "A bid is under way or a snipe is due within a minute. If Quillet Sniper ends now, it will not "
+            "bid. Exit anyway?"),
         QMessageBox::Yes | QMessageBox::No, owner);
     box.setObjectName(QStringLiteral("exitDuringBids"));
     box.setDefaultButton(QMessageBox::No);

@@ -6,8 +6,18 @@
 
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <algorithm>
 
 namespace quillet {
+namespace {
+
+// The first look is a second after start; each further one waits a second
+// longer, up to half a minute, so a host that never comes costs next to nothing.
+constexpr int kFirstLookMs = 1000;
+constexpr int kLookStepMs = 1000;
+constexpr int kLongestLookMs = 30000;
+
+} // namespace
 
 TrayIcon::TrayIcon(QObject* parent)
     : QObject(parent)
@@ -22,13 +32,13 @@ TrayIcon::TrayIcon(QObject* parent)
         connect(action, &QAction::triggered, this, signal);
         return action;
     };
-    add("mnuShow", QStringLiteral("Watch Auction"), &TrayIcon::showMainWindowRequested);
-    m_updateItems = add("mnuGetItemInfo", QStringLiteral("Update Items"), &TrayIcon::updateItemsRequested);
+    add("mnuShow", tr("Watch Auction"), &TrayIcon::showMainWindowRequested);
+    m_updateItems = add("mnuGetItemInfo", tr("Update Items"), &TrayIcon::updateItemsRequested);
     m_menu->addSeparator()->setObjectName(QStringLiteral("mnuSep0"));
-    add("mnuSearch", QStringLiteral("Ebay Search"), &TrayIcon::searchRequested);
-    add("mnuBidHistory", QStringLiteral("Bid History"), &TrayIcon::bidHistoryRequested);
+    add("mnuSearch", tr("Ebay Search"), &TrayIcon::searchRequested);
+    add("mnuBidHistory", tr("Bid History"), &TrayIcon::bidHistoryRequested);
     m_menu->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
-    add("mnuExit", QStringLiteral("Exit"), &TrayIcon::exitRequested);
+    add("mnuExit", tr("Exit"), &TrayIcon::exitRequested);
 
     m_tray = new QSystemTrayIcon(AppIcons::application(), this);
     m_tray->setObjectName(QStringLiteral("TrayIcon"));
@@ -40,6 +50,9 @@ TrayIcon::TrayIcon(QObject* parent)
         if (reason == QSystemTrayIcon::DoubleClick)
             emit showMainWindowRequested();
     });
+    m_hostWatch.setObjectName(QStringLiteral("trayHostWatch"));
+    m_hostWatch.setSingleShot(true);
+    connect(&m_hostWatch, &QTimer::timeout, this, &TrayIcon::lookForHost);
 }
 
 TrayIcon::~TrayIcon()
@@ -65,15 +78,30 @@ void TrayIcon::showMessage(const QString& text, bool warning, int shownMs)
 
 bool TrayIcon::showIcon()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!m_hostWatch.isActive())
+            m_hostWatch.start(kFirstLookMs);
         return false;
+    }
+    m_hostWatch.stop();
     m_messagesReadMarkup = trayMessagesReadMarkup();
     m_tray->show();
     return true;
 }
 
+void TrayIcon::lookForHost()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        showIcon();
+        emit iconArrived();
+        return;
+    }
+    m_hostWatch.start(std::min(m_hostWatch.interval() + kLookStepMs, kLongestLookMs));
+}
+
 void TrayIcon::removeIcon()
 {
+    m_hostWatch.stop();
     if (m_tray)
         m_tray->hide();
 }

@@ -3,6 +3,7 @@
 // Raises signals for the menu entries and the double click; the application
 // wires them.
 #include <QObject>
+#include <QTimer>
 
 class QAction;
 class QMenu;
@@ -30,9 +31,13 @@ public:
     // The text of the last message, empty before the first.
     QString lastMessage() const { return m_lastMessage; }
 
-    // Puts the icon in the notification area; false when there is none.
+    // Puts the icon in the notification area; false when there is none. The
+    // icon then waits for one to appear (a panel that starts late) and goes
+    // there, with iconArrived.
     bool showIcon();
     void removeIcon();
+    // True while the icon waits for a notification area.
+    bool waitingForHost() const { return m_hostWatch.isActive(); }
 
 signals:
     void showMainWindowRequested();
@@ -40,9 +45,15 @@ signals:
     void searchRequested();
     void bidHistoryRequested();
     void exitRequested();
+    // A notification area appeared after start and the icon is in it now.
+    void iconArrived();
 
 private:
+    void lookForHost();
+
     QSystemTrayIcon* m_tray = nullptr;
+    // Looks again for a notification area, less often as time goes by.
+    QTimer m_hostWatch;
     QMenu* m_menu = nullptr;
     QAction* m_updateItems = nullptr;
     QString m_lastMessage;

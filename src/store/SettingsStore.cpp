@@ -1,6 +1,8 @@
 #include "store/SettingsStore.h"
 
 #include "common/LowerCase.h"
+#include "store/BrowserSettingValues.h"
+#include "store/KeyLayout.h"
 #include "store/PrivateFiles.h"
 #include "store/SqliteDatabase.h"
 
@@ -121,6 +123,8 @@ struct SettingsStore::Impl {
     // Key ids by path, letter case folded as NOCASE does (ASCII only).
     QHash<QString, qint64> keyIds;
     qint64 dataVersion = -1;
+    // The file had no tables before this opening: a new store.
+    bool created = false;
 
     void start(const QString& requestedPath);
     int openAt(const QString& file);
@@ -316,7 +320,13 @@ int SettingsStore::Impl::initialise()
     }
     if (const int rc = checkReadable(); rc != SQLITE_OK)
         return rc;
+    bool hadTables = false;
+    {
+        StatementUse probe(db.statement("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'keys'"));
+        hadTables = probe && probe->step() == SQLITE_ROW;
+    }
     const int rc = db.exec(kSchema);
+    created = rc == SQLITE_OK && !hadTables;
     if (rc != SQLITE_OK)
         db.exec("ROLLBACK");
     return rc;
@@ -410,9 +420,29 @@ SettingsStore::SettingsStore(const QString& path)
     : d(std::make_unique<Impl>())
 {
     guarded([&] { d->start(path); });
+    if (d->created)
+        writeFreshDefaults();
+}
+
+// The embedded browser's settings start favourable, so that the warning about
+// them only appears once a value has been changed to an unfavourable one.
+void SettingsStore::writeFreshDefaults()
+{
+    Transaction transaction(*this);
+    writeNumber(
+        Keys::kInternetSettings, BrowserSettingNames::kWarnOnPostRedirect, FreshBrowserSettings::kWarnOnPostRedirect);
+    writeNumber(
+        Keys::kInternetSettings, BrowserSettingNames::kWarnOnZoneCrossing, FreshBrowserSettings::kWarnOnZoneCrossing);
+    writeNumber(Keys::kInternetSettings, BrowserSettingNames::kSecureProtocols, FreshBrowserSettings::kSecureProtocols);
+    transaction.commit();
 }
 
 SettingsStore::~SettingsStore() = default;
+
+bool SettingsStore::created() const
+{
+    return d->created;
+}
 
 QString SettingsStore::path() const
 {

@@ -18,7 +18,8 @@ public:
     // A file that cannot be written (its mode, its folder's, a read-only file
     // system) is opened for reading only: everything in it is read, no write
     // reaches it. Never fails: when even that is impossible the store works in
-    // memory.
+    // memory. A store made by this opening starts with the favourable
+    // settings of the embedded browser.
     explicit SettingsStore(const QString& path);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -35,6 +36,9 @@ public:
     QString lastWriteFailure() const;
     // Where an unreadable file was moved aside at opening; empty otherwise.
     QString keptCopyPath() const;
+    // This opening made the store: the user's first start (or a fresh start
+    // after an unreadable file was moved aside).
+    bool created() const;
 
     QString readText(const QString& key, const QString& name, const QString& defaultValue = {}) const;
     void writeText(const QString& key, const QString& name, const QString& value);
@@ -94,6 +98,8 @@ public:
     };
 
 private:
+    void writeFreshDefaults();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -3,6 +3,8 @@
 // bidding (a question on redirected form submissions, a question when moving
 // between secure and non-secure pages, secure connections switched off): the
 // check at start, the correction, and what the browser does with them.
+#include "store/BrowserSettingValues.h"
+
 #include <QStringList>
 #include <QUrl>
 #include <QtGlobal>
@@ -11,25 +13,6 @@
 namespace quillet {
 
 class SettingsStore;
-
-namespace BrowserSettingNames {
-inline const QString kWarnOnPostRedirect = QStringLiteral("WarnOnPostRedirect");
-inline const QString kWarnOnZoneCrossing = QStringLiteral("WarnonZoneCrossing");
-inline const QString kSecureProtocols = QStringLiteral("SecureProtocols");
-} // namespace BrowserSettingNames
-
-// Bits of "SecureProtocols", one per protocol version.
-namespace SecureProtocolBits {
-inline constexpr quint32 kSsl2 = 0x08;
-inline constexpr quint32 kSsl3 = 0x20;
-inline constexpr quint32 kTls10 = 0x80;
-inline constexpr quint32 kTls11 = 0x200;
-inline constexpr quint32 kTls12 = 0x800;
-inline constexpr quint32 kTls13 = 0x2000;
-inline constexpr quint32 kAnyTls = kTls10 | kTls11 | kTls12 | kTls13;
-// What the correction enables: the versions the engine still speaks.
-inline constexpr quint32 kCorrection = kTls12 | kTls13;
-} // namespace SecureProtocolBits
 
 struct BrowserSettings {
     quint32 warnOnPostRedirect = 0;

@@ -4,7 +4,9 @@
 // a file descriptor that holds the inhibitor until it is closed. The call
 // never waits: the answer comes through the event loop. Without a login
 // manager (no bus, nobody owns its name, the call fails) the program says so
-// once and goes on without holding anything.
+// once and goes on without holding anything, until a login manager takes its
+// name on the bus: then what is wanted is asked for. A hold with a new reason
+// takes a new inhibitor and lets go of the old one once it is granted.
 #include "upkeep/SleepInhibitor.h"
 
 #include <QDBusConnection>
@@ -33,15 +35,20 @@ signals:
     void answered(bool granted);
 
 private:
+    void ask();
     void unavailable(const QString& reason);
     void closeDescriptor();
+    void loginManagerArrived();
 
     QDBusConnection m_bus;
     Tell m_tell;
     int m_fd = -1;
+    QString m_why; // the reason wanted now
+    QString m_heldWhy; // the reason of the held descriptor
     bool m_wanted = false;
     bool m_asking = false;
     bool m_unavailable = false;
+    bool m_told = false;
 };
 
 } // namespace quillet

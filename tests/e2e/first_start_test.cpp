@@ -5,6 +5,7 @@
 #include "store/Scrambler.h"
 #include "store/SettingsStore.h"
 #include "support/PrivateDisplay.h"
+#include "support/PrivateNetwork.h"
 #include "support/ProgramRun.h"
 #include "support/ScreenDriver.h"
 #include "support/SiteSetup.h"
@@ -102,6 +103,58 @@ class FirstStart : public OnPrivateDisplay {
 protected:
     TempEnvironment env;
 };
+
+// A new user's first start: no store yet. The program makes it with the
+// embedded browser's settings favourable, so the only window is the setup
+// dialog; the main window follows it, and the program runs on (no restart).
+// The store starts with the real site's addresses, so the program runs in a
+// network of its own from which nothing leaves the machine.
+TEST_F(FirstStart, AFreshHomeShowsTheSetupDialogAloneThenTheMainWindow)
+{
+    PrivateNetwork network;
+    if (!network.ready())
+        GTEST_SKIP() << "cannot make a private network namespace: " << qPrintable(network.why());
+    ASSERT_FALSE(QFileInfo::exists(env.storePath()));
+    ProgramRun program({}, builtBinary(QStringLiteral("src/quillet-sniper")), false, network.inside());
+    ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+
+    QJsonObject report
+        = waitFor(program, 20, [](const QJsonObject& r) { return hasWindow(r, QStringLiteral("frmSetup")); });
+    ASSERT_TRUE(hasWindow(report, QStringLiteral("frmSetup"))) << qPrintable(program.errorOutput());
+    EXPECT_TRUE(messageBox(report).isEmpty()) << qPrintable(messageBox(report));
+    EXPECT_FALSE(hasWindow(report, QStringLiteral("IeMessage")));
+    EXPECT_FALSE(hasWindow(report, QStringLiteral("frmWatch"))) << "the dialog comes alone";
+    screenshot(QStringLiteral("first-start-setup"));
+    {
+        SettingsStore store(env.storePath());
+        EXPECT_TRUE(browserSettingsFavourable(readBrowserSettings(store)));
+    }
+
+    const QString setup = QStringLiteral("frmSetup");
+    typeInto(report, setup, QStringLiteral("userNameBox"), QStringLiteral("newcomer"));
+    typeInto(report, setup, QStringLiteral("passwordBox"), QStringLiteral("first-Pass"));
+    typeInto(report, setup, QStringLiteral("confirmationBox"), QStringLiteral("first-Pass"));
+    clickControl(report, setup, QStringLiteral("Save"));
+
+    report = waitFor(program, 20, [](const QJsonObject& r) {
+        return !hasWindow(r, QStringLiteral("frmSetup")) && hasWindow(r, QStringLiteral("frmWatch"));
+    });
+    EXPECT_FALSE(hasWindow(report, setup));
+    EXPECT_TRUE(hasWindow(report, QStringLiteral("frmWatch")));
+    EXPECT_FALSE(hasWindow(report, QStringLiteral("IeMessage")));
+    // Two turns of the clock line: the program runs on, with no request and no restart.
+    report = afterClockTurns(program, 2, [](const QJsonObject& r) { return messageBox(r).isEmpty(); });
+    ASSERT_FALSE(report.isEmpty()) << "the program ended: " << qPrintable(program.errorOutput());
+    EXPECT_TRUE(messageBox(report).isEmpty()) << qPrintable(messageBox(report));
+    EXPECT_TRUE(hasWindow(report, QStringLiteral("frmWatch")));
+    screenshot(QStringLiteral("first-start-main-window"));
+    {
+        SettingsStore store(env.storePath());
+        EXPECT_EQ(
+            scramble(store.readText(Keys::kPref, QStringLiteral("Log")), kUserNameKey), QStringLiteral("newcomer"));
+    }
+    ASSERT_TRUE(program.terminate());
+}
 
 TEST_F(FirstStart, SetupIsAskedForAndOnlyMatchingPasswordsAreSaved)
 {

@@ -240,3 +240,43 @@ TEST_F(Tray, LeavingDuringAHangingDownload)
         }
     }
 }
+
+// A panel that comes up after the program: the program started without a
+// notification area (its window shown, as the only way in) and moves its
+// icon there as soon as the tray host appears; the icon's menu then works.
+TEST(LateTray, AHostThatAppearsAfterTheProgramGetsTheIcon)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs the test display (scripts/with-xvfb)";
+    PrivateDisplay display(false);
+    ASSERT_TRUE(display.ready());
+    TempEnvironment env;
+    {
+        SettingsStore store(env.storePath());
+        pointSitesAt(store, closedSite());
+        ASSERT_TRUE(writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw")));
+    }
+    ProgramRun program;
+    ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
+    QJsonObject report
+        = waitFor(program, 10, [](const QJsonObject& r) { return r[QStringLiteral("visible")].toBool(); });
+    EXPECT_TRUE(report[QStringLiteral("visible")].toBool()) << "without a tray the window is the way in";
+    EXPECT_FALSE(report[QStringLiteral("tray")].toBool());
+    EXPECT_FALSE(trayIconShown(report));
+
+    ASSERT_TRUE(display.startTrayHost());
+    report = waitFor(
+        program, 60, [](const QJsonObject& r) { return r[QStringLiteral("tray")].toBool() && trayIconShown(r); });
+    ASSERT_TRUE(report[QStringLiteral("tray")].toBool()) << "the late tray host was not used";
+    ASSERT_TRUE(trayIconShown(report));
+    report = waitForSteadyIcon(program);
+    EXPECT_EQ(trayHostChildren(), 1);
+    screenshot(QStringLiteral("late-tray"));
+
+    ASSERT_TRUE(screen::click(iconCentre(report), 3, 1));
+    report = waitFor(
+        program, 10, [](const QJsonObject& r) { return screen::window(r, QStringLiteral("mnuOptions")).has_value(); });
+    ASSERT_TRUE(screen::window(report, QStringLiteral("mnuOptions")).has_value());
+    screen::key(QStringLiteral("Escape"));
+    ASSERT_TRUE(program.terminate());
+}

@@ -116,6 +116,8 @@ TEST(BrowserSettingsWarning, ClosingTheWindowChangesNothing)
 {
     TempEnvironment env;
     SettingsStore store(env.storePath());
+    // Only the one unfavourable value: the others of a new store taken away.
+    store.deleteKey(Keys::kInternetSettings);
     store.writeNumber(Keys::kInternetSettings, QStringLiteral("WarnonZoneCrossing"), 1);
     BrowserSettingsWarning warning(store);
     QSignalSpy exitAsked(&warning, &BrowserSettingsWarning::delayedExitRequested);

@@ -40,8 +40,15 @@ LoginManagerBus::LoginManagerBus(bool withLoginManager)
         m_started = true;
         return;
     }
+    m_started = startLoginManager();
+}
+
+bool LoginManagerBus::startLoginManager()
+{
+    if (m_address.isEmpty() || m_manager.state() != QProcess::NotRunning)
+        return false;
     m_manager.start(builtBinary(QStringLiteral("tests/quillet-fake-login-manager")), { m_address });
-    m_started = firstLine(m_manager) == QLatin1String("ready");
+    return firstLine(m_manager) == QLatin1String("ready");
 }
 
 LoginManagerBus::~LoginManagerBus()

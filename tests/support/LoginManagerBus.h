@@ -19,6 +19,9 @@ public:
 
     // The bus (and the login manager, when asked for) is up.
     bool started() const { return m_started; }
+    // Starts the login manager on a bus that runs without one (one that
+    // appears late); true once it serves.
+    bool startLoginManager();
     QString address() const { return m_address; }
     // Every line the login manager wrote so far ("inhibit 1 what=…", "released 1").
     QStringList lines();

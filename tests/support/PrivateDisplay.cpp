@@ -46,6 +46,13 @@ PrivateDisplay::PrivateDisplay(bool withTray)
         return;
     }
 
+    m_ready = startTrayHost();
+}
+
+bool PrivateDisplay::startTrayHost()
+{
+    if (m_name.isEmpty() || m_tray.state() != QProcess::NotRunning)
+        return false;
     m_tray.setStandardOutputFile(QProcess::nullDevice());
     m_tray.setStandardErrorFile(QProcess::nullDevice());
     m_tray.start(QStringLiteral("trayer"),
@@ -53,11 +60,11 @@ PrivateDisplay::PrivateDisplay(bool withTray)
             QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200"),
             QStringLiteral("--height"), QStringLiteral("24") });
     if (!m_tray.waitForStarted(10000))
-        return;
+        return false;
     QDeadlineTimer trayDeadline(15000);
     while (!trayHostRuns() && !trayDeadline.hasExpired())
         QThread::msleep(50);
-    m_ready = trayHostRuns();
+    return trayHostRuns();
 }
 
 PrivateDisplay::~PrivateDisplay()

@@ -20,6 +20,9 @@ public:
 
     // True when the server runs and the tray host (when asked for) is in place.
     bool ready() const { return m_ready; }
+    // Starts the tray host now (a panel that comes up after the programs);
+    // true once it runs on the display.
+    bool startTrayHost();
     QString name() const { return m_name; }
 
 private:

@@ -21,7 +21,8 @@ QString builtBinary(const QString& relativePath)
 #endif
 }
 
-ProgramRun::ProgramRun(const QStringList& arguments, const QString& binary, bool honourFileModes)
+ProgramRun::ProgramRun(
+    const QStringList& arguments, const QString& binary, bool honourFileModes, const QStringList& inside)
 {
     if (honourFileModes)
         m_process.setChildProcessModifier(&dropFileModeOverridesForChild);
@@ -29,7 +30,10 @@ ProgramRun::ProgramRun(const QStringList& arguments, const QString& binary, bool
     m_process.setStandardInputFile(QProcess::nullDevice());
     // The program reports on stderr: wake up as soon as it writes there.
     m_process.setReadChannel(QProcess::StandardError);
-    m_process.start(binary, arguments);
+    if (inside.isEmpty())
+        m_process.start(binary, arguments);
+    else
+        m_process.start(inside.first(), inside.mid(1) + QStringList { binary } + arguments);
     m_process.waitForStarted(10000);
 }
 

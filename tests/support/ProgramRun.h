@@ -19,8 +19,11 @@ public:
     // current environment (set up by a TempEnvironment in the test).
     // With honourFileModes, the program is held to file modes even when the
     // tests run as root (see FileModes.h).
+    // `inside`, when given, is a command the binary runs under (a private
+    // network's, which execs it: the process id stays the program's).
     explicit ProgramRun(const QStringList& arguments = {},
-        const QString& binary = builtBinary(QStringLiteral("src/quillet-sniper")), bool honourFileModes = false);
+        const QString& binary = builtBinary(QStringLiteral("src/quillet-sniper")), bool honourFileModes = false,
+        const QStringList& inside = {});
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;

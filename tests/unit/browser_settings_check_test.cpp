@@ -18,8 +18,10 @@ struct Stored {
     std::optional<quint32> postRedirect, zoneCrossing, protocols;
 };
 
+// A new store holds favourable values: a missing value is one taken away.
 void write(SettingsStore& store, const Stored& values)
 {
+    store.deleteKey(Keys::kInternetSettings);
     const auto put = [&](const QString& name, std::optional<quint32> value) {
         if (value)
             store.writeNumber(Keys::kInternetSettings, name, *value);
@@ -58,6 +60,28 @@ TEST(BrowserSettingsCheck, FavourableOnlyWithoutQuestionsAndWithATlsVersion)
             << c.stored.postRedirect.value_or(99) << " " << c.stored.zoneCrossing.value_or(99) << " "
             << c.stored.protocols.value_or(99);
     }
+}
+
+TEST(BrowserSettingsCheck, ANewStoreStartsFavourable)
+{
+    test::TempEnvironment env;
+    {
+        SettingsStore store(env.storePath());
+        ASSERT_TRUE(store.created());
+        const BrowserSettings settings = readBrowserSettings(store);
+        EXPECT_EQ(settings.warnOnPostRedirect, 0u);
+        EXPECT_EQ(settings.warnOnZoneCrossing, 0u);
+        EXPECT_EQ(settings.secureProtocols, kTls12 | kTls13);
+        EXPECT_TRUE(browserSettingsFavourable(settings));
+        // The values are stored, not defaults of the reading.
+        EXPECT_EQ(store.valuesOf(Keys::kInternetSettings).size(), 3);
+        store.writeNumber(Keys::kInternetSettings, BrowserSettingNames::kWarnOnZoneCrossing, 1);
+    }
+    // Opened again, the store is not new: what the user changed stays.
+    SettingsStore again(env.storePath());
+    EXPECT_FALSE(again.created());
+    EXPECT_EQ(readBrowserSettings(again).warnOnZoneCrossing, 1u);
+    EXPECT_FALSE(browserSettingsFavourable(readBrowserSettings(again)));
 }
 
 TEST(BrowserSettingsCheck, AValueThatIsNotANumberReadsAsZero)

@@ -63,6 +63,52 @@ TEST(LoginManagerInhibitor, AReleaseBeforeTheAnswerClosesTheDescriptorOnArrival)
     EXPECT_TRUE(bus.waitForLine(QStringLiteral("released 1"), 20)) << qPrintable(bus.lines().join('\n'));
 }
 
+// A new reason takes a new inhibitor, and the old one goes once it holds.
+TEST(LoginManagerInhibitor, ANewReasonTakesANewInhibitorAndLetsGoOfTheOld)
+{
+    LoginManagerBus bus;
+    ASSERT_TRUE(bus.started());
+    LoginManagerInhibitor inhibitor(connectTo(bus.address(), QStringLiteral("reasons")), [](const QString&) {});
+    inhibitor.hold(QStringLiteral("A snipe is due at 12:04"));
+    ASSERT_TRUE(waitUntil([&] { return inhibitor.held(); }, 20));
+    inhibitor.hold(QStringLiteral("A snipe is due at 12:04"));
+    inhibitor.hold(QStringLiteral("A bid is under way"));
+    ASSERT_TRUE(bus.waitForLine(QStringLiteral("released 1"), 20)) << qPrintable(bus.lines().join('\n'));
+    EXPECT_TRUE(bus.linesStartingWith(QStringLiteral("inhibit 1 "))
+                    .value(0)
+                    .contains(QLatin1String("why=A snipe is due at 12:04")));
+    EXPECT_TRUE(
+        bus.linesStartingWith(QStringLiteral("inhibit 2 ")).value(0).contains(QLatin1String("why=A bid is under way")));
+    EXPECT_EQ(bus.linesStartingWith(QStringLiteral("inhibit")).size(), 2);
+    EXPECT_TRUE(inhibitor.held());
+    EXPECT_TRUE(bus.linesStartingWith(QStringLiteral("released 2")).isEmpty());
+    inhibitor.release();
+    EXPECT_TRUE(bus.waitForLine(QStringLiteral("released 2"), 20));
+}
+
+// A login manager that takes its name after the program asked is used then,
+// with the reason wanted at that time.
+TEST(LoginManagerInhibitor, ALoginManagerThatAppearsLaterIsUsed)
+{
+    LoginManagerBus bus(false);
+    ASSERT_TRUE(bus.started());
+    QStringList told;
+    LoginManagerInhibitor inhibitor(
+        connectTo(bus.address(), QStringLiteral("late")), [&](const QString& line) { told << line; });
+    inhibitor.hold(QStringLiteral("A snipe is due at 12:04"));
+    ASSERT_TRUE(waitUntil([&] { return !told.isEmpty(); }, 20));
+    inhibitor.hold(QStringLiteral("A snipe is due at 12:10"));
+    ASSERT_TRUE(bus.startLoginManager());
+    ASSERT_TRUE(bus.waitForLine(QStringLiteral("inhibit 1 "), 20)) << qPrintable(bus.lines().join('\n'));
+    EXPECT_TRUE(bus.linesStartingWith(QStringLiteral("inhibit 1 "))
+                    .value(0)
+                    .contains(QLatin1String("why=A snipe is due at 12:10")));
+    ASSERT_TRUE(waitUntil([&] { return inhibitor.held(); }, 20));
+    EXPECT_EQ(told.size(), 1);
+    inhibitor.release();
+    EXPECT_TRUE(bus.waitForLine(QStringLiteral("released 1"), 20));
+}
+
 struct MissingCase {
     const char* name;
     bool busRuns; // a bus without anybody owning the login manager's name, or no bus at all

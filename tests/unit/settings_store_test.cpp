@@ -259,7 +259,9 @@ TEST_F(SettingsStoreTest, ChangesByAnotherConnectionAreSeen)
     store.writeText(QStringLiteral("Old"), QStringLiteral("y"), QStringLiteral("again"));
     EXPECT_EQ(
         store.readText(QStringLiteral("New"), QStringLiteral("y"), QStringLiteral("none")), QStringLiteral("none"));
-    EXPECT_EQ(store.subkeys(QString()), (QStringList { QStringLiteral("New"), QStringLiteral("Old") }));
+    // Beside the browser settings every new store starts with.
+    EXPECT_EQ(store.subkeys(QString()),
+        (QStringList { QStringLiteral("New"), QStringLiteral("Old"), QStringLiteral("Software") }));
 }
 
 TEST_F(SettingsStoreTest, KeysMadeInARolledBackTransactionAreForgotten)

@@ -59,13 +59,25 @@ protected:
     }
 
     // One tick's look, as the program takes it.
-    void tick() { stayAwake.update(runs, scheduler->armedWithin(StayAwake::kLookAheadSeconds)); }
+    void tick()
+    {
+        const auto next = scheduler->nextSnipe();
+        stayAwake.update(runs, scheduler->armedWithin(StayAwake::kLookAheadSeconds),
+            next ? clock.localNow().addMSecs(next->remainingMs) : QDateTime());
+    }
+    // The hold's reason for a snipe on the auction that ends secondsLeft after
+    // now: its bid leaves the lead time and two seconds before that end.
+    QString snipeDue(qint64 secondsLeft) const
+    {
+        const QDateTime bid = clock.localNow().addMSecs(secondsLeft * 1000 - qint64(leadSeconds * 1000) - 2000);
+        return QStringLiteral("hold: ") + StayAwake::reasonText(false, bid);
+    }
 
     FakeClock clock;
     WatchListModel model;
     std::unique_ptr<SnipeScheduler> scheduler;
     RecordingInhibitor inhibitor;
-    StayAwake stayAwake { inhibitor };
+    StayAwake stayAwake { inhibitor, [this] { return leadSeconds; } };
     double leadSeconds = 90;
     qint64 offset = 3 * 3600 + 5;
     int runs = 0;
@@ -109,7 +121,7 @@ TEST_P(StayAwakeDue, HoldsOnlyForASnipeWhoseRunStartsWithinTheHour)
     addRow(QString::fromLatin1(c.mybid), c.secondsLeft, QString::fromLatin1(c.ends));
     tick();
     EXPECT_EQ(stayAwake.holding(), c.held);
-    EXPECT_EQ(inhibitor.calls, c.held ? QStringList { QStringLiteral("hold: A snipe is due") } : QStringList {});
+    EXPECT_EQ(inhibitor.calls, c.held ? QStringList { snipeDue(c.secondsLeft) } : QStringList {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StayAwakeDue, ::testing::ValuesIn(kDueCases), caseName<DueCase>);
@@ -121,14 +133,15 @@ TEST_F(StayAwakeTest, TakesTheHoldAsTheHourApproachesAndLetsGoWhenTheRowIsWatche
     EXPECT_TRUE(inhibitor.calls.isEmpty());
     // A minute later the run is due within the hour; later ticks take nothing more.
     clock.advanceMs(61'000);
+    const QString due = snipeDue(kEdge - 1);
     tick();
     clock.advanceMs(2000);
     tick();
-    EXPECT_EQ(inhibitor.calls, QStringList { QStringLiteral("hold: A snipe is due") });
+    EXPECT_EQ(inhibitor.calls, QStringList { due });
     model.setCell(1, Column::MyMaxBid, QStringLiteral("W: 12.00"));
     tick();
     tick();
-    EXPECT_EQ(inhibitor.calls, (QStringList { QStringLiteral("hold: A snipe is due"), QStringLiteral("release") }));
+    EXPECT_EQ(inhibitor.calls, (QStringList { due, QStringLiteral("release") }));
     EXPECT_FALSE(stayAwake.holding());
 }
 
@@ -144,6 +157,55 @@ TEST_F(StayAwakeTest, HoldsDuringABidRunAndLetsGoWhenItEnds)
     model.setCell(1, Column::MyMaxBid, QStringLiteral("E: 12.00"));
     tick();
     EXPECT_EQ(inhibitor.calls, (QStringList { QStringLiteral("hold: A bid is under way"), QStringLiteral("release") }));
+}
+
+// The reason says when the first snipe bids; a snipe armed to bid earlier
+// takes the hold anew with its own time, and a run under way says so.
+TEST_F(StayAwakeTest, TheReasonFollowsWhatIsDue)
+{
+    addRow(QStringLiteral("S: 12.00"), 1800);
+    tick();
+    ASSERT_EQ(inhibitor.calls, QStringList { snipeDue(1800) });
+    EXPECT_EQ(stayAwake.reason(), snipeDue(1800).mid(6));
+    addRow(QStringLiteral("S: 20.00"), 900);
+    tick();
+    tick();
+    EXPECT_EQ(inhibitor.calls, (QStringList { snipeDue(1800), snipeDue(900) }));
+    runs = 1;
+    tick();
+    EXPECT_EQ(inhibitor.calls.value(2), QStringLiteral("hold: A bid is under way"));
+    EXPECT_EQ(inhibitor.calls.size(), 3);
+}
+
+TEST(StayAwakeReason, TellsTheMinuteInTheLocalesShortTime)
+{
+    const QDateTime at(QDate(2026, 12, 17), QTime(12, 4, 31));
+    const QDateTime evening(QDate(2026, 12, 17), QTime(18, 30, 5));
+    EXPECT_EQ(StayAwake::reasonText(true, at), QStringLiteral("A bid is under way"));
+    EXPECT_EQ(StayAwake::reasonText(false, {}), QStringLiteral("A snipe is due"));
+    const QLocale kept;
+    const struct {
+        QLocale locale;
+        const char* noon;
+        const char* evening;
+    } cases[] = {
+        { QLocale::c(), "A snipe is due at 12:04", "A snipe is due at 18:30" },
+        { QLocale(QLocale::German, QLocale::Germany), "A snipe is due at 12:04", "A snipe is due at 18:30" },
+        { QLocale(QLocale::English, QLocale::UnitedStates), "A snipe is due at 12:04\u202fPM",
+            "A snipe is due at 6:30\u202fPM" },
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        const QString noon = StayAwake::reasonText(false, at);
+        // Some locale data put a plain blank before the day half.
+        EXPECT_EQ(QString(noon).replace(QChar(0x202f), QLatin1Char(' ')),
+            QString::fromUtf8(c.noon).replace(QChar(0x202f), QLatin1Char(' ')))
+            << qPrintable(c.locale.name());
+        EXPECT_EQ(StayAwake::reasonText(false, evening).replace(QChar(0x202f), QLatin1Char(' ')),
+            QString::fromUtf8(c.evening).replace(QChar(0x202f), QLatin1Char(' ')))
+            << qPrintable(c.locale.name());
+    }
+    QLocale::setDefault(kept);
 }
 
 TEST_F(StayAwakeTest, TheLeadTimeMovesTheStartOfTheHold)

@@ -69,7 +69,7 @@ void MiniBrowserWindow::buildControls()
     m_progress->setMaximumHeight(12);
     m_progress->hide();
 
-    m_complete = new QCheckBox(QStringLiteral("Complete"), this);
+    m_complete = new QCheckBox(tr("Complete"), this);
     m_complete->setObjectName(QStringLiteral("complete"));
     m_complete->setEnabled(false);
     m_complete->hide();
@@ -82,9 +82,9 @@ void MiniBrowserWindow::buildControls()
     m_eventLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_eventLog->setFixedHeight(64);
 
-    m_abort = new QPushButton(QStringLiteral("Abort"), this);
+    m_abort = new QPushButton(tr("Abort"), this);
     m_abort->setObjectName(QStringLiteral("cmdAbort"));
-    m_abort->setToolTip(QStringLiteral("Cancel the bid shown here; nothing more is sent for it"));
+    m_abort->setToolTip(tr("Cancel the bid shown here; nothing more is sent for it"));
     m_abort->hide();
     connect(m_abort, &QPushButton::clicked, this, &MiniBrowserWindow::abortRequested);
 

@@ -78,41 +78,41 @@ void SearchWindow::build()
     m_searchOption = choiceList("searchOptionList", SearchChoices::searchOptions(), this);
     m_excluded = textBox("excludedWordsBox", this);
 
-    auto* sorting = new QGroupBox(QStringLiteral("Categories - Sorting : "), this);
+    auto* sorting = new QGroupBox(tr("Categories - Sorting : "), this);
     sorting->setObjectName(QStringLiteral("sortingGroup"));
     m_category = choiceList("categoryList", SearchChoices::categories(), sorting);
     m_sort = choiceList("sortList", SearchChoices::sortOrders(), sorting);
     auto* sortingGrid = new QGridLayout(sorting);
-    sortingGrid->addWidget(label(QStringLiteral("Categories:"), m_category, sorting), 0, 0);
+    sortingGrid->addWidget(label(tr("Categories:"), m_category, sorting), 0, 0);
     sortingGrid->addWidget(m_category, 0, 1);
-    sortingGrid->addWidget(label(QStringLiteral("Sort By:"), m_sort, sorting), 1, 0);
+    sortingGrid->addWidget(label(tr("Sort By:"), m_sort, sorting), 1, 0);
     sortingGrid->addWidget(m_sort, 1, 1);
     sortingGrid->setColumnStretch(1, 1);
 
-    auto* location = new QGroupBox(QStringLiteral("Location : "), this);
+    auto* location = new QGroupBox(tr("Location : "), this);
     location->setObjectName(QStringLiteral("locationGroup"));
     m_country = choiceList("countryList", SearchChoices::countries(), location);
     m_currency = choiceList("currencyList", SearchChoices::currencies(), location);
     auto* locationGrid = new QGridLayout(location);
-    locationGrid->addWidget(label(QStringLiteral("Country:"), m_country, location), 0, 0);
+    locationGrid->addWidget(label(tr("Country:"), m_country, location), 0, 0);
     locationGrid->addWidget(m_country, 0, 1);
-    locationGrid->addWidget(label(QStringLiteral("Currency:"), m_currency, location), 1, 0);
+    locationGrid->addWidget(label(tr("Currency:"), m_currency, location), 1, 0);
     locationGrid->addWidget(m_currency, 1, 1);
     locationGrid->setColumnStretch(1, 1);
 
-    auto* price = new QGroupBox(QStringLiteral("Price : "), this);
+    auto* price = new QGroupBox(tr("Price : "), this);
     price->setObjectName(QStringLiteral("priceGroup"));
     m_minPrice = textBox("minPriceBox", price);
     m_maxPrice = textBox("maxPriceBox", price);
     auto* priceRow = new QHBoxLayout(price);
-    priceRow->addWidget(label(QStringLiteral("Between"), m_minPrice, price));
+    priceRow->addWidget(label(tr("Between"), m_minPrice, price));
     priceRow->addWidget(m_minPrice);
-    priceRow->addWidget(label(QStringLiteral("and"), m_maxPrice, price));
+    priceRow->addWidget(label(tr("and"), m_maxPrice, price));
     priceRow->addWidget(m_maxPrice);
 
     m_view = choiceList("resultsViewList", SearchChoices::resultsViews(), this);
 
-    m_agent = new QCheckBox(QStringLiteral("Activate Agent to load"), this);
+    m_agent = new QCheckBox(tr("Activate Agent to load"), this);
     m_agent->setObjectName(QStringLiteral("agentBox"));
     m_agent->setToolTip(kAgentHint);
     m_count = textBox("countBox", this);
@@ -128,7 +128,7 @@ void SearchWindow::build()
     agentRow->addWidget(m_agent);
     agentRow->addWidget(m_count);
     agentRow->addWidget(m_spin);
-    agentRow->addWidget(new QLabel(QStringLiteral("item(s)."), this));
+    agentRow->addWidget(new QLabel(tr("item(s)."), this));
     agentRow->addStretch(1);
 
     m_search = new QPushButton(QStringLiteral("Search"), this);
@@ -136,10 +136,10 @@ void SearchWindow::build()
     connect(m_search, &QPushButton::clicked, this, &SearchWindow::search);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(label(QStringLiteral("Search Title:"), m_title, this), 0, 0);
+    fields->addWidget(label(tr("Search Title:"), m_title, this), 0, 0);
     fields->addWidget(m_title, 0, 1);
     fields->addWidget(m_searchOption, 0, 2);
-    fields->addWidget(label(QStringLiteral("Excluded Words:"), m_excluded, this), 1, 0);
+    fields->addWidget(label(tr("Excluded Words:"), m_excluded, this), 1, 0);
     fields->addWidget(m_excluded, 1, 1, 1, 2);
     fields->setColumnStretch(1, 1);
 
@@ -148,7 +148,7 @@ void SearchWindow::build()
     groups->addWidget(location, 2);
 
     auto* viewRow = new QHBoxLayout;
-    viewRow->addWidget(label(QStringLiteral("Results view:"), m_view, this));
+    viewRow->addWidget(label(tr("Results view:"), m_view, this));
     viewRow->addWidget(m_view, 1);
     viewRow->addSpacing(12);
     viewRow->addWidget(price, 2);

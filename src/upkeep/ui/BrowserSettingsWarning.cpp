@@ -27,12 +27,12 @@ BrowserSettingsWarning::BrowserSettingsWarning(SettingsStore& store, QWidget* pa
     , m_store(store)
 {
     setObjectName(QStringLiteral("IeMessage"));
-    setWindowTitle(QStringLiteral("Internet Options Warning "));
+    setWindowTitle(tr("Internet Options Warning "));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(false);
 
     auto* outer = new QVBoxLayout(this);
-    auto* frame = new QGroupBox(QStringLiteral("Important  : "));
+    auto* frame = new QGroupBox(tr("Important  : "));
     frame->setObjectName(QStringLiteral("importantGroup"));
     QFont bold = frame->font();
     bold.setBold(true);
@@ -42,30 +42,29 @@ BrowserSettingsWarning::BrowserSettingsWarning(SettingsStore& store, QWidget* pa
     // Set explicitly: a font equal to the default would still inherit the frame's bold.
     QFont normal = frame->font();
     normal.setBold(false);
-    QLabel* found = label(
-        "detectedLabel", QStringLiteral("One of the following internet options settings was detected on your PC:"));
+    QLabel* found
+        = label("detectedLabel", tr("One of the following internet options settings was detected on your PC:"));
     found->setFont(bold);
     showTextIn(found, Qt::red);
     inside->addWidget(found);
     QLabel* items[] = {
-        label("redirectItemLabel", QStringLiteral("a) Display message when form submission are redirected.")),
-        label("zoneCrossingItemLabel",
-            QStringLiteral("b) Display message when changing between secure and non-secure  webpages.")),
-        label("secureConnectionsItemLabel", QStringLiteral("c) Secure connections disabled.")),
+        label("redirectItemLabel", tr("a) Display message when form submission are redirected.")),
+        label("zoneCrossingItemLabel", tr("b) Display message when changing between secure and non-secure  webpages.")),
+        label("secureConnectionsItemLabel", tr("c) Secure connections disabled.")),
     };
     for (QLabel* item : items) {
         item->setFont(normal);
         inside->addWidget(item);
     }
     QLabel* why = label("reassuranceLabel",
-        QStringLiteral("Quillet Sniper needs to correct this in order to improve accuracy of the sniper function.  "
-                       "This will not harm your internet security."));
+        tr("Quillet Sniper needs to correct this in order to improve accuracy of the sniper function.  "
+           "This will not harm your internet security."));
     why->setFont(normal);
     showTextIn(why, QColor(0, 0, 0x80));
     inside->addWidget(why);
     outer->addWidget(frame);
 
-    m_correct = new QPushButton(QStringLiteral("Correct this for me !"));
+    m_correct = new QPushButton(tr("Correct this for me !"));
     m_correct->setObjectName(QStringLiteral("correctButton"));
     m_correct->setDefault(true);
     outer->addWidget(m_correct, 0, Qt::AlignHCenter);
@@ -77,7 +76,7 @@ void BrowserSettingsWarning::correct()
 {
     correctBrowserSettings(m_store);
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillet Sniper"),
-        QStringLiteral("Please start Quillet Sniper sgain to changes take effect"), QMessageBox::Ok, this);
+        tr("Please start Quillet Sniper sgain to changes take effect"), QMessageBox::Ok, this);
     box.exec();
     emit delayedExitRequested();
     close();

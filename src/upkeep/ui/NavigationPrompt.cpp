@@ -1,5 +1,6 @@
 #include "upkeep/ui/NavigationPrompt.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -11,14 +12,17 @@ QString navigationQuestionText(NavigationQuestion question, const QUrl& to)
     const QString address = to.toDisplayString(QUrl::RemoveUserInfo);
     switch (question) {
     case NavigationQuestion::RedirectedFormSubmission:
-        return QStringLiteral("The form you sent is being redirected to %1.\nDo you want to send it there?")
+        return QCoreApplication::translate(
+            "NavigationPrompt", "The form you sent is being redirected to %1.\nDo you want to send it there?")
             .arg(address);
     case NavigationQuestion::ZoneCrossing:
         return to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
-            ? QStringLiteral("You are about to view pages over a secure connection:\n%1\nDo you want to continue?")
+            ? QCoreApplication::translate("NavigationPrompt",
+                "You are about to view pages over a secure connection:\n%1\nDo you want to continue?")
                   .arg(address)
-            : QStringLiteral("You are about to leave a secure connection for a page that is not secure:\n%1\n"
-                             "Do you want to continue?")
+            : QCoreApplication::translate("NavigationPrompt",
+                "You are about to leave a secure connection for a page that is not secure:\n%1\n"
+                "Do you want to continue?")
                   .arg(address);
     }
     return {};
