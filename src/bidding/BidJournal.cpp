@@ -126,7 +126,7 @@ bool append(const QString& path, const BidRecord& record)
 
 std::optional<BidRecord> readLine(const QString& line)
 {
-    const std::optional<QHash<QString, QString>> fields = BidHistory::readFields(line);
+    const std::optional<QHash<QString, QString>> fields = JournalHistory::readFields(line);
     if (!fields || fields->value(QStringLiteral("item")).isEmpty())
         return std::nullopt;
     const auto field = [&fields](const char* key) { return fields->value(QString::fromLatin1(key)); };
