@@ -33,7 +33,7 @@ QString cellText(QStringView html)
 qsizetype nextCellTag(QStringView row, qsizetype from)
 {
     for (qsizetype at = row.indexOf(QLatin1Char('<'), from); at >= 0 && at + 3 <= row.size();
-        at = row.indexOf(QLatin1Char('<'), at + 1)) {
+         at = row.indexOf(QLatin1Char('<'), at + 1)) {
         const QStringView tag = row.mid(at + 1, 2);
         if (tag.compare(QLatin1String("td"), Qt::CaseInsensitive) == 0
             || tag.compare(QLatin1String("th"), Qt::CaseInsensitive) == 0)
@@ -118,8 +118,7 @@ std::optional<qint64> readSiteAmount(const QString& text)
     if (begin == text.size())
         return std::nullopt;
     qsizetype end = begin;
-    while (end < text.size()
-        && (isDigit(end) || text[end] == QLatin1Char(',') || text[end] == QLatin1Char('.')))
+    while (end < text.size() && (isDigit(end) || text[end] == QLatin1Char(',') || text[end] == QLatin1Char('.')))
         ++end;
     QString number = text.mid(begin, end - begin);
     while (!number.isEmpty() && (number.back() == QLatin1Char(',') || number.back() == QLatin1Char('.')))
@@ -232,8 +231,8 @@ BidHistory readBidHistoryPage(const QString& html)
 
     // The site lists the newest bid first.
     history.bids = QList<SiteBid>(pageOrder.rbegin(), pageOrder.rend());
-    const bool allTimed = std::all_of(
-        history.bids.begin(), history.bids.end(), [](const SiteBid& b) { return b.time.isValid(); });
+    const bool allTimed
+        = std::all_of(history.bids.begin(), history.bids.end(), [](const SiteBid& b) { return b.time.isValid(); });
     if (allTimed)
         std::stable_sort(history.bids.begin(), history.bids.end(),
             [](const SiteBid& a, const SiteBid& b) { return a.time < b.time; });

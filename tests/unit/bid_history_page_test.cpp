@@ -31,20 +31,10 @@ TEST(BidHistoryPage, ReadsAmountsAsSitesPrintThem)
         const char* text;
         std::optional<qint64> cents;
     } cases[] = {
-        { "US $39.00", 3900 },
-        { "US $1,234.56", 123456 },
-        { "$39", 3900 },
-        { "US $12.5", 1250 },
-        { "EUR 5,00", 500 },
-        { "EUR 1.234,56", 123456 },
-        { "1.234 EUR", 123400 },
-        { "GBP 1,000,000.00", 100000000 },
-        { "--", std::nullopt },
-        { "", std::nullopt },
-        { "private", std::nullopt },
-        { "US $99999999999999.00", std::nullopt }, // past a billion
-        { "US $1,000,000,000.01", std::nullopt },
-        { "US $1,000,000,000.00", 100000000000 },
+        { "US $39.00", 3900 }, { "US $1,234.56", 123456 }, { "$39", 3900 }, { "US $12.5", 1250 }, { "EUR 5,00", 500 },
+        { "EUR 1.234,56", 123456 }, { "1.234 EUR", 123400 }, { "GBP 1,000,000.00", 100000000 }, { "--", std::nullopt },
+        { "", std::nullopt }, { "private", std::nullopt }, { "US $99999999999999.00", std::nullopt }, // past a billion
+        { "US $1,000,000,000.01", std::nullopt }, { "US $1,000,000,000.00", 100000000000 },
         { "US $\xd9\xa3.00", std::nullopt }, // an Arabic-Indic digit is not a price digit
     };
     for (const auto& c : cases)
@@ -105,8 +95,7 @@ TEST(BidHistoryPage, SortsByTimeWhenEveryTimeReads)
 TEST(BidHistoryPage, WithoutAnAmountColumnAmountsAreNone)
 {
     const BidHistory h = readBidHistoryPage(page("Listing is open.",
-        "<tr><td>anna77</td><td>Jan-15-07 18:00:02 PST</td></tr>",
-        "<tr><th>User ID</th><th>Date of bid</th></tr>"));
+        "<tr><td>anna77</td><td>Jan-15-07 18:00:02 PST</td></tr>", "<tr><th>User ID</th><th>Date of bid</th></tr>"));
     ASSERT_TRUE(h.isBidHistoryPage);
     ASSERT_EQ(h.bids.size(), 1);
     EXPECT_FALSE(h.bids[0].amountCents);
@@ -145,8 +134,9 @@ TEST(BidHistoryPage, HostileTextGivesASoundReading)
         // Unclosed tags, no table end, cells without end tags.
         { QStringLiteral("<h1>Bid History<tr><th>User ID<th>Date of bid<tr><td><b>x<td>Jan-15-07 18:00:00"), 1 },
         // A bidder name carrying markup comes out as text without tags.
-        { page("", "<tr><td>&lt;script&gt;alert(1)&lt;/script&gt;<script>x</script></td><td>US $1.00</td>"
-                   "<td>Jan-15-07 18:00:00 PST</td></tr>"),
+        { page("",
+              "<tr><td>&lt;script&gt;alert(1)&lt;/script&gt;<script>x</script></td><td>US $1.00</td>"
+              "<td>Jan-15-07 18:00:00 PST</td></tr>"),
             1 },
         // Many rows: read up to the cap.
         { QStringLiteral("<h1>Bid History</h1><table><tr><th>User ID</th><th>Date of bid</th></tr>")
