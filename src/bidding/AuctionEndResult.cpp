@@ -55,8 +55,7 @@ AuctionEnd judgeAuctionEnd(const AuctionEndFacts& facts)
             end.bidAmount = bid->amountText;
             end.bidTime = bid->time;
             QDateTime arrived = bid->time;
-            if (facts.sentAt.isValid() && arrived.isValid()
-                && std::abs(facts.sentAt.msecsTo(arrived)) <= kSameBidMs)
+            if (facts.sentAt.isValid() && arrived.isValid() && std::abs(facts.sentAt.msecsTo(arrived)) <= kSameBidMs)
                 arrived = facts.sentAt;
             if (!arrived.isValid())
                 arrived = facts.sentAt;
@@ -82,7 +81,8 @@ QString amountInCurrencyOf(const QString& maximum, const QString& priceShown)
     if (!cents)
         return maximum;
     qsizetype digit = 0;
-    while (digit < priceShown.size() && !(priceShown[digit] >= QLatin1Char('0') && priceShown[digit] <= QLatin1Char('9')))
+    while (
+        digit < priceShown.size() && !(priceShown[digit] >= QLatin1Char('0') && priceShown[digit] <= QLatin1Char('9')))
         ++digit;
     const QString prefix = digit < priceShown.size() ? priceShown.left(digit) : QStringLiteral("US $");
     return prefix + QString::number(*cents / 100) + QLatin1Char('.')
@@ -127,6 +127,26 @@ QString auctionResultCode(AuctionResult result)
         break;
     }
     return QStringLiteral("unknown");
+}
+
+std::optional<AuctionEnd> auctionEndFromFields(const QHash<QString, QString>& fields)
+{
+    const auto field = [&fields](const char* key) { return fields.value(QString::fromLatin1(key)); };
+    const std::optional<AuctionResult> result = auctionResultFromCode(field("result"));
+    if (!result)
+        return std::nullopt;
+    AuctionEnd end;
+    end.result = *result;
+    end.finalPrice = field("final");
+    end.winner = field("winner");
+    end.bidInHistory = field("in_history") == QLatin1String("yes");
+    end.bidAmount = field("bid_amount");
+    end.bidTime = QDateTime::fromString(field("bid_time"), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    bool ok = false;
+    const qint64 before = field("placed_before_end_ms").toLongLong(&ok);
+    if (ok)
+        end.placedBeforeEndMs = before;
+    return end;
 }
 
 std::optional<AuctionResult> auctionResultFromCode(const QString& code)

@@ -6,6 +6,7 @@
 #include "site/ItemPage.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -33,6 +34,9 @@ QString amountInCurrencyOf(const QString& maximum, const QString& priceShown);
 QString auctionEndWords(const AuctionEnd& end, const QString& maximum);
 // The result is not a plain win.
 bool auctionEndWarns(const AuctionEnd& end);
+
+// The result fields of a journal line (result=, final=, ...); none when it has no result=.
+std::optional<AuctionEnd> auctionEndFromFields(const QHash<QString, QString>& fields);
 
 // The journal's codes: won, lost-price, lost-not-recorded, unknown.
 QString auctionResultCode(AuctionResult result);

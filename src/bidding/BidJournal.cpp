@@ -168,20 +168,7 @@ std::optional<BidRecord> readLine(const QString& line)
         r.kind = RecordKind::AfterEnd;
     else if (field("followup") == QLatin1String("result"))
         r.kind = RecordKind::Result;
-    if (const std::optional<AuctionResult> result = auctionResultFromCode(field("result"))) {
-        AuctionEnd end;
-        end.result = *result;
-        end.finalPrice = field("final");
-        end.winner = field("winner");
-        end.bidInHistory = field("in_history") == QLatin1String("yes");
-        end.bidAmount = field("bid_amount");
-        end.bidTime = QDateTime::fromString(field("bid_time"), kTimeFormat);
-        bool ok = false;
-        const qint64 before = field("placed_before_end_ms").toLongLong(&ok);
-        if (ok)
-            end.placedBeforeEndMs = before;
-        r.end = end;
-    }
+    r.end = auctionEndFromFields(*fields);
     return r;
 }
 
