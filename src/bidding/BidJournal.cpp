@@ -205,6 +205,31 @@ QList<BidRecord> unsettledRuns(const QString& path)
     return unsettledLines;
 }
 
+QList<BidRecord> awaitingResults(const QString& path, const QDateTime& since, int most)
+{
+    QHash<QString, BidRecord> last;
+    QStringList order;
+    for (const QByteArray& text : tailLines(path, kUnsettledTailBytes)) {
+        std::optional<BidRecord> record = readLine(QString::fromUtf8(text));
+        if (!record || record->run.isEmpty())
+            continue;
+        if (!last.contains(record->run))
+            order << record->run;
+        last.insert(record->run, *record);
+    }
+    QList<BidRecord> awaiting;
+    for (const QString& run : order) {
+        const BidRecord& r = last[run];
+        const bool taken = r.kind == RecordKind::Run && r.confirmationSubmitted
+            && (r.result == BidResult::HighBidder || r.result == BidResult::Outbid);
+        if (taken && r.localTime.isValid() && r.localTime >= since)
+            awaiting << r;
+    }
+    if (awaiting.size() > most)
+        awaiting = awaiting.mid(awaiting.size() - most);
+    return awaiting;
+}
+
 QString lastLine(const QString& path)
 {
     const QList<QByteArray> lines = tailLines(path, kTailBytes);

@@ -3,6 +3,9 @@
 // answered but never recorded. Told on the row, by the tray and in the journal,
 // and exported from the journal as CSV that a standard reader takes back.
 #include "bidding/BidHistory.h"
+#include "store/KeyLayout.h"
+#include "store/Preferences.h"
+#include "store/SettingsStore.h"
 #include "support/EventWait.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
@@ -10,9 +13,6 @@
 #include "support/SiteSetup.h"
 #include "support/StateReports.h"
 #include "support/TempEnvironment.h"
-#include "store/KeyLayout.h"
-#include "store/Preferences.h"
-#include "store/SettingsStore.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -77,7 +77,8 @@ TEST(AuctionResults, WonLostOnPriceAndNotRecordedAreToldAfterTheEnd)
     // The site answers the confirmation for 5703 as taken, and forgets the bid.
     sim.post(QStringLiteral("faults"),
         QJsonDocument(QJsonObject { { QStringLiteral("match"), QStringLiteral("/ws/eBayISAPI.dll") },
-            { QStringLiteral("method"), QStringLiteral("POST") }, { QStringLiteral("body"), QStringLiteral("item=5703") },
+            { QStringLiteral("method"), QStringLiteral("POST") },
+            { QStringLiteral("body"), QStringLiteral("item=5703") },
             { QStringLiteral("mode"), QStringLiteral("unrecorded") } }));
 
     ProgramRun program({ QStringLiteral("/show") });

@@ -2,6 +2,9 @@
 #include "bidding/AuctionEndResult.h"
 #include "bidding/BidJournal.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -164,4 +167,37 @@ TEST(AuctionEndResult, JournalLinesCarryTheResultAndOldLinesStillRead)
     ASSERT_TRUE(old);
     EXPECT_FALSE(old->end);
     EXPECT_EQ(old->kind, RecordKind::Run);
+}
+
+TEST(AuctionEndResult, RunsAwaitingTheirResultAreFoundInTheJournal)
+{
+    const QString path
+        = QDir::temp().filePath(QStringLiteral("quillet-awaiting-%1.log").arg(QCoreApplication::applicationPid()));
+    QFile::remove(path);
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto line = [&](const char* run, BidResult result, bool submitted, int daysAgo, RecordKind kind) {
+        BidRecord r;
+        r.kind = kind;
+        r.run = QString::fromLatin1(run);
+        r.item = QStringLiteral("1");
+        r.amount = QStringLiteral("5");
+        r.localTime = now.addDays(-daysAgo);
+        r.confirmationFound = r.confirmationLeft = r.confirmationSubmitted = submitted;
+        r.result = result;
+        if (kind == RecordKind::Result)
+            r.end = AuctionEnd {};
+        ASSERT_TRUE(BidJournal::append(path, r));
+    };
+    line("a", BidResult::HighBidder, true, 1, RecordKind::Run); // waits
+    line("b", BidResult::Outbid, true, 1, RecordKind::Run); // has its result below
+    line("b", BidResult::Lost, true, 0, RecordKind::Result);
+    line("c", BidResult::TooLow, false, 1, RecordKind::Run); // nothing was taken
+    line("d", BidResult::HighBidder, true, 9, RecordKind::Run); // too old
+    line("e", BidResult::Outbid, true, 2, RecordKind::Run); // waits
+    const QList<BidRecord> awaiting = BidJournal::awaitingResults(path, now.addDays(-7));
+    ASSERT_EQ(awaiting.size(), 2);
+    EXPECT_EQ(awaiting[0].run, QStringLiteral("a"));
+    EXPECT_EQ(awaiting[1].run, QStringLiteral("e"));
+    EXPECT_EQ(BidJournal::awaitingResults(path, now.addDays(-7), 1).size(), 1);
+    QFile::remove(path);
 }

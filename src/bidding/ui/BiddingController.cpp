@@ -321,8 +321,12 @@ void BiddingController::confirming(const BidRequest& request)
     emit listChanged();
 }
 
-void BiddingController::followSentBids(const QList<BidRecord>& unsettled)
+void BiddingController::followSentBids(const QList<BidRecord>& unsettledRuns)
 {
+    // Runs whose auction ended (or ends) while the program was not running: their results are read too.
+    QList<BidRecord> unsettled = unsettledRuns;
+    unsettled += BidJournal::awaitingResults(
+        BidJournal::defaultPath(), Clock::system().localNow().addDays(-kResultsFollowedDays));
     if (unsettled.isEmpty())
         return;
     connect(
