@@ -1,6 +1,12 @@
 #include "bidding/BidHistory.h"
 
+#include "bidding/AuctionEndResult.h"
 #include "bidding/BidResult.h"
+#include "site/BidHistoryPage.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <algorithm>
 
 #include <QFile>
 #include <QSet>
@@ -18,11 +24,30 @@ QString BidHistoryEntry::modeWords() const
 
 QString BidHistoryEntry::outcomeWords() const
 {
+    if (end)
+        return auctionEndWords(*end, amount);
     const std::optional<BidResult> result = resultFromCode(outcome);
     return result ? resultWords(*result) : outcome;
 }
 
-namespace BidHistory {
+QString BidHistoryEntry::resultShort() const
+{
+    if (!end)
+        return {};
+    switch (end->result) {
+    case AuctionResult::Won:
+        return QCoreApplication::translate("BidHistory", "Won");
+    case AuctionResult::LostPrice:
+        return QCoreApplication::translate("BidHistory", "Lost: price");
+    case AuctionResult::LostNotRecorded:
+        return QCoreApplication::translate("BidHistory", "Lost: not in the site's bid history");
+    case AuctionResult::Unknown:
+        break;
+    }
+    return QCoreApplication::translate("BidHistory", "Unknown");
+}
+
+namespace JournalHistory {
 
 namespace {
 
@@ -114,6 +139,8 @@ std::optional<BidHistoryEntry> readEntry(const QString& line)
     entry.answer = fields->value(QStringLiteral("answer"));
     entry.reason = fields->value(QStringLiteral("reason"));
     entry.run = fields->value(QStringLiteral("run"));
+    entry.submitted = fields->value(QStringLiteral("submitted"));
+    entry.end = auctionEndFromFields(*fields);
     return entry;
 }
 
@@ -124,6 +151,7 @@ QList<BidHistoryEntry> read(const QString& path)
         return {};
     QList<BidHistoryEntry> entries;
     QSet<QString> runsTold;
+    QSet<QString> runsWithResult;
     const QList<QByteArray> lines = file.readAll().split('\n');
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         std::optional<BidHistoryEntry> entry = readEntry(QString::fromUtf8(*line));
@@ -131,13 +159,110 @@ QList<BidHistoryEntry> read(const QString& path)
             continue;
         if (entry->outcome == QLatin1String("sending") && runsTold.contains(entry->run))
             continue;
+        // Once the auction's result is read, it stands for the run's earlier lines.
+        if (runsWithResult.contains(entry->run))
+            continue;
         if (!entry->run.isEmpty())
             runsTold.insert(entry->run);
+        if (!entry->run.isEmpty() && entry->end)
+            runsWithResult.insert(entry->run);
         entries.append(std::move(*entry));
     }
     return entries;
 }
 
-} // namespace BidHistory
+BidHistorySummary summarize(const QList<BidHistoryEntry>& entries, const QDateTime& now, int days)
+{
+    BidHistorySummary summary;
+    const QDateTime since = now.addDays(-days);
+    QList<qint64> beforeEnd;
+    QMap<QString, qint64> spent; // by currency prefix
+    for (const BidHistoryEntry& e : entries) {
+        if (!e.localTime.isValid() || e.localTime < since || e.localTime > now.addDays(1))
+            continue;
+        const bool won = e.end ? e.end->result == AuctionResult::Won : e.outcome == QLatin1String("won");
+        const bool lost = e.end
+            ? e.end->result == AuctionResult::LostPrice || e.end->result == AuctionResult::LostNotRecorded
+            : e.outcome == QLatin1String("lost");
+        if (won) {
+            ++summary.won;
+            if (const std::optional<qint64> cents = e.end ? readSiteAmount(e.end->finalPrice) : std::nullopt) {
+                const QString price = e.end->finalPrice;
+                qsizetype digit = 0;
+                while (digit < price.size() && !(price[digit] >= QLatin1Char('0') && price[digit] <= QLatin1Char('9')))
+                    ++digit;
+                spent[price.left(digit)] += *cents;
+            }
+        } else if (lost) {
+            ++summary.lost;
+        } else if (e.submitted == QLatin1String("no")) {
+            ++summary.notPlaced;
+        }
+        if (e.end && e.end->placedBeforeEndMs)
+            beforeEnd.append(*e.end->placedBeforeEndMs);
+    }
+    if (!beforeEnd.isEmpty()) {
+        std::sort(beforeEnd.begin(), beforeEnd.end());
+        const qsizetype n = beforeEnd.size();
+        const double middle
+            = n % 2 == 1 ? double(beforeEnd[n / 2]) : (double(beforeEnd[n / 2 - 1]) + double(beforeEnd[n / 2])) / 2;
+        summary.medianSecondsBeforeEnd = middle / 1000.0;
+    }
+    QStringList sums;
+    for (auto it = spent.cbegin(); it != spent.cend(); ++it)
+        sums << it.key() + QString::number(it.value() / 100) + QLatin1Char('.')
+                + QStringLiteral("%1").arg(it.value() % 100, 2, 10, QLatin1Char('0'));
+    summary.spentOnWins = sums.join(QStringLiteral(", "));
+    return summary;
+}
+
+namespace {
+
+QByteArray csvField(const QString& text)
+{
+    QString field = text;
+    // A spreadsheet would run a field that starts like a formula: the site's texts
+    // (titles, answers, names) are kept as text.
+    static const QString formulaStarts = QStringLiteral("=+@\t\r");
+    if (!field.isEmpty()
+        && (formulaStarts.contains(field.front())
+            || (field.front() == QLatin1Char('-') && (field.size() == 1 || !field.at(1).isDigit()))))
+        field.prepend(QLatin1Char('\''));
+    const bool quote = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"'))
+        || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'));
+    if (quote)
+        field = QLatin1Char('"') + field.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+    return field.toUtf8();
+}
+
+QByteArray csvLine(const QStringList& fields)
+{
+    QByteArrayList parts;
+    for (const QString& f : fields)
+        parts << csvField(f);
+    return parts.join(',') + "\r\n";
+}
+
+} // namespace
+
+QByteArray toCsv(const QList<BidHistoryEntry>& entries, const std::function<QString(const QString&)>& titleOf)
+{
+    QByteArray csv = csvLine({ QStringLiteral("Local Time"), QStringLiteral("Item #"), QStringLiteral("Title"),
+        QStringLiteral("Amount"), QStringLiteral("Mode"), QStringLiteral("Outcome"), QStringLiteral("Result"),
+        QStringLiteral("Final Price"), QStringLiteral("Your Maximum"), QStringLiteral("Placed Before The End (s)"),
+        QStringLiteral("Winner"), QStringLiteral("Site Answer") });
+    for (const BidHistoryEntry& e : entries) {
+        const std::optional<AuctionEnd>& end = e.end;
+        csv += csvLine({ e.localTime.isValid() ? e.localTime.toString(Qt::ISODateWithMs) : QString(), e.item,
+            titleOf ? titleOf(e.item) : QString(), e.amount, e.modeWords(), e.outcomeWords(), e.resultShort(),
+            end ? end->finalPrice : QString(), end ? amountInCurrencyOf(e.amount, end->finalPrice) : e.amount,
+            end && end->placedBeforeEndMs ? QString::number(double(*end->placedBeforeEndMs) / 1000.0, 'f', 1)
+                                          : QString(),
+            end ? end->winner : QString(), e.answer });
+    }
+    return csv;
+}
+
+} // namespace JournalHistory
 
 } // namespace quillet

@@ -2,10 +2,14 @@
 // The bid journal read back for the bid history window: each line's fields
 // (BidJournal::formatLine writes them), newest line first. The journal stays
 // the one record; nothing else is kept.
+#include "bidding/BidOutcome.h"
+
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace quillet {
@@ -19,14 +23,28 @@ struct BidHistoryEntry {
     QString answer; // the title of the site's answer page
     QString reason; // why nothing reached the site, when that is so
     QString run; // the run the line belongs to; empty in older lines
+    QString submitted; // yes, unanswered, sending or no
+    std::optional<AuctionEnd> end; // the auction's result, in lines that read it
 
     // "Snipe" or "Bid now" (another mode as written).
     QString modeWords() const;
-    // The outcome as the user reads it (an unknown code as written).
+    // The outcome as the user reads it (an unknown code as written); the auction's
+    // result in words where the line has it.
     QString outcomeWords() const;
+    // "Won", "Lost: price", "Lost: not in the site's bid history", "Unknown"; empty without a result.
+    QString resultShort() const;
 };
 
-namespace BidHistory {
+// The summary line above the list: what became of the bids of the last days.
+struct BidHistorySummary {
+    int won = 0;
+    int lost = 0;
+    int notPlaced = 0; // runs that sent nothing
+    std::optional<double> medianSecondsBeforeEnd; // of the bids whose arrival is known
+    QString spentOnWins; // "US $49.00" (one sum per currency, comma separated); empty without wins
+};
+
+namespace JournalHistory {
 
 // The key=value pairs of one journal line, quoted values unescaped; none for
 // a damaged line (a word without "=", an unclosed quote, a repeated key).
@@ -39,6 +57,14 @@ std::optional<BidHistoryEntry> readEntry(const QString& line);
 // out once a later line of the run says more.
 QList<BidHistoryEntry> read(const QString& path);
 
-} // namespace BidHistory
+// The entries of the days before now (local time) summed up.
+BidHistorySummary summarize(const QList<BidHistoryEntry>& entries, const QDateTime& now, int days = 30);
+
+// The entries as CSV (RFC 4180: fields with a comma, quote or line break quoted,
+// quotes doubled, CRLF line ends; UTF-8), a header line first. titleOf gives the
+// item's title where known.
+QByteArray toCsv(const QList<BidHistoryEntry>& entries, const std::function<QString(const QString&)>& titleOf = {});
+
+} // namespace JournalHistory
 
 } // namespace quillet

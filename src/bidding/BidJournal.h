@@ -39,6 +39,11 @@ bool unsettled(const BidRecord& last);
 // each, oldest first.
 QList<BidRecord> unsettledRuns(const QString& path);
 
+// The runs whose bid the site took and whose auction's result is not in the
+// journal yet, written after since (local time): their last line each, oldest
+// first, at most `most` (the newest).
+QList<BidRecord> awaitingResults(const QString& path, const QDateTime& since, int most = 20);
+
 // The last line of the journal, empty when there is none.
 QString lastLine(const QString& path);
 

@@ -100,10 +100,12 @@ struct Site {
         return found;
     }
 
-    // The journal's last line about the item, empty when there is none.
+    // The journal's last line about the item's run, empty when there is none. The
+    // auction's result, read after the end, is a line of its own (resultLine).
     QString journalLine(const QString& item) const
     {
-        const QStringList lines = journalLines(item);
+        QStringList lines = journalLines(item);
+        lines.removeIf([](const QString& line) { return line.contains(QLatin1String(" followup=result")); });
         return lines.isEmpty() ? QString() : lines.last();
     }
 
@@ -243,7 +245,12 @@ TEST(BidOutcomes, EachRunsOutcomeIsJournaledAndShownOnItsRow)
         EXPECT_TRUE(line.contains(QStringLiteral(" outcome=") + resultCode(c.result))) << qPrintable(line);
         EXPECT_TRUE(line.contains(QLatin1String(c.submitted))) << qPrintable(line);
         EXPECT_EQ(mode(c.item), QString::fromLatin1(c.mode));
-        EXPECT_EQ(model.note(item), resultWords(c.result));
+        // Once the auction's result is read after its end, the note says it instead.
+        const QString note = model.note(item);
+        if (note.startsWith(QLatin1String("Won for ")) || note.startsWith(QLatin1String("Lost: ")))
+            EXPECT_EQ(c.webBids, 1) << qPrintable(note);
+        else
+            EXPECT_EQ(note, resultWords(c.result));
         EXPECT_EQ(site.webBids(item), c.webBids);
     }
     // Every change of mode is on disk already, before any orderly end.

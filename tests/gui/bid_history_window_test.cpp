@@ -2,6 +2,7 @@
 // and the tray menu over a real journal file, lines newest first in words,
 // a new run's line as soon as it is written, and a double click that finds
 // the item's row in the main window. Also the tray's tip naming the next snipe.
+#include "bidding/AuctionEndResult.h"
 #include "bidding/BidJournal.h"
 #include "bidding/ui/BidHistoryWindow.h"
 #include "bidding/ui/BiddingController.h"
@@ -22,6 +23,8 @@
 #include "watchlist/WatchListModel.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -122,13 +125,14 @@ TEST_F(BidHistoryWindowTest, ListsTheJournalNewestFirstAndADoubleClickFindsTheRo
     const auto time
         = [](int minute) { return DateText::toCellText(QDateTime(QDate(2026, 12, 17), QTime(10, minute, 5))); };
     EXPECT_EQ(line(0),
-        (QStringList { time(3), "3002", "Oak chair", "12.00", "Bid now", "You are the high bidder",
+        (QStringList { time(3), "3002", "Oak chair", "12.00", "Bid now", "You are the high bidder", "", "", "", "",
             "eBay - Bid \"Confirmation\"" }));
     // An item no longer watched has no title.
-    EXPECT_EQ(line(1), (QStringList { time(2), "9999", "", "5", "Bid now", "The bid moment was missed", "" }));
+    EXPECT_EQ(line(1),
+        (QStringList { time(2), "9999", "", "5", "Bid now", "The bid moment was missed", "", "", "", "", "" }));
     EXPECT_EQ(line(2),
-        (QStringList {
-            time(1), "3003", "Tin clock", "35.00", "Snipe", "You were outbid", "eBay - Bid \"Confirmation\"" }));
+        (QStringList { time(1), "3003", "Tin clock", "35.00", "Snipe", "You were outbid", "", "", "", "",
+            "eBay - Bid \"Confirmation\"" }));
     const QString artifacts = qEnvironmentVariable("QUILLET_TEST_ARTIFACTS");
     if (!artifacts.isEmpty())
         window->grab().save(artifacts + QStringLiteral("/bid-history.png"));
@@ -158,6 +162,86 @@ TEST_F(BidHistoryWindowTest, ListsTheJournalNewestFirstAndADoubleClickFindsTheRo
     emit app->bidding()->bidRecorded();
     EXPECT_EQ(list->topLevelItemCount(), 5);
     EXPECT_EQ(line(0).mid(1, 5), (QStringList { "3002", "Oak chair", "13.00", "Snipe", "The auction has ended" }));
+}
+
+TEST_F(BidHistoryWindowTest, ResultsHaveTheirColumnsASummaryAndAnExport)
+{
+    const QString journal = BidJournal::defaultPath();
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto withEnd = [&](const char* item, const char* amount, int daysAgo, AuctionEnd end) {
+        BidRecord r = record(item, amount, true, BidResult::HighBidder, 0);
+        r.run = QStringLiteral("run-") + QString::fromLatin1(item);
+        r.localTime = now.addDays(-daysAgo);
+        EXPECT_TRUE(BidJournal::append(journal, r));
+        r.kind = RecordKind::Result;
+        r.result = end.result == AuctionResult::Won ? BidResult::Won : BidResult::Lost;
+        r.end = end;
+        EXPECT_TRUE(BidJournal::append(journal, r));
+    };
+    withEnd("3001", "45", 1,
+        { AuctionResult::Won, QStringLiteral("US $39.00"), QStringLiteral("anna77"), true, QStringLiteral("US $39.00"),
+            {}, 12'100 });
+    withEnd("3002", "45.00", 2,
+        { AuctionResult::LostPrice, QStringLiteral("US $61.00"), QStringLiteral("hans"), true,
+            QStringLiteral("US $45.00"), {}, 4'000 });
+    withEnd("3003", "20", 3,
+        { AuctionResult::Won, QStringLiteral("US $10.50"), QStringLiteral("anna77"), true, QStringLiteral("US $10.50"),
+            {}, 8'000 });
+    withEnd("3004", "45", 40, // older than the summary's days
+        { AuctionResult::Won, QStringLiteral("US $99.00"), QStringLiteral("anna77"), true, {}, {}, 1'000 });
+    BidRecord missed = record("9999", "5", false, BidResult::Missed, 0);
+    missed.localTime = now.addDays(-4);
+    ASSERT_TRUE(BidJournal::append(journal, missed));
+    BidRecord notRecorded = record("3005", "45", true, BidResult::HighBidder, 0);
+    notRecorded.kind = RecordKind::Result;
+    notRecorded.localTime = now.addSecs(-60);
+    notRecorded.end = AuctionEnd { AuctionResult::LostNotRecorded, QStringLiteral("US $20.00"), QStringLiteral("hans"),
+        false, {}, {}, std::nullopt };
+    ASSERT_TRUE(BidJournal::append(journal, notRecorded));
+
+    app = std::make_unique<Application>();
+    ASSERT_TRUE(app->start(QStringLiteral("/show")));
+    app->mainWindow().findChild<QAction*>(QStringLiteral("BidHistory"))->trigger();
+    BidHistoryWindow* window = app->sideWindows().bidHistory();
+    ASSERT_NE(window, nullptr);
+    // One line per run: the result stands for the run's earlier line.
+    ASSERT_EQ(window->list()->topLevelItemCount(), 6);
+    EXPECT_EQ(line(0).mid(BidHistoryWindow::Outcome, 5),
+        (QStringList { "Lost: your bid of US $45.00 is not in the site's bid history — it did not reach the site",
+            "Lost: not in the site's bid history", "US $20.00", "US $45.00", "" }));
+    // Newest written first.
+    EXPECT_EQ(line(5).mid(BidHistoryWindow::Outcome, 5),
+        (QStringList { "Won for US $39.00 (your maximum US $45.00 reached the site 12.1 s before the end)", "Won",
+            "US $39.00", "US $45.00", "12.1 s" }));
+    EXPECT_EQ(line(4).mid(BidHistoryWindow::Outcome, 5),
+        (QStringList { "Lost: sold for US $61.00, above your maximum of US $45.00", "Lost: price", "US $61.00",
+            "US $45.00", "4.0 s" }));
+    EXPECT_EQ(
+        window->list()->headerItem()->text(BidHistoryWindow::PlacedBeforeEnd), QStringLiteral("Placed Before The End"));
+    // Median of 12.1, 4.0 and 8.0 s; wins within the 30 days only.
+    EXPECT_EQ(window->summary()->text(),
+        QStringLiteral("Last 30 days: 2 won, 2 lost, 1 not placed · median 8.0 s before the end · spent on wins: "
+                       "US $49.50"));
+    const QString artifacts = qEnvironmentVariable("QUILLET_TEST_ARTIFACTS");
+    if (!artifacts.isEmpty())
+        window->grab().save(artifacts + QStringLiteral("/bid-history-results.png"));
+
+    ASSERT_NE(window->findChild<QAction*>(QStringLiteral("mnuExport")), nullptr);
+    const QString csvPath = env.root() + QStringLiteral("/export.csv");
+    QString error;
+    ASSERT_TRUE(window->exportTo(csvPath, &error)) << error.toStdString();
+    QFile csv(csvPath);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray text = csv.readAll();
+    EXPECT_TRUE(text.startsWith("Local Time,Item #,Title,Amount,Mode,Outcome,Result,Final Price,Your Maximum,"
+                                "Placed Before The End (s),Winner,Site Answer\r\n"));
+    EXPECT_TRUE(text.contains(",\"eBay - Bid \"\"Confirmation\"\"\"\r\n")) << text.toStdString();
+    EXPECT_EQ(text.count("\r\n"), 7);
+
+    // A place that cannot be written: told, and nothing half-written left.
+    EXPECT_FALSE(window->exportTo(env.root() + QStringLiteral("/no-such-folder/export.csv"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(env.root() + QStringLiteral("/no-such-folder")));
 }
 
 TEST_F(BidHistoryWindowTest, TrayTipNamesTheNextArmedSnipe)

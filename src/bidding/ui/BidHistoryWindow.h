@@ -4,6 +4,7 @@
 // the item's row in the main window. Modeless; created on first use.
 #include <QWidget>
 
+class QLabel;
 class QTreeWidget;
 
 namespace quillet {
@@ -14,11 +15,28 @@ class BidHistoryWindow final : public QWidget {
     Q_OBJECT
 public:
     // The list's columns.
-    enum HistoryColumn { LocalTime, Item, Title, Amount, Mode, Outcome, Answer };
+    enum HistoryColumn {
+        LocalTime,
+        Item,
+        Title,
+        Amount,
+        Mode,
+        Outcome,
+        Result,
+        FinalPrice,
+        YourMaximum,
+        PlacedBeforeEnd,
+        Answer
+    };
 
     BidHistoryWindow(const WatchListModel& model, const QString& journalPath, QWidget* parent = nullptr);
 
     QTreeWidget* list() const { return m_list; }
+    QLabel* summary() const { return m_summary; }
+
+    // Writes the history as CSV to path (a temporary file renamed into place).
+    // False with the reason in *error when it cannot.
+    bool exportTo(const QString& path, QString* error);
 
     // Reads the journal again.
     void refresh();
@@ -33,7 +51,10 @@ protected:
 private:
     const WatchListModel& m_model;
     QString m_journalPath;
+    void exportChosen();
+
     QTreeWidget* m_list = nullptr;
+    QLabel* m_summary = nullptr;
 };
 
 } // namespace quillet

@@ -87,7 +87,10 @@ public:
     // Runs the journal leaves unsettled (a stopped program's confirmation,
     // an answer not seen): the site's pages are read once the site clock has
     // first been measured, and what they show is journaled and told.
-    void followSentBids(const QList<BidRecord>& unsettled);
+    // Runs whose bid the site took, written in the last days and still without
+    // their auction's result, are followed to their result as well.
+    void followSentBids(const QList<BidRecord>& unsettledRuns);
+    static constexpr int kResultsFollowedDays = 7;
 
 signals:
     // The list changed (the bid dialog's Submit, a run's end, rows of a won snipe group
