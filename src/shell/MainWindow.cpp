@@ -240,6 +240,11 @@ void MainWindow::buildMenus()
     addEntry(items, "Update_Items", QStringLiteral("&Update Items"), [this] { emit updateAllRequested(); });
     addEntry(
         items, "ViewItem", QStringLiteral("&View Item"), [this] { emit openItemRequested(m_list->selectedRow()); });
+    // The item's window with its bid history; a double click on the list keeps
+    // opening the item page.
+    QAction* itemWindow = addEntry(
+        items, "ItemWindow", tr("Item &Window"), [this] { emit itemWindowRequested(m_list->selectedRow()); });
+    itemWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     addEntry(items, "DeleteItem", QStringLiteral("&Delete Item"), [this] { emit deleteRequested(); });
     items->addSeparator();
     addEntry(
