@@ -5,7 +5,7 @@ namespace quillet::sitesim {
 bool Auction::hasBidFrom(const QString& user) const
 {
     for (const PlacedBid& b : history)
-        if (b.user.compare(user, Qt::CaseInsensitive) == 0)
+        if (!b.retracted && b.user.compare(user, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }

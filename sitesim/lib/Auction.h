@@ -14,6 +14,7 @@ struct PlacedBid {
     QString user;
     Cents maximum = 0;
     qint64 atMs = 0;
+    bool retracted = false; // shown in the bid history, counts for nothing
 };
 
 // A competing bidder that places its maximum at a fixed site time.
@@ -33,6 +34,7 @@ struct Auction {
     int currency = 1; // 1 US dollar, 2 Canadian dollar, 3 pound sterling
     bool picture = true;
     ItemLayout layout = ItemLayout::Plain;
+    bool privateBidders = false; // the bid history hides other bidders' names
     Cents startPrice = 100;
     qint64 startMs = 0;
     qint64 endMs = 0;

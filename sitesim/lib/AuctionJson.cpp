@@ -59,6 +59,7 @@ AuctionSpec auctionFromJson(const QJsonObject& json, qint64 nowMs)
     a.country = json.value(QLatin1String("country")).toInt(1);
     a.currency = json.value(QLatin1String("currency")).toInt(1);
     a.picture = json.value(QLatin1String("picture")).toBool(true);
+    a.privateBidders = json.value(QLatin1String("private_bidders")).toBool(false);
     const QString layout = json.value(QLatin1String("layout")).toString(QStringLiteral("plain"));
     if (layout == QLatin1String("seller_box"))
         a.layout = ItemLayout::SellerBox;
@@ -97,7 +98,12 @@ AuctionSpec auctionFromJson(const QJsonObject& json, qint64 nowMs)
         p.maximum = *max;
         const double ago = b.value(QLatin1String("seconds_ago")).toDouble(double(bids.size() - i) * 60);
         p.atMs = std::clamp(nowMs - qint64(ago * 1000), a.startMs, a.endMs - 1);
-        spec.openingBids.push_back(p);
+        // A retracted bid stays in the history only; it never reaches proxy bidding.
+        p.retracted = b.value(QLatin1String("retracted")).toBool(false);
+        if (p.retracted)
+            a.history.push_back(p);
+        else
+            spec.openingBids.push_back(p);
     }
 
     for (const QJsonValue& v : json.value(QLatin1String("bidders")).toArray()) {
@@ -144,8 +150,9 @@ QJsonObject auctionToJson(const Auction& a, qint64 nowMs)
                 { QStringLiteral("at_ms"), double(s.atMs) }, { QStringLiteral("done"), s.done } });
     QJsonArray history;
     for (const PlacedBid& b : a.history)
-        history.append(QJsonObject { { QStringLiteral("user"), b.user },
-            { QStringLiteral("max"), plainAmount(b.maximum) }, { QStringLiteral("at_ms"), double(b.atMs) } });
+        history.append(
+            QJsonObject { { QStringLiteral("user"), b.user }, { QStringLiteral("max"), plainAmount(b.maximum) },
+                { QStringLiteral("at_ms"), double(b.atMs) }, { QStringLiteral("retracted"), b.retracted } });
     return QJsonObject {
         { QStringLiteral("item"), QString::number(a.item) },
         { QStringLiteral("title"), a.title },
@@ -154,6 +161,7 @@ QJsonObject auctionToJson(const Auction& a, qint64 nowMs)
         { QStringLiteral("country"), a.country },
         { QStringLiteral("currency"), a.currency },
         { QStringLiteral("picture"), a.picture },
+        { QStringLiteral("private_bidders"), a.privateBidders },
         { QStringLiteral("layout"),
             a.layout == ItemLayout::SellerBox ? QStringLiteral("seller_box") : QStringLiteral("plain") },
         { QStringLiteral("start_price"), plainAmount(a.startPrice) },

@@ -201,8 +201,11 @@ void faults(Site& site, const httplib::Request& req, httplib::Response& res)
             f.mode = FaultMode::Hold;
         else if (mode == QLatin1String("reset"))
             f.mode = FaultMode::Reset;
+        else if (mode == QLatin1String("unrecorded"))
+            f.mode = FaultMode::Unrecorded;
         else
-            return replyJsonError(res, 400, QStringLiteral("mode must be \"hang\", \"hold\" or \"reset\""));
+            return replyJsonError(
+                res, 400, QStringLiteral("mode must be \"hang\", \"hold\", \"reset\" or \"unrecorded\""));
         if (f.remaining < 1)
             return replyJsonError(res, 400, QStringLiteral("count must be at least 1"));
         f.hangMs = std::clamp<qint64>(f.hangMs, 0, site.hangMaxMs);

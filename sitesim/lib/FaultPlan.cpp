@@ -32,6 +32,8 @@ const char* faultModeName(FaultMode mode)
         return "hang";
     case FaultMode::Hold:
         return "hold";
+    case FaultMode::Unrecorded:
+        return "unrecorded";
     case FaultMode::Reset:
         break;
     }

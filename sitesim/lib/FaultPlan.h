@@ -9,7 +9,9 @@ namespace quillet::sitesim {
 
 // Hang: holds the request, then does its work. Hold: does the work at once
 // (a bid is placed) and holds the answer. Reset: cuts the answer short.
-enum class FaultMode { Hang, Reset, Hold };
+// Unrecorded: a bid confirmation is answered as accepted, but the bid is never
+// recorded: it is missing from the auction and its bid history.
+enum class FaultMode { Hang, Reset, Hold, Unrecorded };
 
 struct Fault {
     QString match; // prefix of path + query, e.g. "/ws/eBayISAPI.dll?EbayTime"

@@ -9,6 +9,9 @@
 
 #include <QUrl>
 
+#include <algorithm>
+#include <vector>
+
 namespace quillet::sitesim {
 
 namespace {
@@ -36,6 +39,14 @@ QString historyCell(const Auction& a)
         .arg(a.item)
         .arg(a.bidCount)
         .arg(a.bidCount == 1 ? QStringLiteral("bid") : QStringLiteral("bids"));
+}
+
+// A private listing shows other bidders by the first and last letter of their name.
+QString privateBidderName(const QString& user)
+{
+    if (user.size() < 2)
+        return QStringLiteral("*****");
+    return user.left(1) + QStringLiteral("***") + user.right(1);
 }
 
 } // namespace
@@ -135,12 +146,32 @@ QString itemPage(const Auction& a, const QString& viewer, qint64 nowMs)
 
 QString bidHistoryPage(const Auction& a, const QString& viewer, qint64 nowMs)
 {
+    // Newest first, as the site lists them. The high bidder's standing bid shows the price it
+    // holds, every other bid its maximum: the page's amounts are the price steps.
+    std::vector<const PlacedBid*> bids;
+    for (const PlacedBid& b : a.history)
+        bids.push_back(&b);
+    std::stable_sort(
+        bids.begin(), bids.end(), [](const PlacedBid* x, const PlacedBid* y) { return x->atMs > y->atMs; });
+    bool standingShown = false;
     QString rows;
-    for (auto it = a.history.rbegin(); it != a.history.rend(); ++it)
-        rows += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\r\n").arg(escapeHtml(it->user), itemDateText(it->atMs));
+    for (const PlacedBid* b : bids) {
+        const bool own = !viewer.isEmpty() && b->user.compare(viewer, Qt::CaseInsensitive) == 0;
+        const QString shownUser = !a.privateBidders || own ? b->user : privateBidderName(b->user);
+        const bool standing = !b->retracted && !standingShown && b->user == a.highBidder && b->maximum == a.highMaximum;
+        standingShown = standingShown || standing;
+        const QString amount = priceText(standing ? a.price : b->maximum);
+        if (b->retracted)
+            rows += QStringLiteral(
+                "<tr class=\"retracted\"><td>%1</td><td><s>%2</s> (retracted)</td><td>%3</td></tr>\r\n")
+                        .arg(escapeHtml(shownUser), amount, itemDateText(b->atMs));
+        else
+            rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\r\n")
+                        .arg(escapeHtml(shownUser), amount, itemDateText(b->atMs));
+    }
     const QString body
         = QStringLiteral("<h1>Bid History</h1>\r\n<p>%1 (<a href=\"%2\">item %3</a>)</p>\r\n<p>%4</p>\r\n"
-                         "<table><tr><th>User ID</th><th>Date of bid</th></tr>\r\n%5</table>\r\n")
+                         "<table><tr><th>User ID</th><th>Bid Amount</th><th>Date of bid</th></tr>\r\n%5</table>\r\n")
               .arg(escapeHtml(a.title), itemHref(a.item), QString::number(a.item),
                   a.endedAt(nowMs) ? QStringLiteral("Listing has ended.") : QStringLiteral("Listing is open."), rows);
     return framePage({ QStringLiteral("eBay Bid History"), QStringLiteral("PageViewBids"), {}, viewer }, body);

@@ -3,6 +3,7 @@
 #include "Html.h"
 #include "HttpReply.h"
 #include "Pages.h"
+#include "ProxyBidding.h"
 #include "SearchQuery.h"
 
 namespace quillet::sitesim {
@@ -152,6 +153,14 @@ void bidOnItem(Visit& v)
                     QStringLiteral("Your bid could not be confirmed. Please review "
                                    "your bid again."),
                     v.viewer));
+        if (v.bidUnrecorded) {
+            // The answer the bid would have had, on a copy the site then forgets.
+            Auction forgotten = *a;
+            const std::optional<Cents> amount = parseAmount(maxbid);
+            if (amount && *amount > 0)
+                return replyHtml(v.res,
+                    bidResultPage(forgotten, v.viewer, maxbid, placeProxyBid(forgotten, v.viewer, *amount, v.nowMs)));
+        }
         const std::optional<BidResult> r = v.site.house.bid(*item, v.viewer, maxbid, v.nowMs, QStringLiteral("web"));
         if (!r)
             return replyHtml(v.res,

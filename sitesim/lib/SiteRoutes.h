@@ -15,6 +15,7 @@ struct Visit {
     SessionState sessionState = SessionState::None;
     const Session* session = nullptr; // set when active
     QString viewer; // the signed-in user, empty when anonymous
+    bool bidUnrecorded = false; // a confirmed bid is answered as accepted but not recorded
 };
 
 void routeSite(Visit& visit);

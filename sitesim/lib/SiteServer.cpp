@@ -155,6 +155,7 @@ void SiteServer::handle(const void* request, void* response)
         for (size_t i = 0; i < req.get_header_value_count("Cookie") && visit.token.isEmpty(); ++i)
             visit.token = Sessions::tokenFromCookieHeader(req.get_header_value("Cookie", i));
         visit.sessionState = site_.sessions.state(visit.token);
+        visit.bidUnrecorded = fault && fault->mode == FaultMode::Unrecorded;
         if (visit.sessionState == SessionState::Active) {
             visit.session = site_.sessions.find(visit.token);
             visit.viewer = visit.session->user;

@@ -1,5 +1,6 @@
 // The browser's road through sign-in and bidding, over loopback: sign-in form first,
 // cookie, review page with "PlaceBid", confirmation, result, sign-out.
+#include "site/BidHistoryPage.h"
 #include "support/SimTestServer.h"
 
 #include <QJsonArray>
@@ -188,4 +189,61 @@ TEST_F(SignInBidTest, AHeldAnswerComesAfterTheBidIsPlaced)
     for (const auto& e : sim.get("/_sim/requests").json().array())
         held = held || e.toObject().value("fault").toString() == QLatin1String("hold");
     EXPECT_TRUE(held);
+}
+
+TEST_F(SignInBidTest, AnUnrecordedConfirmationIsAnsweredButNeverStands)
+{
+    sim.signIn(QStringLiteral("demo"), QStringLiteral("demo-pass"), false, bidTarget);
+    const QString key = formKey(sim.get(bidTarget).body);
+    ASSERT_FALSE(key.isEmpty());
+    ASSERT_EQ(sim.postJson("/_sim/faults",
+                     { { "match", "/ws/eBayISAPI.dll" }, { "method", "POST" }, { "body", "mode=1" },
+                         { "mode", "unrecorded" } })
+                  .status,
+        200);
+    const Reply r = sim.post("/ws/eBayISAPI.dll", confirmBody(key, "15.00"), "application/x-www-form-urlencoded");
+    ASSERT_FALSE(r.failed);
+    EXPECT_TRUE(r.body.contains(QStringLiteral("You are the current high bidder"))) << r.body.toStdString();
+
+    EXPECT_TRUE(bidLog().isEmpty());
+    const QString history = sim.get("/aw-cgi/eBayISAPI.dll?ViewBids&item=" + std::to_string(item)).body;
+    EXPECT_TRUE(history.contains(QStringLiteral("<th>Bid Amount</th>")));
+    EXPECT_FALSE(history.contains(QStringLiteral("<td>demo</td>")));
+    EXPECT_TRUE(quillet::readBidHistoryPage(history).bids.isEmpty());
+    EXPECT_EQ(sim.get("/_sim/auctions/" + std::to_string(item)).json().object().value("bid_count").toInt(), 0);
+}
+
+TEST(BidHistoryPageTest, AmountsRetractionsAndPrivateBidders)
+{
+    SimTestServer sim;
+    const qint64 item = sim.addAuction({ { "title", "Brass Compass" }, { "start_price", "5.00" },
+        { "ends_in_seconds", 600 }, { "private_bidders", true },
+        { "bids",
+            QJsonArray { QJsonObject { { "user", "anna77" }, { "max", "9.00" }, { "seconds_ago", 300 } },
+                QJsonObject { { "user", "oscar" }, { "max", "30.00" }, { "seconds_ago", 200 }, { "retracted", true } },
+                QJsonObject { { "user", "bert" }, { "max", "20.00" }, { "seconds_ago", 100 } } } } });
+    ASSERT_NE(item, 0);
+    const QString page = sim.get("/aw-cgi/eBayISAPI.dll?ViewBids&item=" + std::to_string(item)).body;
+    // Newest first; the standing high bid shows the price it holds (9.00 + 0.50), the others their maximum.
+    const qsizetype bert = page.indexOf(QStringLiteral("<td>b***t</td><td>US $9.50</td>"));
+    const qsizetype oscar = page.indexOf(QStringLiteral("<td>o***r</td><td><s>US $30.00</s> (retracted)</td>"));
+    const qsizetype anna = page.indexOf(QStringLiteral("<td>a***7</td><td>US $9.00</td>"));
+    EXPECT_GE(bert, 0) << page.toStdString();
+    EXPECT_GT(oscar, bert);
+    EXPECT_GT(anna, oscar);
+    EXPECT_TRUE(page.contains(QStringLiteral("Listing is open.")));
+    // The program's reader takes the page as the site meant it.
+    const quillet::BidHistory read = quillet::readBidHistoryPage(page);
+    ASSERT_TRUE(read.isBidHistoryPage);
+    EXPECT_FALSE(read.ended);
+    ASSERT_EQ(read.bids.size(), 3);
+    EXPECT_EQ(read.bids[0].bidder, QStringLiteral("a***7"));
+    EXPECT_EQ(read.bids[0].amountCents, 900);
+    EXPECT_TRUE(read.bids[1].retracted);
+    EXPECT_EQ(read.bids[1].amountCents, 3000);
+    EXPECT_EQ(read.bids[2].amountText, QStringLiteral("US $9.50"));
+    EXPECT_TRUE(read.bids[0].time.isValid() && read.bids[0].time < read.bids[2].time);
+    // The retracted bid never counted.
+    EXPECT_EQ(sim.get("/_sim/auctions/" + std::to_string(item)).json().object().value("price").toString(),
+        QStringLiteral("9.50"));
 }

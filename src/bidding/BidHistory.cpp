@@ -22,7 +22,7 @@ QString BidHistoryEntry::outcomeWords() const
     return result ? resultWords(*result) : outcome;
 }
 
-namespace BidHistory {
+namespace JournalHistory {
 
 namespace {
 
@@ -138,6 +138,6 @@ QList<BidHistoryEntry> read(const QString& path)
     return entries;
 }
 
-} // namespace BidHistory
+} // namespace JournalHistory
 
 } // namespace quillet

@@ -26,7 +26,7 @@ struct BidHistoryEntry {
     QString outcomeWords() const;
 };
 
-namespace BidHistory {
+namespace JournalHistory {
 
 // The key=value pairs of one journal line, quoted values unescaped; none for
 // a damaged line (a word without "=", an unclosed quote, a repeated key).
@@ -39,6 +39,6 @@ std::optional<BidHistoryEntry> readEntry(const QString& line);
 // out once a later line of the run says more.
 QList<BidHistoryEntry> read(const QString& path);
 
-} // namespace BidHistory
+} // namespace JournalHistory
 
 } // namespace quillet

@@ -1,5 +1,6 @@
 #include "bidding/BidJournal.h"
 
+#include "bidding/AuctionEndResult.h"
 #include "bidding/BidHistory.h"
 #include "common/AppPaths.h"
 #include "store/PrivateFiles.h"
@@ -108,6 +109,19 @@ QString formatLine(const BidRecord& record)
         fields << QStringLiteral("followup=restart");
     else if (record.kind == RecordKind::AfterEnd)
         fields << QStringLiteral("followup=end");
+    else if (record.kind == RecordKind::Result)
+        fields << QStringLiteral("followup=result");
+    if (const std::optional<AuctionEnd>& end = record.end) {
+        fields << QStringLiteral("result=") + auctionResultCode(end->result)
+               << QStringLiteral("final=") + value(end->finalPrice) << QStringLiteral("winner=") + value(end->winner)
+               << QStringLiteral("in_history=") + (end->bidInHistory ? QStringLiteral("yes") : QStringLiteral("no"));
+        if (!end->bidAmount.isEmpty())
+            fields << QStringLiteral("bid_amount=") + value(end->bidAmount);
+        if (end->bidTime.isValid())
+            fields << QStringLiteral("bid_time=") + timeText(end->bidTime);
+        if (end->placedBeforeEndMs)
+            fields << QStringLiteral("placed_before_end_ms=") + QString::number(*end->placedBeforeEndMs);
+    }
     return fields.join(QLatin1Char(' '));
 }
 
@@ -126,7 +140,7 @@ bool append(const QString& path, const BidRecord& record)
 
 std::optional<BidRecord> readLine(const QString& line)
 {
-    const std::optional<QHash<QString, QString>> fields = BidHistory::readFields(line);
+    const std::optional<QHash<QString, QString>> fields = JournalHistory::readFields(line);
     if (!fields || fields->value(QStringLiteral("item")).isEmpty())
         return std::nullopt;
     const auto field = [&fields](const char* key) { return fields->value(QString::fromLatin1(key)); };
@@ -152,6 +166,22 @@ std::optional<BidRecord> readLine(const QString& line)
         r.kind = RecordKind::Interrupted;
     else if (field("followup") == QLatin1String("end"))
         r.kind = RecordKind::AfterEnd;
+    else if (field("followup") == QLatin1String("result"))
+        r.kind = RecordKind::Result;
+    if (const std::optional<AuctionResult> result = auctionResultFromCode(field("result"))) {
+        AuctionEnd end;
+        end.result = *result;
+        end.finalPrice = field("final");
+        end.winner = field("winner");
+        end.bidInHistory = field("in_history") == QLatin1String("yes");
+        end.bidAmount = field("bid_amount");
+        end.bidTime = QDateTime::fromString(field("bid_time"), kTimeFormat);
+        bool ok = false;
+        const qint64 before = field("placed_before_end_ms").toLongLong(&ok);
+        if (ok)
+            end.placedBeforeEndMs = before;
+        r.end = end;
+    }
     return r;
 }
 
@@ -221,12 +251,16 @@ QString summary(const BidRecord& record)
                 .arg(what);
         }
     }
+    if (record.kind == RecordKind::Result && record.end)
+        return QStringLiteral("%1: %2.").arg(what, auctionEndWords(*record.end, record.amount));
     if (record.kind == RecordKind::AfterEnd)
         return QStringLiteral("%1: The auction has ended: %2. The bid was sent at %3 (site time); its answer was not "
-                              "seen.")
+                              "seen.%4")
             .arg(what,
                 record.result == BidResult::Won ? QStringLiteral("you won it") : QStringLiteral("you did not win it"),
-                sentAt);
+                sentAt,
+                record.end ? QStringLiteral(" ") + auctionEndWords(*record.end, record.amount) + QLatin1Char('.')
+                           : QString());
     // The program itself refused to sign in (the sign-in page was not secure):
     // its reason is the news, not a refusal by the site.
     const bool ownRefusal = record.result == BidResult::SignInRefused && !record.confirmationSubmitted

@@ -56,6 +56,27 @@ enum class RecordKind {
     Sending, // written before a confirmation leaves
     Interrupted, // at the next start, what became of a confirmation a stopped program had sent
     AfterEnd, // the auction's end read, for a confirmation whose answer was not seen
+    Result, // the auction's end read, for a bid the site answered
+};
+
+// What the ended auction shows of the user's bid.
+enum class AuctionResult {
+    Won,
+    LostPrice, // another bidder's maximum was higher
+    LostNotRecorded, // the user's bid is not in the site's bid history
+    Unknown, // the site did not show the end, or its pages could not be read
+};
+
+struct AuctionEnd {
+    AuctionResult result = AuctionResult::Unknown;
+    QString finalPrice; // as the item page shows it, e.g. "US $39.00"
+    QString winner; // as the item page shows it
+    bool bidInHistory = false;
+    QString bidAmount; // the user's bid as the bid history shows it
+    QDateTime bidTime; // its time on the site's clock; invalid when unknown
+    std::optional<qint64> placedBeforeEndMs; // how long before the end it reached the site
+
+    bool operator==(const AuctionEnd&) const = default;
 };
 
 // One line of the bid journal.
@@ -75,6 +96,8 @@ struct BidRecord {
     QString failure;
     QString note;
     BidResult result = BidResult::Failed;
+    // Lines that read the ended auction: what it showed of the bid.
+    std::optional<AuctionEnd> end = {};
 };
 
 } // namespace quillet

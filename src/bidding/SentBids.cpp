@@ -1,5 +1,6 @@
 #include "bidding/SentBids.h"
 
+#include "bidding/AuctionEndResult.h"
 #include "common/Windows1252.h"
 #include "retrieval/NetworkSession.h"
 #include "retrieval/ParsedItemPage.h"
@@ -40,12 +41,25 @@ void SentBids::follow(const BidRecord& last)
     auto followed = std::make_shared<Followed>();
     followed->last = last;
     followed->sent = last.kind == RecordKind::Sending ? SentRecord::MayHaveLeft : SentRecord::Unanswered;
+    followed->answered = awaitsResult(last);
     followed->timer = std::make_unique<QTimer>();
     followed->timer->setSingleShot(true);
     const QString run = last.run;
     connect(followed->timer.get(), &QTimer::timeout, this, [this, run] { check(run); });
     m_followed.insert(run, followed);
+    if (followed->answered) {
+        const std::optional<QDateTime> end = m_hooks.rowEnd ? m_hooks.rowEnd(last.item) : std::nullopt;
+        const QDateTime now = m_hooks.siteNow();
+        again(run, end ? now.msecsTo(*end) + kAfterEndMs : kRetryMs);
+        return;
+    }
     check(run);
+}
+
+bool SentBids::awaitsResult(const BidRecord& last)
+{
+    return last.kind == RecordKind::Run && !last.run.isEmpty() && last.confirmationSubmitted
+        && (last.result == BidResult::HighBidder || last.result == BidResult::Outbid);
 }
 
 QNetworkReply* SentBids::get(const QString& url)
@@ -62,6 +76,7 @@ void SentBids::check(const QString& run)
     if (!followed)
         return;
     followed->item.reset();
+    followed->history.reset();
     followed->end = m_hooks.rowEnd ? m_hooks.rowEnd(followed->last.item) : std::nullopt;
     if (!m_hooks.session || !m_hooks.itemPageUrl) {
         decide(run, std::nullopt);
@@ -87,13 +102,14 @@ void SentBids::itemRead(const QString& run, QNetworkReply* reply)
                 followed->end = page.end;
         }
     }
-    // Not the high bidder on a running auction: the bid history says whether the bid is there at all.
+    // The bid history: on an ended auction it tells the result; on a running one where the user
+    // does not lead, whether the bid is there at all.
     const QString user = m_hooks.userName();
-    const bool leadsOrEnded = followed->item
-        && (followed->item->timeLeft == QLatin1String("Ended")
-            || followed->item->highBidder.compare(user, Qt::CaseInsensitive) == 0);
+    const bool ended = followed->item && itemPageShowsEnd(*followed->item);
+    const bool leads = followed->item && followed->item->highBidder.compare(user, Qt::CaseInsensitive) == 0;
     const QString history = m_hooks.bidHistoryUrl ? m_hooks.bidHistoryUrl(followed->last.item) : QString();
-    if (!followed->item || leadsOrEnded || history.isEmpty()) {
+    const bool wanted = ended || (!followed->answered && !leads);
+    if (!followed->item || !wanted || history.isEmpty()) {
         decide(run, std::nullopt);
         return;
     }
@@ -101,8 +117,15 @@ void SentBids::itemRead(const QString& run, QNetworkReply* reply)
     connect(historyReply, &QNetworkReply::finished, this, [this, run, historyReply, user] {
         historyReply->deleteLater();
         std::optional<bool> listed;
-        if (const std::optional<QByteArray> body = bodyOf(historyReply))
-            listed = bidListed(decodeWindows1252(*body), user);
+        if (const std::optional<QByteArray> body = bodyOf(historyReply)) {
+            const QString page = decodeWindows1252(*body);
+            listed = bidListed(page, user);
+            const BidHistory read = readBidHistoryPage(page);
+            if (read.isBidHistoryPage) {
+                if (const std::shared_ptr<Followed> stillFollowed = m_followed.value(run))
+                    stillFollowed->history = read;
+            }
+        }
         decide(run, listed);
     });
 }
@@ -113,6 +136,23 @@ void SentBids::decide(const QString& run, std::optional<bool> listed)
     if (!followed)
         return;
     const QDateTime now = m_hooks.siteNow();
+    if (followed->answered) {
+        if (followed->item && itemPageShowsEnd(*followed->item)) {
+            recordResult(run);
+            return;
+        }
+        if (followed->end && now < *followed->end) {
+            again(run, now.msecsTo(*followed->end) + kAfterEndMs);
+            return;
+        }
+        // Past the end, the site still shows it running (or could not be read): later, a few times at most.
+        if (++followed->tries >= kResultTries) {
+            recordResult(run);
+            return;
+        }
+        again(run, kAfterEndMs << followed->tries);
+        return;
+    }
     const bool pastEnd = followed->end && now >= *followed->end;
     const SitePage page = readSitePage(followed->item, listed, m_hooks.userName());
     const SentBidVerdict verdict = judgeSentBid(followed->sent, page, pastEnd);
@@ -131,6 +171,9 @@ void SentBids::decide(const QString& run, std::optional<bool> listed)
         r.answerTitle.clear();
         r.note.clear();
         r.result = verdict.result;
+        if ((r.result == BidResult::Won || r.result == BidResult::Lost) && followed->item
+            && itemPageShowsEnd(*followed->item))
+            r.end = judged(*followed);
         r.failure = verdict.result == BidResult::NoAnswer
             ? QStringLiteral("the site's pages do not show the bid yet; it is not sent again")
             : QString();
@@ -156,6 +199,40 @@ void SentBids::decide(const QString& run, std::optional<bool> listed)
         again(run, kRetryMs);
         return;
     }
+}
+
+AuctionEnd SentBids::judged(const Followed& followed) const
+{
+    AuctionEndFacts facts;
+    if (followed.item)
+        facts.item = *followed.item;
+    facts.end = followed.end;
+    facts.history = followed.history;
+    facts.user = m_hooks.userName();
+    facts.maximum = followed.last.amount;
+    // Only a confirmation the site answered has a known moment of arrival.
+    if (followed.last.confirmationSubmitted)
+        facts.sentAt = followed.last.siteTime;
+    return judgeAuctionEnd(facts);
+}
+
+void SentBids::recordResult(const QString& run)
+{
+    const std::shared_ptr<Followed> followed = m_followed.take(run);
+    if (!followed)
+        return;
+    BidRecord r = followed->last;
+    r.kind = RecordKind::Result;
+    r.end = judged(*followed);
+    r.localTime = m_hooks.clock->localNow();
+    r.siteTime = m_hooks.siteNow();
+    if (r.end->result == AuctionResult::Won)
+        r.result = BidResult::Won;
+    else if (r.end->result != AuctionResult::Unknown)
+        r.result = BidResult::Lost;
+    r.note.clear();
+    r.failure.clear();
+    m_hooks.record(r);
 }
 
 void SentBids::again(const QString& run, qint64 ms)

@@ -40,7 +40,7 @@ TEST(BidHistory, LinesReadIntoTheirFields)
         { "item=7 item=8", std::nullopt },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BidHistory::readFields(QString::fromUtf8(c.line)), c.fields) << c.line;
+        EXPECT_EQ(JournalHistory::readFields(QString::fromUtf8(c.line)), c.fields) << c.line;
 }
 
 TEST(BidHistory, EveryLineTheJournalWritesReadsBack)
@@ -54,7 +54,7 @@ TEST(BidHistory, EveryLineTheJournalWritesReadsBack)
     r.failure = QStringLiteral("the page said = nothing");
     r.note = QStringLiteral("clock offset 1.2 s");
     r.result = BidResult::Outbid;
-    const std::optional<BidHistoryEntry> e = BidHistory::readEntry(BidJournal::formatLine(r));
+    const std::optional<BidHistoryEntry> e = JournalHistory::readEntry(BidJournal::formatLine(r));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->localTime, r.localTime);
     EXPECT_EQ(e->item, r.item);
@@ -80,7 +80,7 @@ TEST(BidHistory, ModeAndOutcomeInWords)
         { "item=1 mode=later outcome=postponed", "later", QStringLiteral("postponed") },
     };
     for (const auto& c : cases) {
-        const std::optional<BidHistoryEntry> e = BidHistory::readEntry(QString::fromLatin1(c.line));
+        const std::optional<BidHistoryEntry> e = JournalHistory::readEntry(QString::fromLatin1(c.line));
         ASSERT_TRUE(e) << c.line;
         EXPECT_EQ(e->modeWords(), QString::fromLatin1(c.mode)) << c.line;
         EXPECT_EQ(e->outcomeWords(), c.outcome) << c.line;
@@ -94,12 +94,12 @@ TEST(BidHistory, FileReadsNewestFirstPassingOverDamagedLines)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bids.log"));
-    EXPECT_TRUE(BidHistory::read(path).isEmpty()) << "a missing file";
+    EXPECT_TRUE(JournalHistory::read(path).isEmpty()) << "a missing file";
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    EXPECT_TRUE(BidHistory::read(path).isEmpty()) << "an empty file";
+    EXPECT_TRUE(JournalHistory::read(path).isEmpty()) << "an empty file";
 
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("local=2026-12-17T01:00:00.000 item=1 mode=snipe outcome=outbid unknown=kept future=\"a b\"\n"
@@ -110,7 +110,7 @@ TEST(BidHistory, FileReadsNewestFirstPassingOverDamagedLines)
                "local=2026-12-17T04:00:00.000 item=3 answer=\"cut off\n"
                "local=2026-12-17T05:00:00.000 item=4 answer=\"Bid Confirmation\" outcome=high-bidder");
     file.close();
-    const QList<BidHistoryEntry> entries = BidHistory::read(path);
+    const QList<BidHistoryEntry> entries = JournalHistory::read(path);
     QStringList items;
     for (const BidHistoryEntry& e : entries)
         items << e.item;
@@ -134,7 +134,7 @@ TEST(BidHistory, ARunsSendingLineShowsOnlyUntilALaterLineOfTheRunSaysMore)
                "item=3 mode=now outcome=sending\n");
     file.close();
     QStringList shown;
-    for (const BidHistoryEntry& e : BidHistory::read(path))
+    for (const BidHistoryEntry& e : JournalHistory::read(path))
         shown << e.item + QLatin1Char(' ') + e.outcome;
     // The newest first; the stopped run 2 still shows that its bid was being sent.
     EXPECT_EQ(shown,

@@ -46,7 +46,7 @@ void BidHistoryWindow::refresh()
 {
     m_list->clear();
     QList<QTreeWidgetItem*> lines;
-    for (const BidHistoryEntry& entry : BidHistory::read(m_journalPath)) {
+    for (const BidHistoryEntry& entry : JournalHistory::read(m_journalPath)) {
         const int row = m_model.findRowOfItem(entry.item);
         auto* line = new QTreeWidgetItem;
         line->setText(LocalTime, entry.localTime.isValid() ? DateText::toCellText(entry.localTime) : QString());

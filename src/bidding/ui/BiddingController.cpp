@@ -1,6 +1,7 @@
 #include "bidding/ui/BiddingController.h"
 
 #include "bidding/ArmedRereads.h"
+#include "bidding/AuctionEndResult.h"
 #include "bidding/BidJournal.h"
 #include "bidding/BidRuns.h"
 #include "bidding/PageTimeLeftCheck.h"
@@ -270,14 +271,17 @@ void BiddingController::record(const BidRecord& r)
             + " cannot be written: " + BidJournal::formatLine(r).toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     }
-    m_model.setNote(r.item, resultWords(r.result));
+    m_model.setNote(r.item, r.end ? auctionEndWords(*r.end, r.amount) : resultWords(r.result));
     emit bidRecorded();
     // The answer was not seen: the site's pages tell after the end (the next start, when the program ends first).
-    if (r.kind == RecordKind::Run && m_sentBids && !Lifecycle::ending() && !m_abandoning && BidJournal::unsettled(r))
+    // The site took the bid: its result is read after the end.
+    if (r.kind == RecordKind::Run && m_sentBids && !Lifecycle::ending() && !m_abandoning
+        && (BidJournal::unsettled(r) || SentBids::awaitsResult(r)))
         m_sentBids->follow(r);
     if (Lifecycle::ending() || m_abandoning || !m_surface.tellOutcome)
         return;
-    m_surface.tellOutcome(BidJournal::summary(r), r.result != BidResult::HighBidder);
+    const bool warning = r.end ? auctionEndWarns(*r.end) : r.result != BidResult::HighBidder;
+    m_surface.tellOutcome(BidJournal::summary(r), warning);
 }
 
 void BiddingController::addToStateReport(QJsonObject& report) const
