@@ -55,8 +55,7 @@ AuctionEnd judgeAuctionEnd(const AuctionEndFacts& facts)
             end.bidAmount = bid->amountText;
             end.bidTime = bid->time;
             QDateTime arrived = bid->time;
-            if (facts.sentAt.isValid() && arrived.isValid()
-                && std::abs(facts.sentAt.msecsTo(arrived)) <= kSameBidMs)
+            if (facts.sentAt.isValid() && arrived.isValid() && std::abs(facts.sentAt.msecsTo(arrived)) <= kSameBidMs)
                 arrived = facts.sentAt;
             if (!arrived.isValid())
                 arrived = facts.sentAt;
@@ -82,7 +81,8 @@ QString amountInCurrencyOf(const QString& maximum, const QString& priceShown)
     if (!cents)
         return maximum;
     qsizetype digit = 0;
-    while (digit < priceShown.size() && !(priceShown[digit] >= QLatin1Char('0') && priceShown[digit] <= QLatin1Char('9')))
+    while (
+        digit < priceShown.size() && !(priceShown[digit] >= QLatin1Char('0') && priceShown[digit] <= QLatin1Char('9')))
         ++digit;
     const QString prefix = digit < priceShown.size() ? priceShown.left(digit) : QStringLiteral("US $");
     return prefix + QString::number(*cents / 100) + QLatin1Char('.')

@@ -37,12 +37,6 @@ std::optional<ProgramBid> lastProgramBid(const QString& journalPath, const QStri
     return bid;
 }
 
-std::optional<QList<HistoryBid>> readHistoryPage(const QString& html)
-{
-    Q_UNUSED(html);
-    return std::nullopt; // TEMPORARY until the site's reader lands
-}
-
 PriceChart chartOf(const QList<HistoryBid>& bids, std::optional<qint64> maximumCents,
     const std::optional<ProgramBid>& programBid, const QString& ownBidder, std::optional<qint64> endMs)
 {
@@ -53,8 +47,8 @@ PriceChart chartOf(const QList<HistoryBid>& bids, std::optional<qint64> maximumC
             continue;
         chart.steps.append({ DateText::wallClockMs(bid.time), *bid.amountCents, bid.bidder });
     }
-    std::stable_sort(chart.steps.begin(), chart.steps.end(),
-        [](const PriceStep& a, const PriceStep& b) { return a.atMs < b.atMs; });
+    std::stable_sort(
+        chart.steps.begin(), chart.steps.end(), [](const PriceStep& a, const PriceStep& b) { return a.atMs < b.atMs; });
 
     if (programBid && programBid->sentAt.isValid()) {
         const qint64 sent = DateText::wallClockMs(programBid->sentAt);

@@ -3,6 +3,7 @@
 // one step per bid the site lists, the user's maximum, and when the program
 // bid, the moment its bid left and the moment the site recorded it.
 #include "common/PriceChart.h"
+#include "site/BidHistoryPage.h"
 
 #include <QDateTime>
 #include <QList>
@@ -11,20 +12,10 @@
 
 namespace quillet {
 
-// One line of the site's bid history, as the item window needs it.
-struct HistoryBid {
-    QString bidder;
-    std::optional<qint64> amountCents; // none when the site hides or garbles it
-    QString amountText; // as the page shows it
-    QDateTime time; // invalid when unreadable
-    bool retracted = false;
-};
+// One line of the site's bid history, as the page reader gives it.
+using HistoryBid = SiteBid;
 
 namespace ItemChart {
-
-// The lines of a bid history page, oldest first; none when the text is not a
-// bid history page.
-std::optional<QList<HistoryBid>> readHistoryPage(const QString& html);
 
 // The program's last bid run on an item, as the journal tells it.
 struct ProgramBid {

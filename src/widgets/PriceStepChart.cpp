@@ -60,7 +60,8 @@ void PriceStepChart::paintEvent(QPaintEvent*)
         return plot.left() + double(ms - span->fromMs) * plot.width() / double(span->toMs - span->fromMs);
     };
     auto yOf = [&](qint64 cents) {
-        return plot.bottom() - double(cents - span->lowCents) * plot.height() / double(span->highCents - span->lowCents);
+        return plot.bottom()
+            - double(cents - span->lowCents) * plot.height() / double(span->highCents - span->lowCents);
     };
 
     // Frame and axis labels.
@@ -71,10 +72,8 @@ void PriceStepChart::paintEvent(QPaintEvent*)
         centsText(span->highCents));
     p.drawText(QRect(0, plot.bottom() - fm.height() / 2, left - 6, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
         centsText(span->lowCents));
-    p.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), fm.height()), Qt::AlignLeft,
-        timeText(span->fromMs));
-    p.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), fm.height()), Qt::AlignRight,
-        timeText(span->toMs));
+    p.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), fm.height()), Qt::AlignLeft, timeText(span->fromMs));
+    p.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), fm.height()), Qt::AlignRight, timeText(span->toMs));
 
     // The user's maximum.
     const QColor maximumColour = pal.color(QPalette::Text);

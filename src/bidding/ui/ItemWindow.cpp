@@ -180,16 +180,15 @@ void ItemWindow::historyArrived(const HttpTransfer::Result& result)
     bool ok = false;
     if (!result.ok) {
         m_status->setText(tr("The bid history could not be read: %1").arg(result.error));
-    } else if (const std::optional<QList<HistoryBid>> bids = ItemChart::readHistoryPage(result.text()); !bids) {
+    } else if (const BidHistory page = readBidHistoryPage(result.text()); !page.isBidHistoryPage) {
         m_status->setText(tr("The site did not answer with a bid history page."));
     } else {
         ok = true;
-        m_bids = *bids;
+        m_bids = page.bids;
         // A bid run may have ended since the last read.
         m_programBid = ItemChart::lastProgramBid(m_sources.journalPath, m_item);
-        m_status->setText(
-            tr("Bid history read at %1: %n bid(s).", nullptr, int(m_bids.size()))
-                .arg(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"))));
+        m_status->setText(tr("Bid history read at %1: %n bid(s).", nullptr, int(m_bids.size()))
+                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"))));
         showBids();
         drawChart();
     }
@@ -205,8 +204,7 @@ void ItemWindow::drawChart()
     const int row = m_sources.model.findRowOfItem(m_item);
     const std::optional<qint64> end = row > 0 ? m_sources.model.endReading(row) : std::nullopt;
     const QString own = m_sources.ownBidder ? m_sources.ownBidder() : QString();
-    m_chart->setChart(ItemChart::chartOf(
-        m_bids, maximumCents(), m_programBid, own, end));
+    m_chart->setChart(ItemChart::chartOf(m_bids, maximumCents(), m_programBid, own, end));
 }
 
 void ItemWindow::showBids()
