@@ -85,7 +85,9 @@ void PriceStepChart::paintEvent(QPaintEvent*)
 
     // The program's bid: when it left, and when the site recorded it.
     const QColor snipeColour = pal.color(QPalette::Link);
-    const QColor arrivalColour = pal.color(QPalette::LinkVisited);
+    // The same colour for both, told apart by the line: themes set Link with
+    // care, LinkVisited often not.
+    const QColor arrivalColour = snipeColour;
     auto upright = [&](std::optional<qint64> at, const QColor& colour, Qt::PenStyle style) {
         if (!at)
             return;
