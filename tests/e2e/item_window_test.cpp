@@ -100,7 +100,8 @@ QList<PriceStep> stepsOfPage(const BidHistory& page)
     for (const SiteBid& bid : page.bids)
         if (!bid.retracted && bid.amountCents && bid.time.isValid())
             steps.append({ DateText::wallClockMs(bid.time), *bid.amountCents, bid.bidder });
-    std::stable_sort(steps.begin(), steps.end(), [](const PriceStep& a, const PriceStep& b) { return a.atMs < b.atMs; });
+    std::stable_sort(
+        steps.begin(), steps.end(), [](const PriceStep& a, const PriceStep& b) { return a.atMs < b.atMs; });
     return steps;
 }
 
@@ -201,7 +202,8 @@ TEST(ItemWindow, ChartFollowsTheSitesBidHistoryAndMarksTheProgramsBid)
     // The program's bid leaves (its journal line) and the site records it: the
     // next read of the item page sees one bid more and the window reads the
     // history again.
-    const qint64 siteNowMs = static_cast<qint64>(sim.get(QStringLiteral("state")).object().value(u"site_time_ms").toDouble());
+    const qint64 siteNowMs
+        = static_cast<qint64>(sim.get(QStringLiteral("state")).object().value(u"site_time_ms").toDouble());
     BidRecord sending;
     sending.kind = RecordKind::Sending;
     sending.run = QStringLiteral("run-1");
@@ -220,7 +222,8 @@ TEST(ItemWindow, ChartFollowsTheSitesBidHistoryAndMarksTheProgramsBid)
     ASSERT_EQ(placed.value(u"result").toString(), QStringLiteral("high_bidder"));
     const int readsBefore = itemWindow->historyReads();
     readAll();
-    ASSERT_TRUE(waitUntil([&] { return itemWindow->historyReads() > readsBefore && itemWindow->chart().steps.size() == 3; }, 30));
+    ASSERT_TRUE(waitUntil(
+        [&] { return itemWindow->historyReads() > readsBefore && itemWindow->chart().steps.size() == 3; }, 30));
     const BidHistory after = pageNow(app, store);
     const PriceChart followed = itemWindow->chart();
     EXPECT_EQ(followed.steps, stepsOfPage(after));
@@ -238,7 +241,8 @@ TEST(ItemWindow, ChartFollowsTheSitesBidHistoryAndMarksTheProgramsBid)
         QWidget* chartWidget = itemWindow->findChild<PriceStepChart*>(QStringLiteral("chartItemPrice"));
         const QImage shot = chartWidget->grab().toImage();
         EXPECT_EQ(shot.pixelColor(2, shot.height() - 2), chartWidget->palette().color(QPalette::Base)) << dark;
-        EXPECT_TRUE(itemWindow->grab().save(artifactPath(dark ? QStringLiteral("item-window-dark") : QStringLiteral("item-window-light"))));
+        EXPECT_TRUE(itemWindow->grab().save(
+            artifactPath(dark ? QStringLiteral("item-window-dark") : QStringLiteral("item-window-light"))));
     }
 
     // Opening it again raises the same window.

@@ -53,13 +53,19 @@ ItemWindow::ItemWindow(Sources sources, const QString& item, QWidget* parent)
     m_status = fieldLabel("lblItemHistoryStatus");
 
     auto* fields = new QFormLayout;
-    fields->addRow(tr("Title:"), m_title);
-    fields->addRow(tr("Price:"), m_price);
-    fields->addRow(tr("Bids:"), m_bidCountLabel);
-    fields->addRow(tr("Ends:"), m_end);
-    fields->addRow(tr("High bidder:"), m_highBidder);
-    fields->addRow(tr("Your maximum:"), m_maximum);
-    fields->addRow(tr("Group:"), m_group);
+    // Selectable by mouse, so they take focus by a click: each has a name.
+    auto addField = [fields](const QString& caption, const QString& name, QLabel* label) {
+        label->setAccessibleName(name);
+        fields->addRow(caption, label);
+    };
+    addField(tr("Title:"), tr("Title"), m_title);
+    addField(tr("Price:"), tr("Price"), m_price);
+    addField(tr("Bids:"), tr("Bids"), m_bidCountLabel);
+    addField(tr("Ends:"), tr("Ends"), m_end);
+    addField(tr("High bidder:"), tr("High bidder"), m_highBidder);
+    addField(tr("Your maximum:"), tr("Your maximum"), m_maximum);
+    addField(tr("Group:"), tr("Group"), m_group);
+    m_status->setAccessibleName(tr("Bid history status"));
 
     m_chart = new PriceStepChart;
     m_chart->setObjectName(QStringLiteral("chartItemPrice"));
