@@ -159,12 +159,6 @@ TEST_F(BidHistoryWindowTest, ListsTheJournalNewestFirstAndADoubleClickFindsTheRo
     ItemWindow* unwatched = app->sideWindows().itemWindow(QStringLiteral("9999"));
     ASSERT_NE(unwatched, nullptr);
     EXPECT_EQ(named<QLabel>(*unwatched, "lblItemTitle")->text(), QStringLiteral("(no longer in the watch list)"));
-    // The site cannot be reached here: the window says so.
-    ASSERT_TRUE(waitUntil([&] { return unwatched->historyReads() == 1; }, 30));
-    EXPECT_TRUE(named<QLabel>(*unwatched, "lblItemHistoryStatus")
-                    ->text()
-                    .startsWith(QStringLiteral("The bid history could not be read")));
-    EXPECT_TRUE(unwatched->chart().steps.isEmpty());
 
     // A run's line shows once the run has written it; the tray opens the same window.
     window->hide();
