@@ -267,6 +267,10 @@ void Application::wireCommands()
         if (m_mainWindow->hasSelectedRow())
             openInBrowser(storedSiteAddresses(*m_store).itemPageUrl(m_model->cell(row, Column::Item)));
     });
+    connect(w, &MainWindow::itemWindowRequested, this, [this](int row) {
+        if (m_mainWindow->hasSelectedRow())
+            m_sideWindows->showItemWindow(m_model->cell(row, Column::Item));
+    });
     connect(w, &MainWindow::setupRequested, this, [this] {
         m_mainWindow->releaseOnTop();
         m_setupPrompt->open(m_mainWindow.get());

@@ -242,6 +242,11 @@ void MainWindow::buildMenus()
     items->setObjectName(QStringLiteral("mnuItems"));
     addEntry(items, "Update_Items", tr("&Update Items"), [this] { emit updateAllRequested(); });
     addEntry(items, "ViewItem", tr("&View Item"), [this] { emit openItemRequested(m_list->selectedRow()); });
+    // The item's window with its bid history; a double click on the list keeps
+    // opening the item page.
+    QAction* itemWindow = addEntry(
+        items, "ItemWindow", tr("Item &Window"), [this] { emit itemWindowRequested(m_list->selectedRow()); });
+    itemWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     addEntry(items, "DeleteItem", tr("&Delete Item"), [this] { emit deleteRequested(); });
     items->addSeparator();
     addEntry(items, "BidSnipe", tr("&Bid / Snipe"), [this] { emit bidSnipeRequested(m_list->selectedRow()); });

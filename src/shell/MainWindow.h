@@ -87,6 +87,8 @@ signals:
     void bidHistoryRequested();
     void bidSnipeRequested(int row);
     void openItemRequested(int row);
+    // "Item &Window" (Ctrl+I): the selected row's item window.
+    void itemWindowRequested(int row);
     void updateAllRequested();
     // The Delete key, the button and the menu: one request.
     void deleteRequested();

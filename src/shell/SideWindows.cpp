@@ -3,6 +3,7 @@
 #include "bidding/BidJournal.h"
 #include "bidding/ui/BidHistoryWindow.h"
 #include "bidding/ui/BiddingController.h"
+#include "bidding/ui/ItemWindow.h"
 #include "common/ProgramState.h"
 #include "retrieval/StoredSiteAddresses.h"
 #include "search/ResultHarvester.h"
@@ -20,7 +21,13 @@ SideWindows::SideWindows(Parts parts, QObject* parent)
 {
 }
 
-SideWindows::~SideWindows() = default;
+SideWindows::~SideWindows()
+{
+    // Deleting one removes it from the table: work on a copy.
+    const QHash<QString, QPointer<ItemWindow>> windows = std::exchange(m_itemWindows, {});
+    for (const QPointer<ItemWindow>& window : windows)
+        delete window.data();
+}
 
 void SideWindows::showSearch()
 {
@@ -37,7 +44,7 @@ void SideWindows::showBidHistory()
 {
     if (!m_bidHistory) {
         m_bidHistory = std::make_unique<BidHistoryWindow>(m_parts.model, BidJournal::defaultPath());
-        connect(m_bidHistory.get(), &BidHistoryWindow::openItemRequested, this, &SideWindows::openItemOfHistory);
+        connect(m_bidHistory.get(), &BidHistoryWindow::openItemRequested, this, &SideWindows::showItemWindow);
         // A run's line shows as soon as it is written.
         if (m_bidding)
             connect(m_bidding, &BiddingController::bidRecorded, m_bidHistory.get(), [this] {
@@ -57,17 +64,32 @@ void SideWindows::closeAll()
         m_search->close();
     if (m_bidHistory)
         m_bidHistory->close();
+    const QHash<QString, QPointer<ItemWindow>> windows = m_itemWindows;
+    for (const QPointer<ItemWindow>& window : windows)
+        if (window)
+            window->close();
 }
 
-// The item's row in the main window, selected and in sight; nothing for an
-// item no longer watched.
-void SideWindows::openItemOfHistory(const QString& item)
+ItemWindow* SideWindows::itemWindow(const QString& item) const
 {
-    const int row = m_parts.model.findRowOfItem(item);
-    if (row == 0)
+    return m_itemWindows.value(item).data();
+}
+
+void SideWindows::showItemWindow(const QString& item)
+{
+    if (item.isEmpty() || !m_transfers)
         return;
-    m_parts.window.showMainWindow();
-    m_parts.window.selectRow(row);
+    QPointer<ItemWindow>& window = m_itemWindows[item];
+    if (!window) {
+        ItemWindow::Sources sources { m_parts.model, m_transfers->session(), BidJournal::defaultPath(),
+            [this](const QString& number) { return storedSiteAddresses(m_parts.store).itemPageUrl(number); },
+            [this] { return m_parts.state.userName; } };
+        window = new ItemWindow(std::move(sources), item);
+        connect(window, &QObject::destroyed, this, [this, item] { m_itemWindows.remove(item); });
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void SideWindows::runSearchAgent(const QString& url)

@@ -1,7 +1,10 @@
 #pragma once
-// The search window and the bid history window: each created on first use,
-// shown and raised on every request, and closed on the way out.
+// The search window, the bid history window and the item windows: each
+// created on first use (an item window per item), shown and raised on every
+// request, and closed on the way out.
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 namespace quillet {
@@ -9,6 +12,7 @@ namespace quillet {
 class BackgroundTransfers;
 class BiddingController;
 class BidHistoryWindow;
+class ItemWindow;
 class ListSaver;
 class MainWindow;
 class SearchWindow;
@@ -37,12 +41,15 @@ public:
 
     void showSearch();
     void showBidHistory();
+    // The item's window, opened or raised; nothing before the transfers are given.
+    void showItemWindow(const QString& item);
+    // The item's open window; null when none is open.
+    ItemWindow* itemWindow(const QString& item) const;
     void closeAll();
     // The bid history window; null until it is first opened.
     BidHistoryWindow* bidHistory() { return m_bidHistory.get(); }
 
 private:
-    void openItemOfHistory(const QString& item);
     void runSearchAgent(const QString& url);
 
     Parts m_parts;
@@ -50,6 +57,8 @@ private:
     BiddingController* m_bidding = nullptr;
     std::unique_ptr<SearchWindow> m_search;
     std::unique_ptr<BidHistoryWindow> m_bidHistory;
+    // Each deletes itself when closed.
+    QHash<QString, QPointer<ItemWindow>> m_itemWindows;
 };
 
 } // namespace quillet

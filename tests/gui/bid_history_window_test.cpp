@@ -1,11 +1,12 @@
 // The bid history window in the running program: opened from the Items menu
 // and the tray menu over a real journal file, lines newest first in words,
-// a new run's line as soon as it is written, and a double click that finds
-// the item's row in the main window. Also the tray's tip naming the next snipe.
+// a new run's line as soon as it is written, and a double click that opens
+// the item's window. Also the tray's tip naming the next snipe.
 #include "bidding/AuctionEndResult.h"
 #include "bidding/BidJournal.h"
 #include "bidding/ui/BidHistoryWindow.h"
 #include "bidding/ui/BiddingController.h"
+#include "bidding/ui/ItemWindow.h"
 #include "common/DateText.h"
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
@@ -137,20 +138,30 @@ TEST_F(BidHistoryWindowTest, ListsTheJournalNewestFirstAndADoubleClickFindsTheRo
     if (!artifacts.isEmpty())
         window->grab().save(artifacts + QStringLiteral("/bid-history.png"));
 
-    // A double click on a line selects its row, in sight, in the shown main window.
-    app->mainWindow().hide();
-    WatchListView* rows = named<WatchListView>(app->mainWindow(), "lstWatching");
-    for (const int i : { 2, 0 }) {
+    // A double click on a line opens the item's window, one per item; again
+    // it raises the same window.
+    for (const int i : { 2, 0, 2 }) {
         QTreeWidgetItem* item = list->topLevelItem(i);
+        const QString number = item->text(BidHistoryWindow::Item);
+        ItemWindow* before = app->sideWindows().itemWindow(number);
         doubleClick(list, list->visualItemRect(item).center());
-        EXPECT_TRUE(app->mainWindow().isVisible());
-        EXPECT_EQ(rows->selectedRow(), app->model().findRowOfItem(item->text(BidHistoryWindow::Item)))
-            << item->text(BidHistoryWindow::Item).toStdString();
+        ItemWindow* opened = app->sideWindows().itemWindow(number);
+        ASSERT_NE(opened, nullptr) << number.toStdString();
+        EXPECT_TRUE(opened->isVisible());
+        EXPECT_EQ(opened->item(), number);
+        if (before) {
+            EXPECT_EQ(opened, before) << number.toStdString();
+        }
+        EXPECT_EQ(named<QLabel>(*opened, "lblItemTitle")->text(),
+            app->model().cell(app->model().findRowOfItem(number), Column::Title));
     }
-    // The line of an item no longer watched leaves the selection alone.
-    const int selected = rows->selectedRow();
+    EXPECT_NE(
+        app->sideWindows().itemWindow(QStringLiteral("3002")), app->sideWindows().itemWindow(QStringLiteral("3003")));
+    // An item no longer watched still has its window, from the journal and the site.
     doubleClick(list, list->visualItemRect(list->topLevelItem(1)).center());
-    EXPECT_EQ(rows->selectedRow(), selected);
+    ItemWindow* unwatched = app->sideWindows().itemWindow(QStringLiteral("9999"));
+    ASSERT_NE(unwatched, nullptr);
+    EXPECT_EQ(named<QLabel>(*unwatched, "lblItemTitle")->text(), QStringLiteral("(no longer in the watch list)"));
 
     // A run's line shows once the run has written it; the tray opens the same window.
     window->hide();
