@@ -49,18 +49,23 @@ PageBidRun::PageBidRun(BidRunContext& context, const BidRequest& request, BidRun
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
     }
-    m_textTimer.setInterval(int(BidMoment::kTextIntervalMs));
+    // The countdown wakes once a second for its text, and the precise timer
+    // once or twice for the send; nothing else runs while it waits.
+    m_textTimer.setSingleShot(true);
+    m_textTimer.setTimerType(Qt::CoarseTimer);
     connect(&m_textTimer, &QTimer::timeout, this, [this] {
         if (followTheRow())
-            emit countdownText(m_moment.statusText());
+            showCountdown();
     });
     connect(&m_momentTimer, &QTimer::timeout, this, [this] {
         // A timer may fire a hair early: sleep again for what is left.
-        if (m_moment.msUntilMoment() > 0)
-            m_momentTimer.start(boundedMs(m_moment.msUntilMoment()));
+        if (m_moment.msUntilSend() > 0)
+            armMoment();
         else
             confirm();
     });
+    m_probeTimer.setInterval(kProbeIntervalMs);
+    connect(&m_probeTimer, &QTimer::timeout, this, &PageBidRun::probeTransit);
     connect(&m_endTimer, &QTimer::timeout, this, [this] {
         if (m_moment.msUntilEnd() > 0)
             m_endTimer.start(boundedMs(m_moment.msUntilEnd()));
@@ -125,7 +130,7 @@ void PageBidRun::armEndWatch()
         return;
     m_endTimer.start(boundedMs(m_moment.msUntilEnd()));
     if (m_momentTimer.isActive())
-        m_momentTimer.start(boundedMs(m_moment.msUntilMoment()));
+        armMoment();
     emit momentChanged();
 }
 
@@ -441,9 +446,58 @@ void PageBidRun::ready()
 
 void PageBidRun::countDown()
 {
-    emit countdownText(m_moment.statusText());
-    m_textTimer.start();
-    m_momentTimer.start(boundedMs(m_moment.msUntilMoment()));
+    m_shownCountdown.clear();
+    showCountdown();
+    armMoment();
+}
+
+void PageBidRun::showCountdown()
+{
+    const QString text = m_moment.statusText();
+    if (text != m_shownCountdown) {
+        m_shownCountdown = text;
+        emit countdownText(text);
+    }
+    // A hair after the number changes, so that the new one is shown.
+    if (m_moment.msUntilMoment() > 0)
+        m_textTimer.start(boundedMs(m_moment.msUntilTextChanges() + 1));
+}
+
+// Far from the moment one long sleep; in its last seconds the page's transit
+// is measured and the send aimed by it.
+void PageBidRun::armMoment()
+{
+    const qint64 untilSend = m_moment.msUntilSend();
+    if (untilSend > kProbeWindowMs) {
+        m_momentTimer.start(boundedMs(untilSend - kProbeWindowMs));
+        return;
+    }
+    if (!m_probeTimer.isActive()) {
+        m_probeTimer.start();
+        probeTransit();
+    }
+    m_momentTimer.start(boundedMs(untilSend));
+}
+
+// A trivial script's round trip through the page's renderer: the same way
+// the confirmation takes to leave, under the same load.
+void PageBidRun::probeTransit()
+{
+    if (m_probing || m_finished || m_step != Step::Ready || !m_page)
+        return;
+    m_probing = true;
+    const qint64 sentAt = m_context.clock->monotonicMs();
+    QPointer<PageBidRun> self(this);
+    m_page->evaluate(QStringLiteral("0"), [self, sentAt](const std::optional<QVariant>& answer) {
+        if (!self)
+            return;
+        self->m_probing = false;
+        if (!answer || self->m_finished || self->m_step != Step::Ready)
+            return;
+        self->m_moment.noteTransit(self->m_context.clock->monotonicMs() - sentAt);
+        if (self->m_momentTimer.isActive())
+            self->armMoment();
+    });
 }
 
 void PageBidRun::confirm()
@@ -452,6 +506,7 @@ void PageBidRun::confirm()
         return;
     m_textTimer.stop();
     m_momentTimer.stop();
+    m_probeTimer.stop();
     if (Lifecycle::ending()) {
         fail(QStringLiteral("the program is ending"));
         return;
@@ -593,6 +648,7 @@ bool PageBidRun::followTheRow()
     m_request.amount = amount;
     m_textTimer.stop();
     m_momentTimer.stop();
+    m_probeTimer.stop();
     m_attempt = 0;
     emit statusText(kPreparingBid);
     loadBidPage();
@@ -687,6 +743,7 @@ void PageBidRun::finish(PlacementOutcome outcome)
     setStep(Step::Done);
     m_textTimer.stop();
     m_momentTimer.stop();
+    m_probeTimer.stop();
     m_endTimer.stop();
     disconnect(m_gateWait);
     if (m_context.gate)

@@ -70,6 +70,10 @@ public:
     static constexpr qint64 kAnswerBoundMs = 15'000;
     // A new maximum reloads the bid page only with this much time to its moment.
     static constexpr qint64 kReloadReserveMs = 10'000;
+    // In the last stretch before the send the way through the page to the
+    // engine is measured this often, and the send aimed by it.
+    static constexpr qint64 kProbeWindowMs = 3'000;
+    static constexpr int kProbeIntervalMs = 400;
 
     static const QString kPreparingBid;
     static const QString kLogin;
@@ -121,6 +125,9 @@ private:
     void signInAnswered();
     void ready();
     void countDown();
+    void armMoment();
+    void showCountdown();
+    void probeTransit();
     void confirm();
     void confirmationSent(const std::optional<QVariant>& answer);
     void answerCame(bool ok);
@@ -153,8 +160,11 @@ private:
     QString m_note;
     PlacementOutcome m_outcome;
     QTimer m_stepBound; // the bound of the current wait
-    QTimer m_textTimer; // the countdown text, every half second
+    QTimer m_textTimer; // the countdown text, when its number changes
     QTimer m_momentTimer; // the confirmation
+    QTimer m_probeTimer; // the transit's measurement in the last seconds
+    bool m_probing = false; // a measurement is on its way
+    QString m_shownCountdown;
     QTimer m_endTimer; // the auction's end
     QMetaObject::Connection m_gateWait;
 };

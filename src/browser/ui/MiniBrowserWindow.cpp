@@ -199,7 +199,10 @@ void MiniBrowserWindow::rememberAddress()
 void MiniBrowserWindow::pointerTick()
 {
     const QPoint position = QCursor::pos();
-    m_panels[0]->setText(pointerText(position, BrowserEventTrace::pixelAt(position)));
+    const QString text = pointerText(position, BrowserEventTrace::pixelAt(position));
+    // Most ticks find the pointer where it was: nothing to repaint then.
+    if (text != m_panels[0]->text())
+        m_panels[0]->setText(text);
 }
 
 void MiniBrowserWindow::keepOnTop()
@@ -218,7 +221,8 @@ void MiniBrowserWindow::showRunPage(BrowserPage* page)
 
 void MiniBrowserWindow::showRunStatus(const QString& text)
 {
-    m_panels[1]->setText(text);
+    if (text != m_panels[1]->text())
+        m_panels[1]->setText(text);
 }
 
 void MiniBrowserWindow::closeForShutdown()
