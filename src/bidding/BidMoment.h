@@ -44,8 +44,8 @@ public:
     // " Counting Down: " and the whole seconds still to wait, rounded up.
     QString statusText() const;
 
-    // One measured trip of a message through the page to the engine and back:
-    // the send is aimed that much earlier, so that it reaches the site at the
+    // One measured transit to the site (from the run's own page loads): the
+    // send is aimed that much earlier, so that it reaches the site at the
     // moment. The smallest of the latest few counts, so the send never leaves
     // earlier than the moment less a transit actually measured.
     void noteTransit(qint64 ms);

@@ -33,8 +33,8 @@ QString rowColour(const QString& endtimeCell, const QString& highBidder, const Q
 // change with the time alone, none when no row's can; a row of the user's
 // that has ended and waits for its final read gives siteNow: its colour
 // follows the reads.
-std::optional<qint64> colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow, const ReadTimes& reads,
-    const QLocale& locale = QLocale());
+std::optional<qint64> colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow,
+    const ReadTimes& reads, const QLocale& locale = QLocale());
 
 // The row's EndTime has passed in site time (by kEndMarginMs) and no read was
 // asked for after it: its final page is still to be read.

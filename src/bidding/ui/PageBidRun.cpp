@@ -64,8 +64,6 @@ PageBidRun::PageBidRun(BidRunContext& context, const BidRequest& request, BidRun
         else
             confirm();
     });
-    m_probeTimer.setInterval(kProbeIntervalMs);
-    connect(&m_probeTimer, &QTimer::timeout, this, &PageBidRun::probeTransit);
     connect(&m_endTimer, &QTimer::timeout, this, [this] {
         if (m_moment.msUntilEnd() > 0)
             m_endTimer.start(boundedMs(m_moment.msUntilEnd()));
@@ -285,6 +283,7 @@ void PageBidRun::loadBidPage()
     if (m_moment.anchored() && !m_endTimer.isActive())
         armEndWatch();
     ++m_attempt;
+    m_loadStartedMs = m_context.clock->monotonicMs();
     m_page->navigate(bidPageAddress(m_context.bidBase(), m_request.item, m_request.amount, m_context.userName()));
     qint64 bound = kPageBoundMs;
     if (m_moment.anchored())
@@ -321,13 +320,26 @@ void PageBidRun::pageLoaded(bool ok)
                 fail(QStringLiteral("the bid page could not be loaded"), BidResult::Unreachable);
             return;
         }
+        noteLoadTransit();
         setStep(Step::Ready);
         inspectBidPage();
     } else if (m_step == Step::SigningIn) {
+        if (ok)
+            noteLoadTransit();
         signInAnswered();
     } else if (m_step == Step::Confirming) {
         answerCame(ok);
     }
+}
+
+// Half a bid page load's round trip (the way out to the site, the answer
+// back through the renderer) stands for the way a confirmation takes.
+void PageBidRun::noteLoadTransit()
+{
+    if (m_loadStartedMs < 0)
+        return;
+    m_moment.noteTransit((m_context.clock->monotonicMs() - m_loadStartedMs) / 2);
+    m_loadStartedMs = -1;
 }
 
 void PageBidRun::evaluate(const QString& script, BrowserPage::Answer answer)
@@ -392,6 +404,7 @@ void PageBidRun::signIn()
     }
     setStep(Step::SigningIn);
     emit statusText(kLogin);
+    m_loadStartedMs = m_context.clock->monotonicMs();
     QPointer<PageBidRun> self(this);
     sendSignInForm(*m_page, m_context.userName(), m_context.password(), [self](const SignInFormResult& result) {
         if (!self || self->m_finished)
@@ -463,41 +476,11 @@ void PageBidRun::showCountdown()
         m_textTimer.start(boundedMs(m_moment.msUntilTextChanges() + 1));
 }
 
-// Far from the moment one long sleep; in its last seconds the page's transit
-// is measured and the send aimed by it.
+// One precise sleep to the send; the aim may move it (a new transit, a new
+// reading of the site clock).
 void PageBidRun::armMoment()
 {
-    const qint64 untilSend = m_moment.msUntilSend();
-    if (untilSend > kProbeWindowMs) {
-        m_momentTimer.start(boundedMs(untilSend - kProbeWindowMs));
-        return;
-    }
-    if (!m_probeTimer.isActive()) {
-        m_probeTimer.start();
-        probeTransit();
-    }
-    m_momentTimer.start(boundedMs(untilSend));
-}
-
-// A trivial script's round trip through the page's renderer: the same way
-// the confirmation takes to leave, under the same load.
-void PageBidRun::probeTransit()
-{
-    if (m_probing || m_finished || m_step != Step::Ready || !m_page)
-        return;
-    m_probing = true;
-    const qint64 sentAt = m_context.clock->monotonicMs();
-    QPointer<PageBidRun> self(this);
-    m_page->evaluate(QStringLiteral("0"), [self, sentAt](const std::optional<QVariant>& answer) {
-        if (!self)
-            return;
-        self->m_probing = false;
-        if (!answer || self->m_finished || self->m_step != Step::Ready)
-            return;
-        self->m_moment.noteTransit(self->m_context.clock->monotonicMs() - sentAt);
-        if (self->m_momentTimer.isActive())
-            self->armMoment();
-    });
+    m_momentTimer.start(boundedMs(m_moment.msUntilSend()));
 }
 
 void PageBidRun::confirm()
@@ -506,7 +489,6 @@ void PageBidRun::confirm()
         return;
     m_textTimer.stop();
     m_momentTimer.stop();
-    m_probeTimer.stop();
     if (Lifecycle::ending()) {
         fail(QStringLiteral("the program is ending"));
         return;
@@ -648,7 +630,6 @@ bool PageBidRun::followTheRow()
     m_request.amount = amount;
     m_textTimer.stop();
     m_momentTimer.stop();
-    m_probeTimer.stop();
     m_attempt = 0;
     emit statusText(kPreparingBid);
     loadBidPage();
@@ -743,7 +724,6 @@ void PageBidRun::finish(PlacementOutcome outcome)
     setStep(Step::Done);
     m_textTimer.stop();
     m_momentTimer.stop();
-    m_probeTimer.stop();
     m_endTimer.stop();
     disconnect(m_gateWait);
     if (m_context.gate)

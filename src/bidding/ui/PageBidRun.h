@@ -70,10 +70,6 @@ public:
     static constexpr qint64 kAnswerBoundMs = 15'000;
     // A new maximum reloads the bid page only with this much time to its moment.
     static constexpr qint64 kReloadReserveMs = 10'000;
-    // In the last stretch before the send the way through the page to the
-    // engine is measured this often, and the send aimed by it.
-    static constexpr qint64 kProbeWindowMs = 3'000;
-    static constexpr int kProbeIntervalMs = 400;
 
     static const QString kPreparingBid;
     static const QString kLogin;
@@ -127,7 +123,7 @@ private:
     void countDown();
     void armMoment();
     void showCountdown();
-    void probeTransit();
+    void noteLoadTransit();
     void confirm();
     void confirmationSent(const std::optional<QVariant>& answer);
     void answerCame(bool ok);
@@ -162,8 +158,7 @@ private:
     QTimer m_stepBound; // the bound of the current wait
     QTimer m_textTimer; // the countdown text, when its number changes
     QTimer m_momentTimer; // the confirmation
-    QTimer m_probeTimer; // the transit's measurement in the last seconds
-    bool m_probing = false; // a measurement is on its way
+    qint64 m_loadStartedMs = -1; // the bid page load under way, for its transit
     QString m_shownCountdown;
     QTimer m_endTimer; // the auction's end
     QMetaObject::Connection m_gateWait;

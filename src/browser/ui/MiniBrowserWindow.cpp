@@ -199,6 +199,10 @@ void MiniBrowserWindow::rememberAddress()
 void MiniBrowserWindow::pointerTick()
 {
     const QPoint position = QCursor::pos();
+    if (position == m_lastPointer && ++m_stillTicks < kStillPointerTicksPerRead)
+        return;
+    m_lastPointer = position;
+    m_stillTicks = 0;
     const QString text = pointerText(position, BrowserEventTrace::pixelAt(position));
     // Most ticks find the pointer where it was: nothing to repaint then.
     if (text != m_panels[0]->text())
@@ -247,6 +251,7 @@ void MiniBrowserWindow::closeEvent(QCloseEvent* event)
 void MiniBrowserWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_lastPointer = QPoint(-1, -1);
     m_pointerTimer.start();
 }
 
