@@ -18,8 +18,9 @@ public:
     // The countdown text is refreshed this often.
     static constexpr qint64 kTextIntervalMs = 500;
     // The send leads the moment by at most this much, however slow the
-    // measured way to the site.
-    static constexpr qint64 kMaxAimLeadMs = 500;
+    // measured way to the site: a confirmation must not reach the site
+    // noticeably before its moment when the way happens to be quick.
+    static constexpr qint64 kMaxAimLeadMs = 50;
     // The transit is taken from this many of the latest measurements.
     static constexpr int kTransitSamples = 3;
 

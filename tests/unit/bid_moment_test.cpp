@@ -67,15 +67,15 @@ TEST(BidMoment, AimsTheSendByTheSmallestOfTheLatestTransits)
         qint64 transit;
         qint64 lead; // after it is noted
     } const cases[] = {
-        { 120, 120 },
-        { 300, 120 }, // a slow trip does not pull the send earlier than a fast one allows
-        { -5, 120 }, // no measurement
-        { 80, 80 },
-        { 400, 80 },
-        { 900, 80 },
-        { 700, 400 }, // the 80 ms trip is no longer among the latest three
-        { 2'000, 500 }, // however slow the way, at most half a second early
-        { 3'000, 500 },
+        { 30, 30 },
+        { 45, 30 }, // a slow trip does not pull the send earlier than a fast one allows
+        { -5, 30 }, // no measurement
+        { 20, 20 },
+        { 40, 20 },
+        { 90, 20 },
+        { 70, 40 }, // the 20 ms trip is no longer among the latest three
+        { 2'000, 50 }, // however slow the way, at most 50 ms early
+        { 3'000, 50 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.transit);
