@@ -45,6 +45,30 @@ qint64 BidMoment::nextSleepMs() const
     return std::clamp<qint64>(msUntilMoment(), 0, kTextIntervalMs);
 }
 
+qint64 BidMoment::msUntilTextChanges() const
+{
+    const qint64 left = msUntilMoment();
+    if (left <= 0)
+        return 0;
+    return (left - 1) % 1000 + 1;
+}
+
+void BidMoment::noteTransit(qint64 ms)
+{
+    if (ms < 0)
+        return;
+    m_transits.insert(m_transits.begin(), ms);
+    if (m_transits.size() > size_t(kTransitSamples))
+        m_transits.pop_back();
+}
+
+qint64 BidMoment::aimLeadMs() const
+{
+    if (m_transits.empty())
+        return 0;
+    return std::min(*std::min_element(m_transits.begin(), m_transits.end()), kMaxAimLeadMs);
+}
+
 QString BidMoment::statusText() const
 {
     const qint64 left = std::max<qint64>(0, msUntilMoment());

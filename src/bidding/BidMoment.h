@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 namespace quillet {
 
@@ -16,6 +17,12 @@ public:
     static constexpr qint64 kBeforeLeadMs = 2000;
     // The countdown text is refreshed this often.
     static constexpr qint64 kTextIntervalMs = 500;
+    // The send leads the moment by at most this much, however slow the
+    // measured way to the site: a confirmation must not reach the site
+    // noticeably before its moment when the way happens to be quick.
+    static constexpr qint64 kMaxAimLeadMs = 50;
+    // The transit is taken from this many of the latest measurements.
+    static constexpr int kTransitSamples = 3;
 
     BidMoment(const Clock& clock, qint64 leadMs);
 
@@ -33,8 +40,20 @@ public:
     bool ended() const { return m_anchored && msUntilEnd() <= 0; }
     // The next sleep of the countdown: the text interval, or exactly what is left.
     qint64 nextSleepMs() const;
+    // Until the countdown text shows another number: it counts whole seconds.
+    qint64 msUntilTextChanges() const;
     // " Counting Down: " and the whole seconds still to wait, rounded up.
     QString statusText() const;
+
+    // One measured transit to the site (from the run's own page loads): the
+    // send is aimed that much earlier, so that it reaches the site at the
+    // moment. The smallest of the latest few counts, so the send never leaves
+    // earlier than the moment less a transit actually measured.
+    void noteTransit(qint64 ms);
+    void forgetTransits() { m_transits.clear(); }
+    qint64 aimLeadMs() const;
+    // Until the confirmation leaves: the moment less the aim's lead.
+    qint64 msUntilSend() const { return msUntilMoment() - aimLeadMs(); }
 
     static const QString kCountingDown;
 
@@ -43,6 +62,7 @@ private:
     qint64 m_leadMs;
     qint64 m_endMonotonicMs = 0;
     bool m_anchored = false;
+    std::vector<qint64> m_transits; // the latest first
 };
 
 // Milliseconds between two site readings, compared as plain readings (no zone).

@@ -3,7 +3,9 @@
 // follow the site's time, and every so many ticks the site's clock is due
 // for a new measurement.
 #include <QObject>
+#include <QString>
 #include <QTimer>
+#include <optional>
 
 namespace quillet {
 
@@ -26,12 +28,21 @@ signals:
 
 private:
     void tick();
+    void listChanged();
 
     WatchListModel& m_model;
     ProgramState& m_state;
     const SiteClock* m_clock = nullptr;
     const ItemUpdater* m_updater = nullptr;
     QTimer m_timer;
+    // A tick passes over the rows only when the list has changed since the
+    // last pass, or the site's time has reached a row's next change of colour
+    // (or gone back).
+    bool m_listChanged = true;
+    bool m_colouring = false;
+    std::optional<qint64> m_nextChangeMs;
+    qint64 m_lastPassMs = 0;
+    QString m_lastUserName;
 };
 
 } // namespace quillet

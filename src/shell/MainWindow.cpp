@@ -345,9 +345,20 @@ void MainWindow::showEvent(QShowEvent* event)
         emit shown();
 }
 
+namespace {
+
+// The ticks repeat most texts: a label repaints only for a new one.
+void setTextIfChanged(QLabel* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+} // namespace
+
 void MainWindow::setSiteClockText(const QString& text)
 {
-    m_siteClockLabel->setText(text);
+    setTextIfChanged(m_siteClockLabel, text);
 }
 
 void MainWindow::showSiteClockMeasuring()
@@ -362,17 +373,17 @@ void MainWindow::showSiteClockSettled()
 
 void MainWindow::setUpdateStatus(const QString& text)
 {
-    m_updateStatus->setText(text);
+    setTextIfChanged(m_updateStatus, text);
 }
 
 void MainWindow::setClockStatus(const QString& text)
 {
-    m_clockStatus->setText(text);
+    setTextIfChanged(m_clockStatus, text);
 }
 
 void MainWindow::setBidStatus(const QString& text)
 {
-    m_bidStatus->setText(text);
+    setTextIfChanged(m_bidStatus, text);
 }
 
 void MainWindow::showNewVersionLink()

@@ -4,6 +4,8 @@
 #include "watchlist/ReadTimes.h"
 #include "watchlist/WatchListModel.h"
 
+#include <algorithm>
+
 namespace quillet {
 
 namespace {
@@ -59,17 +61,25 @@ QString rowColour(const QString& endtimeCell, const QString& highBidder, const Q
         colourNumber(end, isUser(highBidder, userName), DateText::wallClockMs(siteNow), [&] { return lastRead; }));
 }
 
-void colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow, const ReadTimes& reads,
-    const QLocale& locale)
+std::optional<qint64> colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow,
+    const ReadTimes& reads, const QLocale& locale)
 {
     const qint64 now = DateText::wallClockMs(siteNow);
     const int count = model.rowCount();
+    std::optional<qint64> next;
+    const auto nextAt = [&next](qint64 at) { next = next ? std::min(*next, at) : at; };
     for (int i = 1; i <= count; ++i) {
         const WatchRow& row = model.row(i);
-        const quint32 colour = colourNumber(model.endReading(i, locale),
-            isUser(row.textCell(Column::HighBidder), userName), now, [&] { return reads.lastRead(row.item()); });
+        const std::optional<qint64> end = model.endReading(i, locale);
+        const bool mine = isUser(row.textCell(Column::HighBidder), userName);
+        const quint32 colour = colourNumber(end, mine, now, [&] { return reads.lastRead(row.item()); });
         model.setColour(i, colour);
+        if (end && now <= *end)
+            nextAt(*end + 1);
+        else if (colour == RowColours::kCyan && end)
+            nextAt(now);
     }
+    return next;
 }
 
 bool finalReadMissing(

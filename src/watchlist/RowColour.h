@@ -29,8 +29,12 @@ QString rowColour(const QString& endtimeCell, const QString& highBidder, const Q
 // Applies rowColour to every row's Color cell, from each row's kept end-time
 // reading (WatchListModel::endReading); only cells whose colour changes are
 // written. siteNow: local now plus the site offset, taken by the caller.
-void colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow, const ReadTimes& reads,
-    const QLocale& locale = QLocale());
+// Gives the earliest site time (wall-clock ms) at which a row's colour can
+// change with the time alone, none when no row's can; a row of the user's
+// that has ended and waits for its final read gives siteNow: its colour
+// follows the reads.
+std::optional<qint64> colourAll(WatchListModel& model, const QString& userName, const QDateTime& siteNow,
+    const ReadTimes& reads, const QLocale& locale = QLocale());
 
 // The row's EndTime has passed in site time (by kEndMarginMs) and no read was
 // asked for after it: its final page is still to be read.

@@ -55,6 +55,67 @@ TEST(BidMoment, FollowsANewReadingOfTheSiteClockOrTheTimeLeft)
     EXPECT_EQ(siteMsBetween(kSiteEnd, kSiteEnd.addMSecs(-1'250)), -1'250);
 }
 
+TEST(BidMoment, AimsTheSendByTheSmallestOfTheLatestTransits)
+{
+    test::FakeClock clock;
+    BidMoment moment(clock, 0);
+    moment.anchorToMsLeft(12'000); // the moment 10 s away
+    EXPECT_EQ(moment.aimLeadMs(), 0);
+    EXPECT_EQ(moment.msUntilSend(), 10'000);
+
+    struct Case {
+        qint64 transit;
+        qint64 lead; // after it is noted
+    } const cases[] = {
+        { 30, 30 },
+        { 45, 30 }, // a slow trip does not pull the send earlier than a fast one allows
+        { -5, 30 }, // no measurement
+        { 20, 20 },
+        { 40, 20 },
+        { 90, 20 },
+        { 70, 40 }, // the 20 ms trip is no longer among the latest three
+        { 2'000, 50 }, // however slow the way, at most 50 ms early
+        { 3'000, 50 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transit);
+        moment.noteTransit(c.transit);
+        EXPECT_EQ(moment.aimLeadMs(), c.lead);
+        EXPECT_EQ(moment.msUntilSend(), moment.msUntilMoment() - c.lead);
+        // The send always comes before the end.
+        EXPECT_LT(moment.msUntilSend(), moment.msUntilEnd());
+    }
+    moment.forgetTransits();
+    EXPECT_EQ(moment.msUntilSend(), moment.msUntilMoment());
+}
+
+TEST(BidMoment, TheCountdownTextChangesOnceASecond)
+{
+    test::FakeClock clock;
+    BidMoment moment(clock, 0);
+    moment.anchorToMsLeft(2'000 + 3'250); // the moment 3.25 s away
+    struct Case {
+        qint64 advance;
+        const char* text;
+        qint64 untilChange;
+    } const cases[] = {
+        { 0, " Counting Down: 4", 250 },
+        { 249, " Counting Down: 4", 1 },
+        { 1, " Counting Down: 3", 1'000 },
+        { 999, " Counting Down: 3", 1 },
+        { 1, " Counting Down: 2", 1'000 },
+        { 1'000, " Counting Down: 1", 1'000 },
+        { 1'000, " Counting Down: 0", 0 },
+        { 5'000, " Counting Down: 0", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        clock.advanceMs(c.advance);
+        EXPECT_EQ(moment.statusText(), QString::fromLatin1(c.text));
+        EXPECT_EQ(moment.msUntilTextChanges(), c.untilChange);
+    }
+}
+
 TEST(TimeLeftText, ReadsTheSitesFormsAsARange)
 {
     struct Case {

@@ -49,15 +49,18 @@ PageBidRun::PageBidRun(BidRunContext& context, const BidRequest& request, BidRun
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
     }
-    m_textTimer.setInterval(int(BidMoment::kTextIntervalMs));
+    // The countdown wakes once a second for its text, and the precise timer
+    // once or twice for the send; nothing else runs while it waits.
+    m_textTimer.setSingleShot(true);
+    m_textTimer.setTimerType(Qt::CoarseTimer);
     connect(&m_textTimer, &QTimer::timeout, this, [this] {
         if (followTheRow())
-            emit countdownText(m_moment.statusText());
+            showCountdown();
     });
     connect(&m_momentTimer, &QTimer::timeout, this, [this] {
         // A timer may fire a hair early: sleep again for what is left.
-        if (m_moment.msUntilMoment() > 0)
-            m_momentTimer.start(boundedMs(m_moment.msUntilMoment()));
+        if (m_moment.msUntilSend() > 0)
+            armMoment();
         else
             confirm();
     });
@@ -125,7 +128,7 @@ void PageBidRun::armEndWatch()
         return;
     m_endTimer.start(boundedMs(m_moment.msUntilEnd()));
     if (m_momentTimer.isActive())
-        m_momentTimer.start(boundedMs(m_moment.msUntilMoment()));
+        armMoment();
     emit momentChanged();
 }
 
@@ -280,6 +283,7 @@ void PageBidRun::loadBidPage()
     if (m_moment.anchored() && !m_endTimer.isActive())
         armEndWatch();
     ++m_attempt;
+    m_loadStartedMs = m_context.clock->monotonicMs();
     m_page->navigate(bidPageAddress(m_context.bidBase(), m_request.item, m_request.amount, m_context.userName()));
     qint64 bound = kPageBoundMs;
     if (m_moment.anchored())
@@ -316,13 +320,26 @@ void PageBidRun::pageLoaded(bool ok)
                 fail(QStringLiteral("the bid page could not be loaded"), BidResult::Unreachable);
             return;
         }
+        noteLoadTransit();
         setStep(Step::Ready);
         inspectBidPage();
     } else if (m_step == Step::SigningIn) {
+        if (ok)
+            noteLoadTransit();
         signInAnswered();
     } else if (m_step == Step::Confirming) {
         answerCame(ok);
     }
+}
+
+// Half a bid page load's round trip (the way out to the site, the answer
+// back through the renderer) stands for the way a confirmation takes.
+void PageBidRun::noteLoadTransit()
+{
+    if (m_loadStartedMs < 0)
+        return;
+    m_moment.noteTransit((m_context.clock->monotonicMs() - m_loadStartedMs) / 2);
+    m_loadStartedMs = -1;
 }
 
 void PageBidRun::evaluate(const QString& script, BrowserPage::Answer answer)
@@ -387,6 +404,7 @@ void PageBidRun::signIn()
     }
     setStep(Step::SigningIn);
     emit statusText(kLogin);
+    m_loadStartedMs = m_context.clock->monotonicMs();
     QPointer<PageBidRun> self(this);
     sendSignInForm(*m_page, m_context.userName(), m_context.password(), [self](const SignInFormResult& result) {
         if (!self || self->m_finished)
@@ -441,9 +459,28 @@ void PageBidRun::ready()
 
 void PageBidRun::countDown()
 {
-    emit countdownText(m_moment.statusText());
-    m_textTimer.start();
-    m_momentTimer.start(boundedMs(m_moment.msUntilMoment()));
+    m_shownCountdown.clear();
+    showCountdown();
+    armMoment();
+}
+
+void PageBidRun::showCountdown()
+{
+    const QString text = m_moment.statusText();
+    if (text != m_shownCountdown) {
+        m_shownCountdown = text;
+        emit countdownText(text);
+    }
+    // A hair after the number changes, so that the new one is shown.
+    if (m_moment.msUntilMoment() > 0)
+        m_textTimer.start(boundedMs(m_moment.msUntilTextChanges() + 1));
+}
+
+// One precise sleep to the send; the aim may move it (a new transit, a new
+// reading of the site clock).
+void PageBidRun::armMoment()
+{
+    m_momentTimer.start(boundedMs(m_moment.msUntilSend()));
 }
 
 void PageBidRun::confirm()

@@ -121,6 +121,9 @@ private:
     void signInAnswered();
     void ready();
     void countDown();
+    void armMoment();
+    void showCountdown();
+    void noteLoadTransit();
     void confirm();
     void confirmationSent(const std::optional<QVariant>& answer);
     void answerCame(bool ok);
@@ -153,8 +156,10 @@ private:
     QString m_note;
     PlacementOutcome m_outcome;
     QTimer m_stepBound; // the bound of the current wait
-    QTimer m_textTimer; // the countdown text, every half second
+    QTimer m_textTimer; // the countdown text, when its number changes
     QTimer m_momentTimer; // the confirmation
+    qint64 m_loadStartedMs = -1; // the bid page load under way, for its transit
+    QString m_shownCountdown;
     QTimer m_endTimer; // the auction's end
     QMetaObject::Connection m_gateWait;
 };

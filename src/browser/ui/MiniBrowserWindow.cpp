@@ -202,7 +202,14 @@ void MiniBrowserWindow::rememberAddress()
 void MiniBrowserWindow::pointerTick()
 {
     const QPoint position = QCursor::pos();
-    m_panels[0]->setText(pointerText(position, BrowserEventTrace::pixelAt(position)));
+    if (position == m_lastPointer && ++m_stillTicks < kStillPointerTicksPerRead)
+        return;
+    m_lastPointer = position;
+    m_stillTicks = 0;
+    const QString text = pointerText(position, BrowserEventTrace::pixelAt(position));
+    // Most ticks find the pointer where it was: nothing to repaint then.
+    if (text != m_panels[0]->text())
+        m_panels[0]->setText(text);
 }
 
 void MiniBrowserWindow::keepOnTop()
@@ -221,7 +228,8 @@ void MiniBrowserWindow::showRunPage(BrowserPage* page)
 
 void MiniBrowserWindow::showRunStatus(const QString& text)
 {
-    m_panels[1]->setText(text);
+    if (text != m_panels[1]->text())
+        m_panels[1]->setText(text);
 }
 
 void MiniBrowserWindow::closeForShutdown()
@@ -246,6 +254,7 @@ void MiniBrowserWindow::closeEvent(QCloseEvent* event)
 void MiniBrowserWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_lastPointer = QPoint(-1, -1);
     m_pointerTimer.start();
 }
 

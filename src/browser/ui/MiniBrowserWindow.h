@@ -3,6 +3,7 @@
 // signs in and bids, with its address box and history, status bar, progress
 // bar, "Complete" indicator and event log. It lives, mostly hidden, for the
 // whole run; closing it only hides it.
+#include <QPoint>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -87,6 +88,11 @@ private:
     QPlainTextEdit* m_eventLog = nullptr;
     QTimer m_busyTimer;
     QTimer m_pointerTimer;
+    // The pixel under a pointer that stays put is read again only every so
+    // many ticks: reading the screen is the costliest thing a tick does.
+    static constexpr int kStillPointerTicksPerRead = 10;
+    QPoint m_lastPointer { -1, -1 };
+    int m_stillTicks = 0;
     bool m_dontNavigate = false;
     bool m_closing = false;
 };
