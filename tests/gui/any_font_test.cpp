@@ -106,8 +106,8 @@ void expectLaidOut(QWidget* window, const std::string& where)
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || partOfAnother(w) || w->isWindow())
             continue;
-        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                       : w->objectName();
+        const QString name
+            = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
         const std::string id = where + " " + name.toStdString();
         const QFontMetrics fm = w->fontMetrics();
         if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
@@ -168,8 +168,8 @@ void expectLaidOut(QWidget* window, const std::string& where)
     ASSERT_GT(placed.size(), 3) << where;
     const QRect whole = window->rect();
     for (int i = 0; i < placed.size(); ++i) {
-        EXPECT_TRUE(whole.contains(placed[i].rect)) << where << " " << placed[i].name.toStdString()
-                                                    << " reaches past the window's edge";
+        EXPECT_TRUE(whole.contains(placed[i].rect))
+            << where << " " << placed[i].name.toStdString() << " reaches past the window's edge";
         for (int j = i + 1; j < placed.size(); ++j) {
             // A frame's title and a control inside the frame, or two of them.
             EXPECT_FALSE(placed[i].rect.intersects(placed[j].rect))
@@ -268,8 +268,8 @@ protected:
             = { RowColours::kWhite, RowColours::kCyan, RowColours::kRed, RowColours::kGreen, RowColours::kWhite };
         int i = 0;
         for (const char* item : { "320012345671", "320012345672", "320012345673", "320012345674", "320012345675" }) {
-            model.appendRow(WatchRow::added(QString::fromLatin1(item), QStringLiteral("Art-Deco lamp, brass"),
-                QStringLiteral("US $24.50")));
+            model.appendRow(WatchRow::added(
+                QString::fromLatin1(item), QStringLiteral("Art-Deco lamp, brass"), QStringLiteral("US $24.50")));
             model.setColour(model.rowCount(), colours[i++]);
         }
         model.setMaxBid(1, MaxBid(BidMode::Snipe, QStringLiteral("30.00")));
@@ -351,8 +351,8 @@ TEST_P(AnyFont, TheMainWindowShowsEveryTextWholeAndItsLogoAndGearRead)
     EXPECT_GE(contrastRatio(nameInk.ink, nameInk.ground), kReadableContrast)
         << "logo: " << nameInk.ink.name().toStdString() << " on " << nameInk.ground.name().toStdString();
     auto* gear = named<QPushButton>(window, "Command6");
-    const QRect iconArea(gear->rect().center() - QPoint(gear->iconSize().width(), gear->iconSize().height()) / 2,
-        gear->iconSize());
+    const QRect iconArea(
+        gear->rect().center() - QPoint(gear->iconSize().width(), gear->iconSize().height()) / 2, gear->iconSize());
     const Ink gearInk = readInk(shot, inWindow(gear, iconArea));
     EXPECT_GE(contrastRatio(gearInk.ink, gearInk.ground), kReadableContrast)
         << "gear: " << gearInk.ink.name().toStdString() << " on " << gearInk.ground.name().toStdString();

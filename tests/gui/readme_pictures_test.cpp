@@ -3,6 +3,7 @@
 // menu, the bid dialog on an armed row and the setup dialog. They go to
 // $QUILLET_TEST_ARTIFACTS, from where docs/ takes them.
 #include "bidding/ui/BidDialog.h"
+#include "common/DateText.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "shell/WatchListView.h"
@@ -62,17 +63,18 @@ TEST(ReadmePictures, TheWindowsAsTheProgramShowsThemToday)
         { "320145678903", "Fountain pen, green marble", "US $35.00", "12 mins 5 secs", "penpal", RowColours::kWhite,
             "S: 40.00" },
         { "320145678904", "Vinyl record, first press", "US $18.00", "Ended", "demo", RowColours::kGreen, "E: 20.00" },
-        { "320145678905", "Camera lens 50mm f/1.8", "US $92.00", "Ended", "shutterbug", RowColours::kRed,
-            "E: 85.00" },
+        { "320145678905", "Camera lens 50mm f/1.8", "US $92.00", "Ended", "shutterbug", RowColours::kRed, "E: 85.00" },
     };
+    QDateTime end(QDate(2026, 12, 18), QTime(21, 40, 0));
     for (const auto& r : rows) {
-        WatchRow row = WatchRow::added(QString::fromLatin1(r.item), QString::fromLatin1(r.title),
-            QString::fromLatin1(r.price));
+        WatchRow row
+            = WatchRow::added(QString::fromLatin1(r.item), QString::fromLatin1(r.title), QString::fromLatin1(r.price));
         model.appendRow(row);
         const int at = model.rowCount();
         model.setCells(at,
             { { Column::Ends, QString::fromLatin1(r.ends) }, { Column::HighBidder, QString::fromLatin1(r.bidder) },
-                { Column::Bids, QStringLiteral("7") }, { Column::EndTime, QStringLiteral("?") } });
+                { Column::Bids, QStringLiteral("7") }, { Column::EndTime, DateText::toCellText(end) } });
+        end = end.addSecs(-5 * 3600);
         model.setMaxBid(at, MaxBid::fromCell(QString::fromLatin1(r.maximum)));
         model.setUpdateState(at, UpdateState::Read);
         model.setColour(at, r.colour);
@@ -97,7 +99,8 @@ TEST(ReadmePictures, TheWindowsAsTheProgramShowsThemToday)
     QStringList entries;
     for (const QAction* action : menu->actions())
         entries << action->text();
-    EXPECT_TRUE(entries.join(QLatin1Char('|')).contains(QStringLiteral("Bid History"))) << entries.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(entries.join(QLatin1Char('|')).contains(QStringLiteral("Bid History")))
+        << entries.join(QLatin1Char('|')).toStdString();
     menu->popup(QPoint(0, 0));
     settle();
     keep(menu->grab(), "tray-menu.png");

@@ -42,8 +42,8 @@ protected:
         savedPalette = QApplication::palette();
         if (GetParam())
             QApplication::setPalette(darkPalette());
-        const quint32 colours[] = { RowColours::kWhite, RowColours::kWhite, RowColours::kWhite, RowColours::kGreen,
-            RowColours::kRed };
+        const quint32 colours[]
+            = { RowColours::kWhite, RowColours::kWhite, RowColours::kWhite, RowColours::kGreen, RowColours::kRed };
         int i = 0;
         for (const char* item : { "555000111", "555000111", "555000111", "555000444", "555000555" }) {
             // The first three rows share their item's digits so only their marks differ.
@@ -139,8 +139,8 @@ TEST_P(RowMarks, ARowWithABidSetAndAFailedRowCarryMarksThatRead)
     if (!artifacts.isEmpty()) {
         list->selectRow(4);
         QApplication::processEvents();
-        window->grab().save(artifacts + (GetParam() ? QStringLiteral("/row-marks-dark.png")
-                                                    : QStringLiteral("/row-marks-light.png")));
+        window->grab().save(
+            artifacts + (GetParam() ? QStringLiteral("/row-marks-dark.png") : QStringLiteral("/row-marks-light.png")));
     }
 }
 

@@ -89,6 +89,12 @@ void BidDialog::buildControls()
     // Rows of one group buy one article: the first won stops the others.
     wideRow(label(this, "groupLabel", QStringLiteral("Group:")), m_group = box(this, "groupBox", false));
     m_group->setMaxLength(int(GroupName::kMaxLength));
+    // The names a screen reader gives the boxes.
+    m_item->setAccessibleName(tr("Item number"));
+    m_title->setAccessibleName(tr("Title"));
+    m_price->setAccessibleName(tr("Current bid"));
+    m_maximum->setAccessibleName(tr("Your maximum bid"));
+    m_group->setAccessibleName(tr("Group"));
     outer->addLayout(fields);
 
     m_frame = new QGroupBox(QStringLiteral("Bid Selection"), this);
@@ -97,7 +103,8 @@ void BidDialog::buildControls()
     const auto option = [this, options](const char* name, const QString& text) {
         auto* o = new QRadioButton(text, m_frame);
         o->setObjectName(QString::fromLatin1(name));
-        options->addWidget(o);
+        // As wide as its text: a click beside the text does not choose it.
+        options->addWidget(o, 0, Qt::AlignLeft);
         return o;
     };
     m_snipe = option("Option1", QStringLiteral("&Snipe  (Auto bid near auction end)"));
