@@ -56,7 +56,8 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole: {
         // Why the row shows "?" comes first, then what its last bid run came to.
         QStringList lines;
-        if (const auto failed = m_readFailures.constFind(r.item()); failed != m_readFailures.constEnd())
+        if (const auto failed = m_readFailures.constFind(r.item());
+            failed != m_readFailures.constEnd() && !failed->isEmpty())
             lines << *failed;
         if (const auto found = m_notes.constFind(r.item()); found != m_notes.constEnd())
             lines << *found;
