@@ -203,12 +203,13 @@ void WatchListModel::setCells(int row1, std::initializer_list<std::pair<Column, 
     replaceRow(row1, target);
 }
 
-void WatchListModel::replaceRow(int row1, const WatchRow& target)
+void WatchListModel::replaceRow(int row1, const WatchRow& target, bool wholeRow)
 {
     WatchRow& row = m_rows[row1 - 1];
     int first = kColumnCount;
     int last = -1;
     bool colour = false;
+    bool markChanged = false;
     // A new reading of the end replaces the time left counted from the old one.
     EndReading& reading = m_endReadings[row1 - 1];
     if (!reading.shownEnds.isEmpty()
@@ -223,6 +224,7 @@ void WatchListModel::replaceRow(int row1, const WatchRow& target)
         first = std::min(first, c);
         last = std::max(last, c);
         colour = colour || c == columnIndex(Column::Colour);
+        markChanged = markChanged || c == columnIndex(Column::MyMaxBid) || c == columnIndex(Column::UpdateState);
         if (c == columnIndex(Column::Item))
             m_rowOfItemKnown = false;
     }
@@ -233,10 +235,12 @@ void WatchListModel::replaceRow(int row1, const WatchRow& target)
         first = 0;
         last = std::max(last, 0);
     }
-    // The row's mark, shown in the first column, follows its mode, state and colour.
-    for (const Column c : { Column::MyMaxBid, Column::UpdateState, Column::Colour }) {
-        if (first <= columnIndex(c) && columnIndex(c) <= last)
-            first = 0;
+    // The row's mark, shown in the first column, follows its mode and state.
+    if (markChanged)
+        first = 0;
+    if (wholeRow) {
+        first = 0;
+        last = kColumnCount - 1;
     }
     // A colour is painted across the whole row.
     if (colour)
@@ -303,10 +307,11 @@ void WatchListModel::markReadFailed(int row1, const QString& reason)
     WatchRow failed = m_rows.at(row1 - 1);
     failed.markReadFailed();
     // Kept even when no reason is known: the row is marked as failed all the same.
+    const auto known = m_readFailures.constFind(failed.item());
+    const bool news = known == m_readFailures.constEnd() || *known != reason;
     m_readFailures.insert(failed.item(), reason);
-    replaceRow(row1, failed);
     // The mark and the tooltip sit on every cell of the row.
-    rowChanged(row1, 0, kColumnCount - 1, { Qt::DisplayRole, Qt::ToolTipRole });
+    replaceRow(row1, failed, news);
 }
 
 RowMark WatchListModel::rowMark(const WatchRow& row) const

@@ -151,8 +151,9 @@ private:
     RowMark rowMark(const WatchRow& row) const;
     int findLast(UpdateState state) const;
     quint32 shownColour(int row1) const;
-    // Writes the cells of target that differ into the row (row1 valid).
-    void replaceRow(int row1, const WatchRow& target);
+    // Writes the cells of target that differ into the row (row1 valid) and
+    // tells the view of them, or of the whole row when wholeRow.
+    void replaceRow(int row1, const WatchRow& target, bool wholeRow = false);
     void rowChanged(int row1, int firstColumn, int lastColumn, const QList<int>& roles);
     void resort();
 
