@@ -293,6 +293,7 @@ void HttpTransfer::complete(const std::shared_ptr<Transfer>& transfer, bool anno
         result.error = QStringLiteral("The transfer was cancelled");
         break;
     case End::TimedOut:
+        result.timedOut = true;
         result.error = QStringLiteral("The transfer timed out");
         break;
     case End::TooLarge:

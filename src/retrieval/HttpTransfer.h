@@ -41,6 +41,7 @@ public:
         QString error; // why it failed; empty when ok
         bool cancelled = false; // cut short by Cancel or by the program ending
         int httpStatus = 0; // status of the final response, 0 when none came
+        bool timedOut = false; // no complete answer within the transfer's time limit
 
         // The body as page text: Windows-1252, one character per byte.
         QString text() const;

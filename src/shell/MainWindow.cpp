@@ -89,12 +89,11 @@ void MainWindow::buildControls()
     // Top: logo and version on the left, buttons and preference frames on the right.
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    auto* logo = new QLabel;
-    logo->setObjectName(QStringLiteral("Image1"));
-    logo->setPixmap(AppIcons::logo(devicePixelRatioF()));
-    logo->setFixedSize(166, 70);
-    logo->setAlignment(Qt::AlignCenter);
-    left->addWidget(logo);
+    m_logo = new QLabel;
+    m_logo->setObjectName(QStringLiteral("Image1"));
+    m_logo->setFixedSize(166, 70);
+    m_logo->setAlignment(Qt::AlignCenter);
+    left->addWidget(m_logo);
     m_versionLabel = new QLabel(QStringLiteral("V.1.7.0"));
     m_versionLabel->setObjectName(QStringLiteral("Label5"));
     m_versionLabel->setToolTip(tr("This is the software version number."));
@@ -118,6 +117,7 @@ void MainWindow::buildControls()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* setupButton = makeToolButton("Command6", tr("Setup / Options"), AppIcons::Tool::Setup);
+    m_setupButton = setupButton;
     auto* updateAllButton = makeToolButton("Command2", tr("Update All"), AppIcons::Tool::Update);
     auto* deleteButton = makeToolButton("Command1", tr("Delete Selected Item"), AppIcons::Tool::Delete);
     auto* goToItemButton = makeToolButton("cmdGoTo", tr("Goto Item Page"), AppIcons::Tool::GoTo);
@@ -325,8 +325,12 @@ void MainWindow::followTheme()
     // White in a light theme, as the list's background; a dark theme keeps
     // its own window colour, which its controls are drawn for.
     const QPalette& p = palette();
-    centralWidget()->setBackgroundRole(
-        isDarkTheme(p.color(QPalette::Base), p.color(QPalette::Text)) ? QPalette::Window : QPalette::Base);
+    const QPalette::ColorRole background
+        = isDarkTheme(p.color(QPalette::Base), p.color(QPalette::Text)) ? QPalette::Window : QPalette::Base;
+    centralWidget()->setBackgroundRole(background);
+    // The logo's name and the gear are shaded to read on what they sit on.
+    m_logo->setPixmap(AppIcons::logo(devicePixelRatioF(), p.color(background)));
+    m_setupButton->setIcon(AppIcons::tool(AppIcons::Tool::Setup, p.color(QPalette::Button)));
 }
 
 void MainWindow::changeEvent(QEvent* event)

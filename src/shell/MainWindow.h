@@ -129,6 +129,8 @@ private:
     QLabel* m_siteClockLabel = nullptr;
     QLabel* m_newVersionLabel = nullptr;
     QLabel* m_versionLabel = nullptr;
+    QLabel* m_logo = nullptr; // its name and the gear below are shaded to read on the palette
+    QPushButton* m_setupButton = nullptr;
     QLabel* m_updateStatus = nullptr;
     QLabel* m_clockStatus = nullptr;
     QLabel* m_bidStatus = nullptr;

@@ -5,9 +5,11 @@
 #include "watchlist/WatchListModel.h"
 #include "watchlist/WatchRow.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -19,23 +21,140 @@ namespace {
 // The title column never shrinks below this when the window gets smaller.
 constexpr int kTitleFloor = 80;
 
-// Paints each row in its state colour as the palette lets it read.
+// Paints each row in its state colour as the palette lets it read. A
+// selected row keeps its colour and shows a frame in the highlight colour
+// instead of the highlight's fill; the item number carries the row's mark.
 class RowShadeDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Edge of the selection frame; the rows are this much taller on each side.
+    static int frameWidth(const QFontMetrics& metrics) { return qMax(2, metrics.height() / 12); }
+    static int markSize(const QFontMetrics& metrics) { return metrics.ascent(); }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (option.state & QStyle::State_Selected)
+            paintSelectionFrame(painter, option, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rheight() += 2 * frameWidth(option.fontMetrics);
+        return size;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const QVariant colour = index.data(Qt::BackgroundRole);
-        if (!colour.canConvert<QColor>())
+        const RowShade shade = shadeOf(*option, index);
+        if (!shade.background.isValid())
             return;
-        const RowShade shade = rowShade(
-            colour.value<QColor>(), option->palette.color(QPalette::Base), option->palette.color(QPalette::Text));
         option->backgroundBrush = shade.background;
         option->palette.setColor(QPalette::Text, shade.text);
+        if (index.column() != columnIndex(Column::Item))
+            return;
+        const auto mark = static_cast<RowMark>(index.data(WatchListModel::RowMarkRole).toInt());
+        if (mark == RowMark::None)
+            return;
+        const int size = markSize(option->fontMetrics);
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationSize = QSize(size, size);
+        const qreal ratio = option->widget ? option->widget->devicePixelRatioF() : 1.0;
+        option->icon = QIcon(markPicture(mark, shade, size, ratio));
     }
+
+private:
+    static RowShade shadeOf(const QStyleOptionViewItem& option, const QModelIndex& index)
+    {
+        const QVariant colour = index.data(Qt::BackgroundRole);
+        if (!colour.canConvert<QColor>())
+            return {};
+        return rowShade(
+            colour.value<QColor>(), option.palette.color(QPalette::Base), option.palette.color(QPalette::Text));
+    }
+
+    // A band in the highlight colour round the row, lined inside in the
+    // row's text colour so it shows on any state colour.
+    static void paintSelectionFrame(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index)
+    {
+        const RowShade shade = shadeOf(option, index);
+        const QColor line = shade.text.isValid() ? shade.text : option.palette.color(QPalette::Text);
+        const QRect r = option.rect;
+        const int w = frameWidth(option.fontMetrics);
+        const bool first = option.viewItemPosition == QStyleOptionViewItem::Beginning
+            || option.viewItemPosition == QStyleOptionViewItem::OnlyOne;
+        const bool last = option.viewItemPosition == QStyleOptionViewItem::End
+            || option.viewItemPosition == QStyleOptionViewItem::OnlyOne;
+        const QColor highlight = option.palette.color(QPalette::Active, QPalette::Highlight);
+        painter->save();
+        painter->fillRect(QRect(r.left(), r.top(), r.width(), w), highlight);
+        painter->fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), highlight);
+        painter->fillRect(QRect(r.left(), r.top() + w, r.width(), 1), line);
+        painter->fillRect(QRect(r.left(), r.bottom() - w, r.width(), 1), line);
+        if (first) {
+            painter->fillRect(QRect(r.left(), r.top(), w, r.height()), highlight);
+            painter->fillRect(QRect(r.left() + w, r.top() + w, 1, r.height() - 2 * w), line);
+        }
+        if (last) {
+            painter->fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), highlight);
+            painter->fillRect(QRect(r.right() - w, r.top() + w, 1, r.height() - 2 * w), line);
+        }
+        painter->restore();
+    }
+
+    // The mark in the row's text colour, which reads on the row's background:
+    // a sight for a bid that waits, a "?" in a disc for a failed read.
+    QPixmap markPicture(RowMark mark, const RowShade& shade, int size, qreal ratio) const
+    {
+        const QString key = QStringLiteral("%1/%2/%3/%4/%5")
+                                .arg(int(mark))
+                                .arg(shade.text.rgba())
+                                .arg(shade.background.rgba())
+                                .arg(size)
+                                .arg(ratio);
+        if (const auto found = m_marks.constFind(key); found != m_marks.constEnd())
+            return *found;
+        QPixmap picture(QSize(size, size) * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(0.5, 0.5, size - 1.0, size - 1.0);
+        const qreal pen = qMax(1.5, size / 8.0);
+        if (mark == RowMark::Armed) {
+            p.setPen(QPen(shade.text, pen));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(box.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
+            const QPointF c = box.center();
+            p.drawLine(QPointF(c.x(), box.top()), QPointF(c.x(), box.top() + size / 4.0));
+            p.drawLine(QPointF(c.x(), box.bottom() - size / 4.0), QPointF(c.x(), box.bottom()));
+            p.drawLine(QPointF(box.left(), c.y()), QPointF(box.left() + size / 4.0, c.y()));
+            p.drawLine(QPointF(box.right() - size / 4.0, c.y()), QPointF(box.right(), c.y()));
+            p.setBrush(shade.text);
+            p.drawEllipse(c, pen, pen);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(shade.text);
+            p.drawEllipse(box);
+            QFont font = p.font();
+            font.setBold(true);
+            font.setPixelSize(qMax(6, size * 3 / 4));
+            p.setFont(font);
+            p.setPen(shade.background);
+            p.drawText(box, Qt::AlignCenter, QStringLiteral("?"));
+        }
+        p.end();
+        m_marks.insert(key, picture);
+        return picture;
+    }
+
+    mutable QHash<QString, QPixmap> m_marks;
 };
 
 } // namespace
@@ -135,9 +254,13 @@ int WatchListView::naturalWidth(int column) const
     // Room the item delegate keeps around a cell's text, plus a little air.
     const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
     int width = quillet::columnWidth(column);
+    // The item number shares its cell with the row's mark.
+    const int mark = column == columnIndex(Column::Item) ? RowShadeDelegate::markSize(fontMetrics())
+            + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) * 2
+                                                         : 0;
     if (width > 0) {
         for (const QString& sample : widestSamples(column))
-            width = qMax(width, fontMetrics().horizontalAdvance(sample) + textMargin);
+            width = qMax(width, fontMetrics().horizontalAdvance(sample) + textMargin + mark);
         width = qMax(width, header()->sectionSizeHint(column));
     }
     return width;

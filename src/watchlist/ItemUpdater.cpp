@@ -5,6 +5,7 @@
 #include "common/ProgramState.h"
 #include "retrieval/HttpTransfer.h"
 #include "retrieval/ParsedItemPage.h"
+#include "watchlist/ReadFailure.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QPointer>
@@ -128,7 +129,7 @@ ItemUpdater::RowOutcome ItemUpdater::takeRow(const QString& item, const HttpTran
     if (page.cancelled && Lifecycle::ending())
         return RowOutcome::Stopped;
     if (!page.ok)
-        return markFailed(item, m_model.findRowOfItem(item)) ? RowOutcome::Failed : RowOutcome::Read;
+        return markFailed(item, m_model.findRowOfItem(item), page) ? RowOutcome::Failed : RowOutcome::Read;
     // Decoding and cutting a big page take a while: they run aside while the window is served.
     const std::optional<ParsedItemPage> parsed = parseItemPageAside(page.body);
     if (!parsed || Lifecycle::ending())
@@ -142,7 +143,7 @@ ItemUpdater::RowOutcome ItemUpdater::takeRow(const QString& item, const HttpTran
     if (position == 0)
         return RowOutcome::Read;
     if (!parsed->end)
-        return markFailed(item, position) ? RowOutcome::Failed : RowOutcome::Read;
+        return markFailed(item, position, page) ? RowOutcome::Failed : RowOutcome::Read;
 
     // The whole row at once: the view hears of it once.
     const ItemPageFields& f = parsed->fields;
@@ -164,13 +165,13 @@ qint64 ItemUpdater::monotonicMs() const
     return m_hooks.monotonicMs ? m_hooks.monotonicMs() : qint64(0);
 }
 
-// Marks a row whose read failed and starts its pause before the next try.
+// Marks a row whose read failed, with the reason page gives, and starts its pause before the next try.
 // False when the row is no longer on the list.
-bool ItemUpdater::markFailed(const QString& item, int position)
+bool ItemUpdater::markFailed(const QString& item, int position, const HttpTransfer::Result& page)
 {
     if (position < 1 || position > m_model.rowCount())
         return false;
-    m_model.markReadFailed(position);
+    m_model.markReadFailed(position, readFailureReason(page, m_itemPages.timeoutMs()));
     m_retries.setCeilingMs(retryCeilingForTicks(m_state.autoUpdateTicks));
     m_retries.failed(item);
     return true;

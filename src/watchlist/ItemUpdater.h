@@ -76,7 +76,7 @@ private:
         qint64 askedAtMs, qint64 receivedAtMs);
     void endRefresh();
     qint64 monotonicMs() const;
-    bool markFailed(const QString& item, int position);
+    bool markFailed(const QString& item, int position, const HttpTransfer::Result& page);
     void finish(const QString& statusText);
     void status(const QString& text);
     void busy(bool on);

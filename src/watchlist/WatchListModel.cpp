@@ -54,9 +54,27 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const
         return colourFromNumber(number);
     }
     case Qt::ToolTipRole: {
-        const auto found = m_notes.constFind(r.item());
-        return found == m_notes.constEnd() ? QVariant() : QVariant(plainToolTip(*found));
+        // Why the row shows "?" comes first, then what its last bid run came to.
+        QStringList lines;
+        if (const auto failed = m_readFailures.constFind(r.item());
+            failed != m_readFailures.constEnd() && !failed->isEmpty())
+            lines << *failed;
+        if (const auto found = m_notes.constFind(r.item()); found != m_notes.constEnd())
+            lines << *found;
+        return lines.isEmpty() ? QVariant() : QVariant(plainToolTip(lines.join(QLatin1Char('\n'))));
     }
+    case Qt::AccessibleDescriptionRole:
+        switch (rowMark(r)) {
+        case RowMark::Armed:
+            return tr("A bid is set and waits for its time");
+        case RowMark::ReadFailed:
+            return m_readFailures.value(r.item());
+        case RowMark::None:
+            return {};
+        }
+        return {};
+    case RowMarkRole:
+        return static_cast<int>(rowMark(r));
     default:
         return {};
     }
@@ -185,12 +203,13 @@ void WatchListModel::setCells(int row1, std::initializer_list<std::pair<Column, 
     replaceRow(row1, target);
 }
 
-void WatchListModel::replaceRow(int row1, const WatchRow& target)
+void WatchListModel::replaceRow(int row1, const WatchRow& target, bool wholeRow)
 {
     WatchRow& row = m_rows[row1 - 1];
     int first = kColumnCount;
     int last = -1;
     bool colour = false;
+    bool markChanged = false;
     // A new reading of the end replaces the time left counted from the old one.
     EndReading& reading = m_endReadings[row1 - 1];
     if (!reading.shownEnds.isEmpty()
@@ -205,11 +224,24 @@ void WatchListModel::replaceRow(int row1, const WatchRow& target)
         first = std::min(first, c);
         last = std::max(last, c);
         colour = colour || c == columnIndex(Column::Colour);
+        markChanged = markChanged || c == columnIndex(Column::MyMaxBid) || c == columnIndex(Column::UpdateState);
         if (c == columnIndex(Column::Item))
             m_rowOfItemKnown = false;
     }
     if (last >= 0)
         row = target;
+    // A row read again loses the failure it was marked with.
+    if (!m_readFailures.isEmpty() && row.updateState() == UpdateState::Read && m_readFailures.remove(row.item())) {
+        first = 0;
+        last = std::max(last, 0);
+    }
+    // The row's mark, shown in the first column, follows its mode and state.
+    if (markChanged)
+        first = 0;
+    if (wholeRow) {
+        first = 0;
+        last = kColumnCount - 1;
+    }
     // A colour is painted across the whole row.
     if (colour)
         rowChanged(row1, 0, kColumnCount - 1, { Qt::DisplayRole, Qt::BackgroundRole });
@@ -244,6 +276,7 @@ void WatchListModel::setRows(QList<WatchRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_readFailures.clear(); // a list loaded anew has not been read yet
     m_endReadings = QList<EndReading>(m_rows.size());
     m_rowOfItemKnown = false;
     m_highlightRow = 0;
@@ -258,6 +291,7 @@ void WatchListModel::removeRowAt(int row1)
         return;
     beginRemoveRows({}, row1 - 1, row1 - 1);
     m_notes.remove(m_rows.at(row1 - 1).item());
+    m_readFailures.remove(m_rows.at(row1 - 1).item());
     m_rows.removeAt(row1 - 1);
     m_endReadings.removeAt(row1 - 1);
     m_rowOfItemKnown = false;
@@ -266,13 +300,27 @@ void WatchListModel::removeRowAt(int row1)
     endRemoveRows();
 }
 
-void WatchListModel::markReadFailed(int row1)
+void WatchListModel::markReadFailed(int row1, const QString& reason)
 {
     if (!valid(row1))
         return;
     WatchRow failed = m_rows.at(row1 - 1);
     failed.markReadFailed();
-    replaceRow(row1, failed);
+    // Kept even when no reason is known: the row is marked as failed all the same.
+    const auto known = m_readFailures.constFind(failed.item());
+    const bool news = known == m_readFailures.constEnd() || *known != reason;
+    m_readFailures.insert(failed.item(), reason);
+    // The mark and the tooltip sit on every cell of the row.
+    replaceRow(row1, failed, news);
+}
+
+RowMark WatchListModel::rowMark(const WatchRow& row) const
+{
+    if (!m_readFailures.isEmpty() && m_readFailures.contains(row.item()))
+        return RowMark::ReadFailed;
+    const BidMode mode = row.maxBid().mode();
+    const bool ended = row.paintedIn(RowColours::kRed) || row.paintedIn(RowColours::kGreen);
+    return (mode == BidMode::Snipe || mode == BidMode::Bid) && !ended ? RowMark::Armed : RowMark::None;
 }
 
 void WatchListModel::clear()

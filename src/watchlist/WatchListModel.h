@@ -14,10 +14,20 @@
 
 namespace quillet {
 
+// The small mark a row shows beside its item number (RowMarkRole).
+enum class RowMark {
+    None,
+    Armed, // a snipe or a bid is set and the auction runs
+    ReadFailed, // the last read of its item page failed
+};
+
 class WatchListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    // data() of any cell in this role: the row's RowMark as an int.
+    static constexpr int RowMarkRole = Qt::UserRole + 1;
+
     explicit WatchListModel(QObject* parent = nullptr);
 
     // Qt model interface.
@@ -53,7 +63,11 @@ public:
     void setRows(QList<WatchRow> rows); // replaces all rows; re-sorts when keep-sorted is on
     void removeRowAt(int row1);
     // WatchRow::markReadFailed on the row at row1; outside 1..count nothing happens.
-    void markReadFailed(int row1);
+    // reason: why the read failed, kept for the row's tooltip until a read of
+    // it succeeds (its update state turns to read) or it is removed.
+    void markReadFailed(int row1, const QString& reason = {});
+    // Why the last read of the item failed; empty when it did not.
+    QString readFailure(const QString& item) const { return m_readFailures.value(item); }
     void clear();
 
     // Last row whose Item equals item exactly, 0 when none.
@@ -133,10 +147,13 @@ private:
     bool valid(int row1) const { return row1 >= 1 && row1 <= rowCount(); }
     const QString& shownEndsAt(int row0) const;
     QHash<QString, QString> m_notes;
+    QHash<QString, QString> m_readFailures; // by item, while its last read failed
+    RowMark rowMark(const WatchRow& row) const;
     int findLast(UpdateState state) const;
     quint32 shownColour(int row1) const;
-    // Writes the cells of target that differ into the row (row1 valid).
-    void replaceRow(int row1, const WatchRow& target);
+    // Writes the cells of target that differ into the row (row1 valid) and
+    // tells the view of them, or of the whole row when wholeRow.
+    void replaceRow(int row1, const WatchRow& target, bool wholeRow = false);
     void rowChanged(int row1, int firstColumn, int lastColumn, const QList<int>& roles);
     void resort();
 

@@ -1,5 +1,8 @@
 #include "widgets/AppIcons.h"
 
+#include "common/Contrast.h"
+
+#include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -16,10 +19,44 @@ static void registerPictures()
 namespace quillet::AppIcons {
 namespace {
 
-QPixmap renderSize(const QString& svgResource, QSize size)
+// The colours of a picture that carry its meaning, shaded to read on the
+// background: the logo's name; the gear, with room for the shading a style
+// gives a button's face.
+struct Shade {
+    QString colour;
+    double contrast;
+};
+
+QList<Shade> coloursToShade(const QString& svgResource)
+{
+    if (svgResource.endsWith(QLatin1String("/logo.svg")))
+        return { { QStringLiteral("#1b457e"), kReadableContrast + 0.1 },
+            { QStringLiteral("#e53935"), kReadableContrast + 0.1 } };
+    if (svgResource.endsWith(QLatin1String("/setup.svg")))
+        return { { QStringLiteral("#4a5a6e"), kComfortableContrast } };
+    return {};
+}
+
+QByteArray pictureFor(const QString& svgResource, const QColor& background)
 {
     registerPictures();
-    QSvgRenderer renderer(svgResource);
+    QFile file(svgResource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray svg = file.readAll();
+    if (!background.isValid())
+        return svg;
+    for (const Shade& shade : coloursToShade(svgResource)) {
+        const QColor readable = readableAgainst(QColor(shade.colour), background, shade.contrast);
+        svg.replace(shade.colour.toLatin1(), readable.name().toLatin1());
+    }
+    return svg;
+}
+
+QPixmap renderSize(const QString& svgResource, QSize size, const QColor& background = {})
+{
+    registerPictures();
+    QSvgRenderer renderer(pictureFor(svgResource, background));
     if (!renderer.isValid() || size.isEmpty())
         return {};
     QPixmap pixmap(size);
@@ -30,11 +67,11 @@ QPixmap renderSize(const QString& svgResource, QSize size)
     return pixmap;
 }
 
-QIcon iconAt(const QString& svgResource, std::initializer_list<int> sizes)
+QIcon iconAt(const QString& svgResource, std::initializer_list<int> sizes, const QColor& background = {})
 {
     QIcon icon;
     for (const int size : sizes) {
-        const QPixmap pixmap = render(svgResource, size);
+        const QPixmap pixmap = renderSize(svgResource, QSize(size, size), background);
         if (!pixmap.isNull())
             icon.addPixmap(pixmap);
     }
@@ -73,17 +110,17 @@ QIcon application()
     return icon;
 }
 
-QPixmap logo(qreal devicePixelRatio)
+QPixmap logo(qreal devicePixelRatio, const QColor& background)
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    QPixmap pixmap = renderSize(QStringLiteral(":/icons/logo.svg"), (QSizeF(166, 70) * ratio).toSize());
+    QPixmap pixmap = renderSize(QStringLiteral(":/icons/logo.svg"), (QSizeF(166, 70) * ratio).toSize(), background);
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
 
-QIcon tool(Tool which)
+QIcon tool(Tool which, const QColor& background)
 {
-    return iconAt(toolResource(which), { 16, 24, 32, 48 });
+    return iconAt(toolResource(which), { 16, 24, 32, 48 }, background);
 }
 
 } // namespace quillet::AppIcons

@@ -7,39 +7,31 @@
 #include "widgets/ReadableText.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace quillet {
 
 namespace {
 
-// The dialog's layout is given in twips: 15 to a pixel at 96 dots per inch.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-
-constexpr int kBoxHeight = 21;
-constexpr int kLabelHeight = 17;
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width)
+QLabel* label(QWidget* parent, const char* name, const QString& text)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(px(left), px(top), width, kLabelHeight);
     return l;
 }
 
-QLineEdit* box(QWidget* parent, const char* name, int left, int top, int width, bool readOnly)
+QLineEdit* box(QWidget* parent, const char* name, bool readOnly)
 {
     auto* b = new QLineEdit(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(px(left), px(top), px(width), kBoxHeight);
     b->setReadOnly(readOnly);
     return b;
 }
@@ -54,75 +46,105 @@ BidDialog::BidDialog(WatchListModel& model, std::function<int()> selectedRow, QW
     setObjectName(QStringLiteral("frmBid"));
     setWindowTitle(QStringLiteral(" Bid Options "));
     buildControls();
-    setFixedSize(px(4650), px(5850));
+    resize(sizeHint());
 }
 
 void BidDialog::buildControls()
 {
-    auto* image1 = new QLabel(this);
-    image1->setObjectName(QStringLiteral("Image1"));
-    image1->setPixmap(AppIcons::logo(devicePixelRatioF()));
-    image1->setGeometry(px(105), px(105), 166, 70);
-    image1->setAlignment(Qt::AlignCenter);
+    // Laid out, not placed: every text keeps its room at any font size. The
+    // arrangement is the classic one: the logo, the item's fields with the
+    // two amounts right-aligned under them, the options, the notes, then
+    // Cancel and Submit at the bottom right.
+    auto* outer = new QVBoxLayout(this);
 
-    label(this, "Label1", QStringLiteral("Item #:"), 150, 1380, px(850));
-    m_item = box(this, "Text1", 1020, 1350, 3420, true);
-    m_item->setAccessibleName(tr("Item number"));
-    label(this, "Label2", QStringLiteral("Title:"), 135, 1710, px(850));
-    m_title = box(this, "Text2", 1020, 1665, 3420, true);
-    m_title->setAccessibleName(tr("Title"));
-    auto* current = label(this, "Label3", QStringLiteral("Current Bid:"), 1950, 2070, px(1100));
-    m_price = box(this, "Text3", 3105, 1995, 1335, true);
-    m_price->setAccessibleName(tr("Current Bid"));
-    auto* yours = label(this, "Label4", QStringLiteral("Your Max Bid:"), 1800, 2355, px(1250));
-    m_maximum = box(this, "Text4", 3105, 2310, 1335, false);
-    m_maximum->setAccessibleName(tr("Your Max Bid"));
-    for (QLabel* l : { current, yours })
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("Image1"));
+    m_logo->setPixmap(AppIcons::logo(devicePixelRatioF(), palette().color(QPalette::Window)));
+    m_logo->setFixedSize(166, 70);
+    m_logo->setAlignment(Qt::AlignCenter);
+    outer->addWidget(m_logo, 0, Qt::AlignLeft);
+
+    auto* fields = new QGridLayout;
+    fields->setColumnStretch(1, 1);
+    int row = 0;
+    const auto wideRow = [&](QLabel* caption, QLineEdit* field) {
+        fields->addWidget(caption, row, 0);
+        fields->addWidget(field, row, 1, 1, 2);
+        ++row;
+    };
+    const auto amountRow = [&](QLabel* caption, QLineEdit* field) {
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        fields->addWidget(caption, row, 0, 1, 2);
+        fields->addWidget(field, row, 2);
+        ++row;
+    };
+    wideRow(label(this, "Label1", QStringLiteral("Item #:")), m_item = box(this, "Text1", true));
+    wideRow(label(this, "Label2", QStringLiteral("Title:")), m_title = box(this, "Text2", true));
+    amountRow(label(this, "Label3", QStringLiteral("Current Bid:")), m_price = box(this, "Text3", true));
+    amountRow(label(this, "Label4", QStringLiteral("Your Max Bid:")), m_maximum = box(this, "Text4", false));
+    // The amounts' boxes hold a price with room to spare, as wide as the font needs.
+    const int amountWidth = m_price->fontMetrics().horizontalAdvance(QStringLiteral("US $88,888.88")) + 16;
+    for (QLineEdit* amount : { m_price, m_maximum })
+        amount->setMinimumWidth(amountWidth);
     // Rows of one group buy one article: the first won stops the others.
-    label(this, "groupLabel", QStringLiteral("Group:"), 135, 2700, px(850));
-    m_group = box(this, "groupBox", 1020, 2670, 3420, false);
+    wideRow(label(this, "groupLabel", QStringLiteral("Group:")), m_group = box(this, "groupBox", false));
+    m_group->setMaxLength(int(GroupName::kMaxLength));
+    // The names a screen reader gives the boxes.
+    m_item->setAccessibleName(tr("Item number"));
+    m_title->setAccessibleName(tr("Title"));
+    m_price->setAccessibleName(tr("Current bid"));
+    m_maximum->setAccessibleName(tr("Your maximum bid"));
     m_group->setAccessibleName(tr("Group"));
     m_group->setAccessibleDescription(tr("Rows of one group buy one article: the first won stops the others"));
-    m_group->setMaxLength(int(GroupName::kMaxLength));
+    outer->addLayout(fields);
 
     m_frame = new QGroupBox(QStringLiteral("Bid Selection"), this);
     m_frame->setObjectName(QStringLiteral("Frame1"));
-    m_frame->setGeometry(px(135), px(3045), px(4320), px(1170));
-    const auto option = [this](const char* name, const QString& text, int top) {
+    auto* options = new QVBoxLayout(m_frame);
+    const auto option = [this, options](const char* name, const QString& text) {
         auto* o = new QRadioButton(text, m_frame);
         o->setObjectName(QString::fromLatin1(name));
-        o->move(px(165), px(top));
-        o->resize(o->sizeHint().width(), kLabelHeight + 2);
+        // As wide as its text: a click beside the text does not choose it.
+        options->addWidget(o, 0, Qt::AlignLeft);
         return o;
     };
-    m_snipe = option("Option1", QStringLiteral("&Snipe  (Auto bid near auction end)"), 270);
-    m_bidNow = option("Option2", QStringLiteral("&Bid Now "), 525);
-    m_watch = option("Option3", QStringLiteral("&Watch this Item"), 810);
+    m_snipe = option("Option1", QStringLiteral("&Snipe  (Auto bid near auction end)"));
+    m_bidNow = option("Option2", QStringLiteral("&Bid Now "));
+    m_watch = option("Option3", QStringLiteral("&Watch this Item"));
     m_bidNow->setChecked(true);
     connect(m_snipe, &QRadioButton::clicked, this, [this] { showNoteFor(m_snipe); });
     connect(m_bidNow, &QRadioButton::clicked, this, [this] { showNoteFor(m_bidNow); });
+    outer->addWidget(m_frame);
 
     m_note = new QLabel(QString::fromLatin1(kBidNowNote), this);
     m_note->setObjectName(QStringLiteral("Label5"));
-    m_note->setGeometry(px(165), px(4290), px(4320), 28);
     m_note->setWordWrap(true);
     showTextIn(m_note, QColor(0x80, 0, 0));
+    outer->addWidget(m_note);
     auto* contract = new QLabel(
         QStringLiteral("Your bid is a contract. Place a bid only if you're serious about buying the item."), this);
     contract->setObjectName(QStringLiteral("Label6"));
-    contract->setGeometry(px(150), px(4725), px(4320), 32);
     contract->setWordWrap(true);
+    outer->addWidget(contract);
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
-    m_cancel->setGeometry(px(1845), px(5250), px(1200), 25);
     m_submit = new QPushButton(QStringLiteral("Submit"), this);
     m_submit->setObjectName(QStringLiteral("Command1"));
-    m_submit->setGeometry(px(3195), px(5250), px(1200), 25);
     m_submit->setDefault(true);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_submit);
+    outer->addLayout(buttons);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_submit, &QPushButton::clicked, this, &BidDialog::submit);
+
+    // The classic width (310 pixels at the classic font) grows with the
+    // font, so the notes wrap to a few lines rather than one long one.
+    const int classicWidth = 310 * fontMetrics().averageCharWidth() / 6;
+    setMinimumWidth(qMax(classicWidth, outer->minimumSize().width()));
+    outer->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void BidDialog::showNoteFor(QRadioButton* option)
@@ -149,6 +171,14 @@ void BidDialog::showEvent(QShowEvent* event)
     // The maximum is the one field to type in.
     m_maximum->setFocus(Qt::OtherFocusReason);
     m_maximum->selectAll();
+}
+
+void BidDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // The logo's name follows the desktop's palette.
+    if (event->type() == QEvent::PaletteChange && m_logo)
+        m_logo->setPixmap(AppIcons::logo(devicePixelRatioF(), palette().color(QPalette::Window)));
 }
 
 void BidDialog::showRefusedMaximum(const QString& problem)

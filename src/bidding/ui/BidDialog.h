@@ -53,6 +53,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
@@ -67,6 +68,7 @@ private:
     QLineEdit* m_price = nullptr;
     QLineEdit* m_maximum = nullptr;
     QLineEdit* m_group = nullptr;
+    QLabel* m_logo = nullptr;
     QGroupBox* m_frame = nullptr;
     QRadioButton* m_snipe = nullptr;
     QRadioButton* m_bidNow = nullptr;

@@ -117,7 +117,7 @@ void SearchWindow::build()
     m_agent->setToolTip(kAgentHint);
     m_count = textBox("countBox", this);
     m_count->setReadOnly(true);
-    m_count->setFixedWidth(36);
+    m_count->setFixedWidth(m_count->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 16);
     m_count->setAlignment(Qt::AlignRight);
     m_spin = new UpDownControl(AgentCount::kMinimum, AgentCount::kMaximum, this);
     m_spin->setObjectName(QStringLiteral("countSpin"));

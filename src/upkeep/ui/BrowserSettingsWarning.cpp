@@ -69,7 +69,12 @@ BrowserSettingsWarning::BrowserSettingsWarning(SettingsStore& store, QWidget* pa
     m_correct->setDefault(true);
     outer->addWidget(m_correct, 0, Qt::AlignHCenter);
     connect(m_correct, &QPushButton::clicked, this, &BrowserSettingsWarning::correct);
-    setFixedWidth(460);
+    // The classic width, wider with a larger font; as tall as the wrapped
+    // texts need at that width.
+    const int width = qMax(460, fontMetrics().averageCharWidth() * 66);
+    setFixedWidth(width);
+    if (layout()->hasHeightForWidth())
+        setMinimumHeight(layout()->heightForWidth(width));
 }
 
 void BrowserSettingsWarning::correct()

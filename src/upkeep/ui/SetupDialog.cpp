@@ -81,7 +81,8 @@ void SetupDialog::buildControls()
         QLineEdit* b = box(name);
         // Only the spin controls change the lead time.
         b->setReadOnly(true);
-        b->setFixedWidth(36);
+        // Two digits with room to spare, at whatever font the desktop uses.
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 16);
         b->setAlignment(Qt::AlignRight);
         return b;
     };
