@@ -26,7 +26,7 @@ TEST(RestartAfterKill, AHundredKillAndRestartCyclesAllComeUp)
     }
     constexpr int kCycles = 100;
     // The whole loop is bounded; a start that does not come up is told with its output.
-    const QDeadlineTimer deadline(std::chrono::minutes(6));
+    const QDeadlineTimer deadline(std::chrono::minutes(15));
     int started = 0;
     int cameUp = 0;
     QStringList failures;

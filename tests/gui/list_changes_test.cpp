@@ -136,7 +136,8 @@ TEST_F(ListChangesTest, AColourTickWithFiveThousandRowsTellsEachChangedRowOnceAn
             return named<QLabel>(app->mainWindow(), "lblstatus1")->text() == QLatin1String(" Updating Error... ")
                 && !app->deferredWork().running();
         },
-        60));
+        // 5,000 failing reads take most of a minute on a loaded machine.
+        240));
     app->tickTimer().stop(); // no more retries meanwhile
 
     // The row being read shows its highlight until the tick paints it in its
