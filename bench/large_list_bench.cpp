@@ -21,6 +21,7 @@
 #include "QtBenchmarkMain.h"
 
 #include "store/SettingsStore.h"
+#include "support/KeepAliveFetch.h"
 #include "support/LongList.h"
 #include "support/ProcessStats.h"
 #include "support/ProgramRun.h"
@@ -68,6 +69,7 @@ public:
     }
 
     const QString& error() const { return m_error; }
+    SimRun& sim() { return m_sim; }
     // Seconds from the start to the running line.
     double runningAt() const { return m_runningAt; }
     ProgramRun& program() { return *m_program; }
@@ -158,6 +160,60 @@ BENCHMARK(BM_Fill)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// Site-clock milliseconds from the receipt of the first item page request to
+// that of the last; negative when the log holds none.
+double itemReadSpanMs(SimRun& sim)
+{
+    qint64 first = -1;
+    qint64 last = -1;
+    for (const QJsonValue& entry : sim.get(QStringLiteral("requests")).array()) {
+        if (!entry[QStringLiteral("target")].toString().startsWith(itemPagePath()))
+            continue;
+        const auto at = static_cast<qint64>(entry[QStringLiteral("at_ms")].toDouble());
+        first = first < 0 ? at : std::min(first, at);
+        last = std::max(last, at);
+    }
+    return first < 0 ? -1 : static_cast<double>(last - first);
+}
+
+// The pace of a full read: the program's first reading of every unread row
+// (hidden window), from its first item page request to its last as the site
+// received them, against the same pages asked for one after another by a bare
+// keep-alive loop in the same run, from the same simulator, timed from its
+// first request to its last answer.
+void BM_ReadPace(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        ProgramOnList run(rows, false);
+        if (!run.error().isEmpty() || run.waitUntilAllRead(std::chrono::seconds(900)) < 0) {
+            state.SkipWithError("the rows were not all read");
+            break;
+        }
+        const double program = itemReadSpanMs(run.sim());
+        if (!run.program().terminate()) {
+            state.SkipWithError("the program did not end cleanly on SIGTERM");
+            break;
+        }
+        // The loop's requests go to the same log, after the program's.
+        QList<QUrl> pages;
+        for (int i = 0; i < rows; ++i)
+            pages.append(QUrl(run.sim().base() + itemPagePath() + QString::number(kFirstItem + i)));
+        QElapsedTimer loop;
+        loop.start();
+        if (fetchInTurn(pages) < 0) {
+            state.SkipWithError("the keep-alive loop failed");
+            break;
+        }
+        const double floor = static_cast<double>(loop.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(program / 1000);
+        state.counters["program_ms"] = program;
+        state.counters["keep_alive_loop_ms"] = floor;
+        state.counters["ratio"] = floor > 0 ? program / floor : 0;
+    }
+}
+BENCHMARK(BM_ReadPace)->Arg(1000)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_IdleAndExit(benchmark::State& state)
 {

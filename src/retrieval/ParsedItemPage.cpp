@@ -30,7 +30,7 @@ std::optional<ParsedItemPage> parseItemPageAside(const QByteArray& body)
     return future.result();
 }
 
-std::optional<ParsedItemPage> parseItemPage(const QByteArray& body)
+std::optional<ParsedItemPage> parseItemPageInPlaceOrAside(const QByteArray& body)
 {
     if (body.size() <= kParseInPlaceBytes)
         return parseItemPageBody(body);

@@ -19,6 +19,6 @@ inline constexpr qsizetype kParseInPlaceBytes = 256 * 1024;
 
 // parseItemPageBody in place for a page up to kParseInPlaceBytes, else as
 // parseItemPageAside.
-std::optional<ParsedItemPage> parseItemPage(const QByteArray& body);
+std::optional<ParsedItemPage> parseItemPageInPlaceOrAside(const QByteArray& body);
 
 } // namespace quillet

@@ -131,7 +131,7 @@ ItemUpdater::RowOutcome ItemUpdater::takeRow(const QString& item, const HttpTran
     if (!page.ok)
         return markFailed(item, m_model.findRowOfItem(item)) ? RowOutcome::Failed : RowOutcome::Read;
     // Decoding and cutting a big page take a while: such a page is parsed aside while the window is served.
-    const std::optional<ParsedItemPage> parsed = parseItemPage(page.body);
+    const std::optional<ParsedItemPage> parsed = parseItemPageInPlaceOrAside(page.body);
     if (!parsed || Lifecycle::ending())
         return RowOutcome::Stopped;
     if (parsed->asksForSignIn && m_hooks.renewSignIn) {

@@ -79,13 +79,15 @@ TEST_F(ClockFirst, TheTimePageIsAskedForBeforeTheFirstItemPage)
     startSite();
     ProgramRun program;
     ASSERT_TRUE(program.waitUntilRunning()) << qPrintable(program.errorOutput());
-    const QJsonObject report = waitFor(program, 60, [](const QJsonObject& r) { return readRows(r) == 3; });
+    const QJsonObject report = waitFor(program, 60, [](const QJsonObject& r) {
+        return readRows(r) == 3 && r[QStringLiteral("clock")].toString().startsWith(QLatin1String("Ebay Time: "));
+    });
     ASSERT_EQ(readRows(report), 3) << qPrintable(QString::fromUtf8(QJsonDocument(report).toJson()));
+    EXPECT_TRUE(report[QStringLiteral("clock")].toString().startsWith(QLatin1String("Ebay Time: ")));
     const auto [time, item] = firstRequests();
     ASSERT_GE(time, 0);
     ASSERT_GE(item, 0);
     EXPECT_LT(time, item);
-    EXPECT_TRUE(report[QStringLiteral("clock")].toString().startsWith(QLatin1String("Ebay Time: ")));
     EXPECT_TRUE(program.terminate());
 }
 
