@@ -26,7 +26,8 @@ QByteArray pageOfSize(qsizetype bytes)
 // either way the result is the parser's own.
 TEST(ParsedItemPage, InPlaceOrAsideGivesTheParsersResult)
 {
-    for (const qsizetype size : { qsizetype(600), kParseInPlaceBytes, kParseInPlaceBytes + 1, 3 * kParseInPlaceBytes }) {
+    for (const qsizetype size :
+        { qsizetype(600), kParseInPlaceBytes, kParseInPlaceBytes + 1, 3 * kParseInPlaceBytes }) {
         const QByteArray page = pageOfSize(size);
         const ParsedItemPage expected = parseItemPageBody(page);
         const std::optional<ParsedItemPage> parsed = parseItemPageInPlaceOrAside(page);
