@@ -70,6 +70,12 @@ public:
 
     const QString& error() const { return m_error; }
     SimRun& sim() { return m_sim; }
+    // Site-clock milliseconds from the receipt of the first item page request
+    // to that of the last, as seen while waiting; negative when none was seen.
+    double itemReadSpanMs() const
+    {
+        return m_firstItemAtMs < 0 ? -1 : static_cast<double>(m_lastItemAtMs - m_firstItemAtMs);
+    }
     // Seconds from the start to the running line.
     double runningAt() const { return m_runningAt; }
     ProgramRun& program() { return *m_program; }
@@ -104,8 +110,12 @@ private:
                 break; // still being answered: looked at again next time
             m_seenUpTo = static_cast<qint64>(entry[QStringLiteral("seq")].toDouble());
             if (entry[QStringLiteral("status")].toInt() == 200
-                && entry[QStringLiteral("target")].toString().startsWith(itemPagePath()))
+                && entry[QStringLiteral("target")].toString().startsWith(itemPagePath())) {
                 m_served.insert(entry[QStringLiteral("target")].toString());
+                const auto at = static_cast<qint64>(entry[QStringLiteral("at_ms")].toDouble());
+                m_firstItemAtMs = m_firstItemAtMs < 0 ? at : std::min(m_firstItemAtMs, at);
+                m_lastItemAtMs = std::max(m_lastItemAtMs, at);
+            }
         }
         return static_cast<int>(m_served.size());
     }
@@ -123,6 +133,8 @@ private:
     SimRun m_sim;
     qint64 m_seenUpTo = 0;
     QSet<QString> m_served;
+    qint64 m_firstItemAtMs = -1;
+    qint64 m_lastItemAtMs = -1;
     QElapsedTimer m_timer;
     double m_runningAt = 0;
     std::unique_ptr<ProgramRun> m_program;
@@ -161,22 +173,6 @@ BENCHMARK(BM_Fill)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-// Site-clock milliseconds from the receipt of the first item page request to
-// that of the last; negative when the log holds none.
-double itemReadSpanMs(SimRun& sim)
-{
-    qint64 first = -1;
-    qint64 last = -1;
-    for (const QJsonValue& entry : sim.get(QStringLiteral("requests")).array()) {
-        if (!entry[QStringLiteral("target")].toString().startsWith(itemPagePath()))
-            continue;
-        const auto at = static_cast<qint64>(entry[QStringLiteral("at_ms")].toDouble());
-        first = first < 0 ? at : std::min(first, at);
-        last = std::max(last, at);
-    }
-    return first < 0 ? -1 : static_cast<double>(last - first);
-}
-
 // The pace of a full read: the program's first reading of every unread row
 // (hidden window), from its first item page request to its last as the site
 // received them, against the same pages asked for one after another by a bare
@@ -191,7 +187,7 @@ void BM_ReadPace(benchmark::State& state)
             state.SkipWithError("the rows were not all read");
             break;
         }
-        const double program = itemReadSpanMs(run.sim());
+        const double program = run.itemReadSpanMs();
         if (!run.program().terminate()) {
             state.SkipWithError("the program did not end cleanly on SIGTERM");
             break;

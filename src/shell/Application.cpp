@@ -168,6 +168,8 @@ bool Application::start(const QString& commandLine)
         [this, readEveryRow] {
             if (m_ended || Lifecycle::ending())
                 return;
+            // The clock line at once, not at the beat's first tick.
+            m_mainWindow->setSiteClockText(m_clock->clockText());
             m_beat->start();
             readEveryRow();
         },
