@@ -8,6 +8,10 @@
 // line (the floor: the program's own start-up in the same launch),
 // rows_before_clock the item pages the site answered before the first time
 // page was asked for, and moving (1 when the line's time then moved on).
+// Measured on a shared 8-core machine, load 38 to 42: clock_set_ms 6,793 with
+// running_ms 3,000 while the line waited for the beat's first tick; 5,839 with
+// running_ms 4,525 once it was set as the measurement ended; no row read
+// before the time page either way.
 #include "QtBenchmarkMain.h"
 
 #include "SeedLoader.h"

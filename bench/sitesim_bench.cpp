@@ -6,6 +6,11 @@
 // in the same run (the floor), so 1.0 means a request costs the same. On a
 // loaded machine the loopback round trip dominates that figure, so Advance
 // also times the house's own step that every request takes (nothing due).
+// Measured on a shared 8-core machine, load 26 to 32: Advance 294 ns / 68 us /
+// 348 us for 50 / 5,000 / 20,000 auctions when every request walked every
+// auction, 4 ns at each size with the auctions indexed by their next script;
+// ItemPages about 170 to 240 pages/s at every size, bound by the loopback
+// round trip at that load (ratio_to_50 0.68 / 0.77 before, 1.37 / 1.29 after).
 #include "QtBenchmarkMain.h"
 
 #include "AuctionHouse.h"

@@ -5,6 +5,8 @@
 //  - WindowThreadShare: what printStateReport costs the window's thread now
 //    (a snapshot; the text is built and written on a thread of its own).
 // stderr goes to /dev/null.
+// Measured on a shared 8-core machine, load 23: WholeReport 54 / 557 ms,
+// WindowThreadShare 0.25 / 0.28 ms for 1,000 / 5,000 rows.
 #include "shell/MainWindow.h"
 #include "shell/StateReport.h"
 #include "store/SettingsStore.h"
