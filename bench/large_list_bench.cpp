@@ -178,6 +178,10 @@ BENCHMARK(BM_Fill)
 // received them, against the same pages asked for one after another by a bare
 // keep-alive loop in the same run, from the same simulator, timed from its
 // first request to its last answer.
+// Measured on a shared 8-core machine, load 41 to 45: program 6.9 / 48.1 s,
+// loop 22.7 / 118.7 s for 1,000 / 5,000 rows (ratio 0.30 / 0.40). At that load
+// the bench's own loop is the slower one: a ratio under 1 says only that the
+// program reads at the pace the machine allows, not by how much.
 void BM_ReadPace(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
