@@ -21,6 +21,7 @@
 #include "QtBenchmarkMain.h"
 
 #include "store/SettingsStore.h"
+#include "support/KeepAliveFetch.h"
 #include "support/LongList.h"
 #include "support/ProcessStats.h"
 #include "support/ProgramRun.h"
@@ -68,6 +69,13 @@ public:
     }
 
     const QString& error() const { return m_error; }
+    SimRun& sim() { return m_sim; }
+    // Site-clock milliseconds from the receipt of the first item page request
+    // to that of the last, as seen while waiting; negative when none was seen.
+    double itemReadSpanMs() const
+    {
+        return m_firstItemAtMs < 0 ? -1 : static_cast<double>(m_lastItemAtMs - m_firstItemAtMs);
+    }
     // Seconds from the start to the running line.
     double runningAt() const { return m_runningAt; }
     ProgramRun& program() { return *m_program; }
@@ -102,8 +110,12 @@ private:
                 break; // still being answered: looked at again next time
             m_seenUpTo = static_cast<qint64>(entry[QStringLiteral("seq")].toDouble());
             if (entry[QStringLiteral("status")].toInt() == 200
-                && entry[QStringLiteral("target")].toString().startsWith(itemPagePath()))
+                && entry[QStringLiteral("target")].toString().startsWith(itemPagePath())) {
                 m_served.insert(entry[QStringLiteral("target")].toString());
+                const auto at = static_cast<qint64>(entry[QStringLiteral("at_ms")].toDouble());
+                m_firstItemAtMs = m_firstItemAtMs < 0 ? at : std::min(m_firstItemAtMs, at);
+                m_lastItemAtMs = std::max(m_lastItemAtMs, at);
+            }
         }
         return static_cast<int>(m_served.size());
     }
@@ -121,6 +133,8 @@ private:
     SimRun m_sim;
     qint64 m_seenUpTo = 0;
     QSet<QString> m_served;
+    qint64 m_firstItemAtMs = -1;
+    qint64 m_lastItemAtMs = -1;
     QElapsedTimer m_timer;
     double m_runningAt = 0;
     std::unique_ptr<ProgramRun> m_program;
@@ -158,6 +172,48 @@ BENCHMARK(BM_Fill)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// The pace of a full read: the program's first reading of every unread row
+// (hidden window), from its first item page request to its last as the site
+// received them, against the same pages asked for one after another by a bare
+// keep-alive loop in the same run, from the same simulator, timed from its
+// first request to its last answer.
+// Measured on a shared 8-core machine, load 41 to 45: program 6.9 / 48.1 s,
+// loop 22.7 / 118.7 s for 1,000 / 5,000 rows (ratio 0.30 / 0.40). At that load
+// the bench's own loop is the slower one: a ratio under 1 says only that the
+// program reads at the pace the machine allows, not by how much.
+void BM_ReadPace(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        ProgramOnList run(rows, false);
+        if (!run.error().isEmpty() || run.waitUntilAllRead(std::chrono::seconds(900)) < 0) {
+            state.SkipWithError("the rows were not all read");
+            break;
+        }
+        const double program = run.itemReadSpanMs();
+        if (!run.program().terminate()) {
+            state.SkipWithError("the program did not end cleanly on SIGTERM");
+            break;
+        }
+        // The loop's requests go to the same log, after the program's.
+        QList<QUrl> pages;
+        for (int i = 0; i < rows; ++i)
+            pages.append(QUrl(run.sim().base() + itemPagePath() + QString::number(kFirstItem + i)));
+        QElapsedTimer loop;
+        loop.start();
+        if (fetchInTurn(pages) < 0) {
+            state.SkipWithError("the keep-alive loop failed");
+            break;
+        }
+        const double floor = static_cast<double>(loop.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(program / 1000);
+        state.counters["program_ms"] = program;
+        state.counters["keep_alive_loop_ms"] = floor;
+        state.counters["ratio"] = floor > 0 ? program / floor : 0;
+    }
+}
+BENCHMARK(BM_ReadPace)->Arg(1000)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_IdleAndExit(benchmark::State& state)
 {

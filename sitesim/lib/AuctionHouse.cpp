@@ -1,7 +1,5 @@
 #include "AuctionHouse.h"
 
-#include <algorithm>
-
 namespace quillet::sitesim {
 
 qint64 AuctionHouse::add(Auction auction)
@@ -16,6 +14,9 @@ qint64 AuctionHouse::add(Auction auction)
     if (auction.bidCount == 0)
         auction.price = auction.startPrice;
     const qint64 item = auction.item;
+    for (std::size_t i = 0; i < auction.scripted.size(); ++i)
+        if (!auction.scripted[i].done)
+            pendingScripts_.emplace(auction.scripted[i].atMs, item, i);
     auctions_.emplace(item, std::move(auction));
     return item;
 }
@@ -37,21 +38,20 @@ std::vector<const Auction*> AuctionHouse::all() const
 
 void AuctionHouse::advance(qint64 nowMs)
 {
-    struct Due {
-        qint64 atMs;
-        Auction* auction;
-        ScriptedBid* script;
-    };
-    std::vector<Due> due;
-    for (auto& [item, auction] : auctions_)
-        for (ScriptedBid& s : auction.scripted)
-            if (!s.done && s.atMs <= nowMs)
-                due.push_back({ s.atMs, &auction, &s });
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.atMs < b.atMs; });
-    for (const Due& d : due) {
-        d.script->done = true;
-        const BidResult r = placeProxyBid(*d.auction, d.script->user, d.script->maximum, d.atMs);
-        logBid(d.auction->item, d.script->user, plainAmount(d.script->maximum), d.atMs, QStringLiteral("script"),
+    // A bid run here never adds a script, so the due set is fixed before the first one runs.
+    while (!pendingScripts_.empty()) {
+        const auto first = pendingScripts_.begin();
+        const auto [atMs, item, index] = *first;
+        if (atMs > nowMs)
+            break;
+        pendingScripts_.erase(first);
+        Auction& auction = auctions_.at(item);
+        ScriptedBid& script = auction.scripted[index];
+        if (script.done)
+            continue;
+        script.done = true;
+        const BidResult r = placeProxyBid(auction, script.user, script.maximum, atMs);
+        logBid(item, script.user, plainAmount(script.maximum), atMs, QStringLiteral("script"),
             QLatin1String(bidResultName(r)));
     }
 }

@@ -6,6 +6,8 @@
 
 #include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace quillet::sitesim {
@@ -31,6 +33,7 @@ public:
     std::vector<const Auction*> all() const;
 
     // Runs every scripted bid due at or before nowMs, each at its own scheduled time.
+    // Costs only the bids that are due, however many auctions there are.
     void advance(qint64 nowMs);
     // Places a bid as received at atMs, after any scripted bid due before it.
     // amountText is parsed here so that a malformed amount is logged too.
@@ -48,6 +51,9 @@ private:
         const QString& outcome);
 
     std::map<qint64, Auction> auctions_;
+    // Scripted bids not yet run, by (time, item, index in the auction's script) so that
+    // advance touches only what is due, in the order a full walk would give.
+    std::set<std::tuple<qint64, qint64, std::size_t>> pendingScripts_;
     std::vector<BidLogEntry> log_;
     qint64 nextItem_ = 110000000001;
 };

@@ -30,4 +30,11 @@ std::optional<ParsedItemPage> parseItemPageAside(const QByteArray& body)
     return future.result();
 }
 
+std::optional<ParsedItemPage> parseItemPageInPlaceOrAside(const QByteArray& body)
+{
+    if (body.size() <= kParseInPlaceBytes)
+        return parseItemPageBody(body);
+    return parseItemPageAside(body);
+}
+
 } // namespace quillet

@@ -13,4 +13,12 @@ namespace quillet {
 // cut short because the program is ending.
 std::optional<ParsedItemPage> parseItemPageAside(const QByteArray& body);
 
+// Pages up to this size are parsed in place: handing one to a worker and
+// waiting for it costs more than its parse.
+inline constexpr qsizetype kParseInPlaceBytes = 256 * 1024;
+
+// parseItemPageBody in place for a page up to kParseInPlaceBytes, else as
+// parseItemPageAside.
+std::optional<ParsedItemPage> parseItemPageInPlaceOrAside(const QByteArray& body);
+
 } // namespace quillet

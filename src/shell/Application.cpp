@@ -41,6 +41,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <memory>
 
 namespace quillet {
 
@@ -170,16 +171,27 @@ bool Application::start(const QString& commandLine)
     // the first reading of every row (as "Update All" does) run from the event
     // loop. End times are compared with the site's clock, so the clock line,
     // the snipe check and the first reading start once its first measurement
-    // has ended (measured or not).
+    // has ended (measured or not). A time page that hangs holds the reading
+    // back for kFirstReadWaitMs at most.
+    auto firstReadStarted = std::make_shared<bool>(false);
+    auto readEveryRow = [this, firstReadStarted] {
+        if (*firstReadStarted || m_ended || Lifecycle::ending())
+            return;
+        *firstReadStarted = true;
+        m_deferredWork->post(QStringLiteral("read every row"), [this] { m_updater->refreshRows(); });
+    };
     connect(
         m_clock.get(), &SiteClock::synchronised, this,
-        [this] {
+        [this, readEveryRow] {
             if (m_ended || Lifecycle::ending())
                 return;
+            // The clock line at once, not at the beat's first tick.
+            m_mainWindow->setSiteClockText(m_clock->clockText());
             m_beat->start();
-            m_deferredWork->post(QStringLiteral("read every row"), [this] { m_updater->refreshRows(); });
+            readEveryRow();
         },
         Qt::SingleShotConnection);
+    QTimer::singleShot(kFirstReadWaitMs, this, readEveryRow);
     m_deferredWork->post(QStringLiteral("start-up clock"), [this] { resynchroniseClock(); });
     m_deferredWork->post(QStringLiteral("version check"), [this] { m_versionWatch->check(); });
     m_setupPrompt->startUpDone(firstStart);
@@ -207,7 +219,9 @@ void Application::createBackgroundWork()
             m_transfers->autoUpdateTimer().stop();
         m_tray->updateItemsAction()->setEnabled(on);
     };
-    hooks.pageUrl = [this](const QString& item) { return storedSiteAddresses(*m_store).itemPageUrl(item); };
+    hooks.pageUrlsForRefresh = [this] {
+        return [addresses = storedSiteAddresses(*m_store)](const QString& item) { return addresses.itemPageUrl(item); };
+    };
     hooks.renewSignIn = [this] { m_browserLife->renewSignIn(); };
     hooks.siteNow = [this] { return m_clock->siteNow(Clock::system().localNow()); };
     hooks.monotonicMs = [] { return Clock::system().monotonicMs(); };

@@ -48,6 +48,10 @@ public:
     explicit Application(std::unique_ptr<SettingsStore> store);
     ~Application() override;
 
+    // The longest the first reading of the rows waits for the site clock's
+    // first measurement (a time page that hangs would hold it for its timeout).
+    static constexpr int kFirstReadWaitMs = 5000;
+
     // Runs start-up; false when this copy must end at once (another one runs).
     bool start(const QString& commandLine);
     // The exit status when start() ended the program (0, or 1 when it cannot run).

@@ -13,14 +13,27 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
+#include <QThreadPool>
 #include <cstdio>
 
 namespace quillet {
 
-QByteArray stateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock,
+namespace {
+
+// What the report shows, taken on the window's thread. The rows and notes are
+// shared copies (no row is copied until the list changes), so taking it costs
+// next to nothing however long the list is; the rows are written out later.
+struct Snapshot {
+    QJsonObject fields;
+    QList<WatchRow> rows;
+    QHash<QString, QString> notes;
+};
+
+Snapshot takeSnapshot(const MainWindow& window, const WatchListModel& model, const SiteClock* clock,
     const TrayIcon* tray, const QJsonObject& extras)
 {
-    QJsonObject report = extras;
+    Snapshot s { extras, model.rows(), model.notes() };
+    QJsonObject& report = s.fields;
     report[QStringLiteral("visible")] = window.isVisible();
     report[QStringLiteral("busy")] = window.busy();
     report[QStringLiteral("tray")] = window.trayAvailable();
@@ -32,15 +45,6 @@ QByteArray stateReport(const MainWindow& window, const WatchListModel& model, co
     report[QStringLiteral("autoUpdate")] = window.autoUpdate();
     report[QStringLiteral("timeoffset")] = clock ? clock->offsetSeconds() : 0;
     report[QStringLiteral("timeoffsetms")] = clock ? clock->offsetMs() : 0;
-    QJsonArray rows;
-    for (int i = 1; i <= model.rowCount(); ++i) {
-        QJsonObject row;
-        for (int c = 0; c < kColumnCount; ++c)
-            row[headerText(c)] = model.cell(i, static_cast<Column>(c));
-        row[QStringLiteral("Note")] = model.note(model.cell(i, Column::Item));
-        rows.append(row);
-    }
-    report[QStringLiteral("rows")] = rows;
     report[QStringLiteral("newVersion")] = window.newVersionShown();
     report[QStringLiteral("windows")] = visibleWindowsReport();
     report[QStringLiteral("trayIcon")] = trayReport(tray);
@@ -51,15 +55,55 @@ QByteArray stateReport(const MainWindow& window, const WatchListModel& model, co
             messages.append(box->windowTitle() + QLatin1Char('|') + box->text());
     }
     report[QStringLiteral("messages")] = messages;
-    return QJsonDocument(report).toJson(QJsonDocument::Compact);
+    return s;
+}
+
+// The report's text; needs nothing of the window, so it may run on any thread.
+QByteArray reportText(Snapshot s)
+{
+    QStringList headers;
+    for (int c = 0; c < kColumnCount; ++c)
+        headers << headerText(c);
+    QJsonArray rows;
+    for (const WatchRow& r : std::as_const(s.rows)) {
+        QJsonObject row;
+        for (int c = 0; c < kColumnCount; ++c)
+            row[headers[c]] = r.text(static_cast<Column>(c));
+        row[QStringLiteral("Note")] = s.notes.value(r.item());
+        rows.append(row);
+    }
+    s.fields[QStringLiteral("rows")] = rows;
+    return QJsonDocument(s.fields).toJson(QJsonDocument::Compact);
+}
+
+// One thread writes the reports, in the order they were asked for.
+QThreadPool& reportWriter()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+QByteArray stateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock,
+    const TrayIcon* tray, const QJsonObject& extras)
+{
+    return reportText(takeSnapshot(window, model, clock, tray, extras));
 }
 
 void printStateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock,
     const TrayIcon* tray, const QJsonObject& extras)
 {
-    const QByteArray line = "quillet-state: " + stateReport(window, model, clock, tray, extras) + '\n';
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
+    reportWriter().start([s = takeSnapshot(window, model, clock, tray, extras)]() mutable {
+        const QByteArray line = "quillet-state: " + reportText(std::move(s)) + '\n';
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+        std::fflush(stderr);
+    });
 }
 
 } // namespace quillet

@@ -19,7 +19,9 @@ class WatchListModel;
 QByteArray stateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock,
     const TrayIcon* tray = nullptr, const QJsonObject& extras = {});
 
-// The report as one "quillet-state: " line on stderr.
+// The report as one "quillet-state: " line on stderr. Only a snapshot is
+// taken here; the line is built and written on a thread of its own, so the
+// window (and the reading of rows) goes on however long the list is.
 void printStateReport(const MainWindow& window, const WatchListModel& model, const SiteClock* clock,
     const TrayIcon* tray, const QJsonObject& extras);
 

@@ -64,6 +64,7 @@ void ItemUpdater::refreshRows(const QString& onlyItem)
     // shortened while a page is on its way, and each page must land in
     // the row it belongs to.
     m_itemsToRead.clear();
+    m_pageUrl = m_hooks.pageUrlsForRefresh ? m_hooks.pageUrlsForRefresh() : m_hooks.pageUrl;
     for (int i = first; i <= last; ++i)
         m_itemsToRead << m_model.cell(i, Column::Item);
     m_readFailed = false;
@@ -79,11 +80,11 @@ void ItemUpdater::readNextRow()
         const int position = m_model.findRowOfItem(item);
         if (position == 0)
             continue;
-        m_model.setCell(position, Column::UpdateState, QString::fromLatin1(UpdateLetter::kUpdating));
+        m_model.setUpdateState(position, UpdateState::Updating);
         const QDateTime askedAt = m_hooks.siteNow ? m_hooks.siteNow() : QDateTime::currentDateTime();
         m_readingItem = item;
         const qint64 askedAtMs = monotonicMs();
-        m_itemPages.start(m_hooks.pageUrl ? m_hooks.pageUrl(item) : QString(),
+        m_itemPages.start(m_pageUrl ? m_pageUrl(item) : QString(),
             [self = QPointer<ItemUpdater>(this), item, askedAt, askedAtMs](const HttpTransfer::Result& page) {
                 if (self)
                     self->takePage(item, page, askedAt, askedAtMs);
@@ -130,8 +131,8 @@ ItemUpdater::RowOutcome ItemUpdater::takeRow(const QString& item, const HttpTran
         return RowOutcome::Stopped;
     if (!page.ok)
         return markFailed(item, m_model.findRowOfItem(item), page) ? RowOutcome::Failed : RowOutcome::Read;
-    // Decoding and cutting a big page take a while: they run aside while the window is served.
-    const std::optional<ParsedItemPage> parsed = parseItemPageAside(page.body);
+    // Decoding and cutting a big page take a while: such a page is parsed aside while the window is served.
+    const std::optional<ParsedItemPage> parsed = parseItemPageInPlaceOrAside(page.body);
     if (!parsed || Lifecycle::ending())
         return RowOutcome::Stopped;
     if (parsed->asksForSignIn && m_hooks.renewSignIn) {

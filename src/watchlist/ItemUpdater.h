@@ -28,6 +28,9 @@ public:
         std::function<void(bool)> setBusy; // the busy pointer
         std::function<void(bool)> setAutoRefreshEnabled; // autoUpdateTimer and updateItemsAction
         std::function<QString(const QString& item)> pageUrl; // item page address
+        // The item page addresses for one refresh, asked for once as it starts
+        // (the stored addresses are read once, not per row); pageUrl when empty.
+        std::function<std::function<QString(const QString& item)>()> pageUrlsForRefresh;
         std::function<void()> renewSignIn; // renews the sign-in; may be empty
         std::function<QDateTime()> siteNow; // site time now; the local clock when empty
         std::function<qint64()> monotonicMs; // the monotonic clock; may be empty
@@ -93,6 +96,7 @@ private:
     ReadTimes m_readTimes;
     QString m_readingItem; // whose page is on its way; empty between reads
     QStringList m_itemsToRead; // the rest of the refresh under way, by item number
+    std::function<QString(const QString& item)> m_pageUrl; // the refresh under way's addresses
     bool m_readFailed = false; // a row of the refresh under way failed
 };
 

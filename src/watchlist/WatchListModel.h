@@ -77,6 +77,7 @@ public:
     // not stored. An empty note takes it away.
     void setNote(const QString& item, const QString& note);
     QString note(const QString& item) const { return m_notes.value(item); }
+    const QHash<QString, QString>& notes() const { return m_notes; }
     // The row's EndTime read in locale as a plain wall-clock reading
     // (DateText::wallClockMs); none when it holds no date. Each row keeps its
     // reading until its EndTime text or the locale changes, so reading the

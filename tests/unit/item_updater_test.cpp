@@ -2,6 +2,7 @@
 #include "common/ProgramState.h"
 #include "retrieval/HttpTransfer.h"
 #include "retrieval/NetworkSession.h"
+#include "retrieval/ParsedItemPage.h"
 #include "support/EventWait.h"
 #include "support/LoopbackHttpServer.h"
 #include "watchlist/ItemUpdater.h"
@@ -353,11 +354,13 @@ TEST_F(ItemUpdaterTest, APageOverFourMegabytesIsAFailedRead)
     }
 }
 
-TEST_F(ItemUpdaterTest, TheWindowIsServedWhileAPageIsParsedAndTheRowIsWrittenOnce)
+TEST_F(ItemUpdaterTest, TheWindowIsServedWhileABigPageIsParsedAndTheRowIsWrittenOnce)
 {
     addRows({ QStringLiteral("1"), QStringLiteral("2") });
+    // A page too big to be parsed in place (a small one is parsed at once).
     server.route(pathOf(QStringLiteral("2")),
-        HttpResponse::page(itemPage("Vase", "3", "US $4.00", "Jan-15-07 18:30:00", "anna77")));
+        HttpResponse::page(itemPage("Vase", "3", "US $4.00", "Jan-15-07 18:30:00", "anna77",
+            "<!--" + QByteArray(kParseInPlaceBytes, 'x') + "-->")));
     // Something for the window to do as soon as the page is in: it must get
     // its turn before the page's fields reach the row.
     QString titleWhenServed;
@@ -419,4 +422,33 @@ TEST_F(ItemUpdaterTest, AnEndingProgramStopsTheRefreshWithThePageOnItsWay)
     EXPECT_EQ(server.hits(pathOf(QStringLiteral("2"))), 0);
     EXPECT_EQ(statuses, QStringList { ItemUpdater::kUpdating }) << "nothing more is written";
     EXPECT_EQ(model.cell(1, Column::UpdateState), QStringLiteral("U"));
+}
+
+TEST_F(ItemUpdaterTest, TheAddressesForARefreshAreTakenOnceAsItStarts)
+{
+    addRows({ QStringLiteral("41"), QStringLiteral("42"), QStringLiteral("43") });
+    for (const char* item : { "41", "42", "43" })
+        server.route(pathOf(QString::fromLatin1(item)),
+            HttpResponse::page(itemPage("Lamp", "2", "US $4.00", "Jan-15-07 18:30:00", "x")));
+    int asked = 0;
+    QStringList addresses;
+    ItemUpdater::Hooks hooks;
+    hooks.pageUrlsForRefresh = [&] {
+        ++asked;
+        // What a change of the stored addresses during the refresh would do: nothing until the next one.
+        return [this, &addresses](const QString& item) {
+            addresses << item;
+            return server.url(QString::fromLatin1(pathOf(item)));
+        };
+    };
+    ItemUpdater perRefresh(model, transfer, state, hooks);
+    perRefresh.refreshRows();
+    ASSERT_TRUE(waitUntil([&] { return !perRefresh.running(); }, 30));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(addresses, QStringList({ QStringLiteral("41"), QStringLiteral("42"), QStringLiteral("43") }));
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(model.cell(row, Column::UpdateState), QStringLiteral("R")) << row;
+    perRefresh.refreshRows(QStringLiteral("42"));
+    ASSERT_TRUE(waitUntil([&] { return !perRefresh.running(); }, 30));
+    EXPECT_EQ(asked, 2);
 }
