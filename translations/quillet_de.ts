@@ -303,6 +303,10 @@ Möchten Sie fortfahren?</translation>
         <translation>Artikel an&amp;zeigen</translation>
     </message>
     <message>
+        <source>Item &amp;Window</source>
+        <translation>Artikel&amp;fenster</translation>
+    </message>
+    <message>
         <source>&amp;Delete Item</source>
         <translation>Artikel &amp;löschen</translation>
     </message>

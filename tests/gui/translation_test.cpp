@@ -72,8 +72,9 @@ TEST_F(Translation, AGermanLocaleGivesGermanMenus)
     const QStringList shown = menus(window);
     ASSERT_GE(shown.size(), 3);
     EXPECT_EQ(shown.value(0), QStringLiteral("&Programm: &Einrichtung|&Minimieren|&Beenden"));
-    EXPECT_TRUE(shown.value(1).startsWith(QStringLiteral("&Artikel: Artikel &aktualisieren|Artikel an&zeigen|Artikel "
-                                                         "&löschen|&Bieten / Snipen|&Suchen|&Gebotsverlauf")))
+    EXPECT_TRUE(
+        shown.value(1).startsWith(QStringLiteral("&Artikel: Artikel &aktualisieren|Artikel an&zeigen|Artikel&fenster|"
+                                                 "Artikel &löschen|&Bieten / Snipen|&Suchen|&Gebotsverlauf")))
         << qPrintable(shown.value(1));
     EXPECT_TRUE(
         shown.value(2).startsWith(QStringLiteral("&Hilfe: &Online-Anleitungen|&Support-Website|Support &kontaktieren")))
@@ -103,7 +104,7 @@ TEST_F(Translation, TheCLocaleKeepsTheEnglishTextsAsTheyAre)
     ASSERT_GE(shown.size(), 3);
     EXPECT_EQ(shown.value(0), QStringLiteral("&Main: &Setup|&Minimize|&Exit"));
     EXPECT_TRUE(shown.value(1).startsWith(
-        QStringLiteral("&Items: &Update Items|&View Item|&Delete Item|&Bid / Snipe|&Search|Bid &History")))
+        QStringLiteral("&Items: &Update Items|&View Item|Item &Window|&Delete Item|&Bid / Snipe|&Search|Bid &History")))
         << qPrintable(shown.value(1));
     EXPECT_TRUE(shown.value(2).startsWith(QStringLiteral("&Help: &Online Tutorials|&Support Website|&Contact Support")))
         << qPrintable(shown.value(2));
