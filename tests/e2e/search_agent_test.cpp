@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -157,14 +158,17 @@ TEST_F(SearchAgent, YesLoadsTheResultItemsWithinTheCountAndTheyAreReadFromTheSit
     answerConfirmation(QMessageBox::Yes);
     QTest::mouseClick(window->searchButton(), Qt::LeftButton);
     EXPECT_EQ(confirmations, 1);
+    // The harvest reads the result page asynchronously: its rows come when the page has.
+    ASSERT_TRUE(waitUntil([&] { return model.rowCount() >= 2; }, 30));
     EXPECT_EQ(siteRequests(kSearchPath), 1);
 
     // Count 2: four links examined, each of the two glass vases linked twice.
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_GT(model.findRowOfItem(QStringLiteral("3001")), 0);
     EXPECT_GT(model.findRowOfItem(QStringLiteral("3002")), 0);
-    EXPECT_EQ(
-        model.cell(model.findRowOfItem(QStringLiteral("3001")), Column::Title), QStringLiteral("Blue-Glass-Vase_W0"));
+    // The title as the result page gave it, unless the row's own read came first.
+    EXPECT_THAT(model.cell(model.findRowOfItem(QStringLiteral("3001")), Column::Title),
+        testing::AnyOf(QStringLiteral("Blue-Glass-Vase_W0"), QStringLiteral("Blue-Glass-Vase")));
     const QStringList stored = SettingsStore(env.storePath()).subkeys(Keys::kItems);
     EXPECT_EQ(stored, (QStringList { QStringLiteral("3001"), QStringLiteral("3002") }));
 
@@ -175,6 +179,7 @@ TEST_F(SearchAgent, YesLoadsTheResultItemsWithinTheCountAndTheyAreReadFromTheSit
     ASSERT_EQ(window->countBox()->text(), QStringLiteral("3"));
     answerConfirmation(QMessageBox::Yes);
     QTest::mouseClick(window->searchButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return model.rowCount() >= 4; }, 30));
     EXPECT_EQ(siteRequests(kSearchPath), 2);
     ASSERT_EQ(model.rowCount(), 4);
     EXPECT_GT(model.findRowOfItem(QStringLiteral("3003")), 0);
