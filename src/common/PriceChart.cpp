@@ -44,4 +44,16 @@ std::optional<ChartSpan> chartSpan(const PriceChart& chart)
     return span;
 }
 
+QList<PriceStep> standingPrices(const QList<PriceStep>& steps)
+{
+    QList<PriceStep> standing;
+    standing.reserve(steps.size());
+    for (const PriceStep& step : steps) {
+        standing.append(step);
+        if (standing.size() > 1)
+            standing.last().cents = std::max(step.cents, standing[standing.size() - 2].cents);
+    }
+    return standing;
+}
+
 } // namespace quillet

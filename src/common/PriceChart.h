@@ -40,4 +40,9 @@ struct ChartSpan {
 };
 std::optional<ChartSpan> chartSpan(const PriceChart& chart);
 
+// The price the auction stood at from each step on. A page lists outbid
+// maximums after the bid that holds the price, so a later row may show less;
+// the standing price never falls, and such a row leaves it where it was.
+QList<PriceStep> standingPrices(const QList<PriceStep>& steps);
+
 } // namespace quillet

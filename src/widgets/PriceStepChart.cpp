@@ -98,16 +98,18 @@ void PriceStepChart::paintEvent(QPaintEvent*)
     upright(m_chart.snipeAtMs, snipeColour, Qt::DotLine);
     upright(m_chart.arrivalAtMs, arrivalColour, Qt::SolidLine);
 
-    // The steps: flat from each bid to the next, the last to the end.
+    // The standing price: flat from each bid to the next, the last to the end;
+    // a dot at each bid's own amount.
     const QColor stepColour = pal.color(QPalette::Highlight);
+    const QList<PriceStep> standing = standingPrices(m_chart.steps);
     QPainterPath path;
-    path.moveTo(xOf(m_chart.steps.first().atMs), yOf(m_chart.steps.first().cents));
-    for (qsizetype i = 1; i < m_chart.steps.size(); ++i) {
-        path.lineTo(xOf(m_chart.steps[i].atMs), yOf(m_chart.steps[i - 1].cents));
-        path.lineTo(xOf(m_chart.steps[i].atMs), yOf(m_chart.steps[i].cents));
+    path.moveTo(xOf(standing.first().atMs), yOf(standing.first().cents));
+    for (qsizetype i = 1; i < standing.size(); ++i) {
+        path.lineTo(xOf(standing[i].atMs), yOf(standing[i - 1].cents));
+        path.lineTo(xOf(standing[i].atMs), yOf(standing[i].cents));
     }
-    const qint64 lastAt = std::max(m_chart.steps.last().atMs, m_chart.endAtMs.value_or(m_chart.steps.last().atMs));
-    path.lineTo(xOf(lastAt), yOf(m_chart.steps.last().cents));
+    const qint64 lastAt = std::max(standing.last().atMs, m_chart.endAtMs.value_or(standing.last().atMs));
+    path.lineTo(xOf(lastAt), yOf(standing.last().cents));
     p.setPen(QPen(stepColour, 2));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);

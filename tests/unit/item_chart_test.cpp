@@ -183,4 +183,21 @@ TEST(ItemChart, SpanHoldsEveryPointWithRoomToDraw)
     EXPECT_GT(all->highCents, 4500);
 }
 
+TEST(ItemChart, TheStandingPriceNeverFalls)
+{
+    // As a page lists them: an outbid maximum (38.00) after the bid that holds
+    // the price (39.00) leaves the price at 39.00; the steps keep their amounts.
+    const QList<PriceStep> rows { step(1'000, 2600, "ruth"), step(2'000, 3400, "mike"), step(3'000, 3900, "demo"),
+        step(4'000, 3800, "larry"), step(5'000, 4100, "anna") };
+    const QList<PriceStep> standing = standingPrices(rows);
+    ASSERT_EQ(standing.size(), rows.size());
+    QList<qint64> cents;
+    for (const PriceStep& s : standing)
+        cents << s.cents;
+    EXPECT_EQ(cents, (QList<qint64> { 2600, 3400, 3900, 3900, 4100 }));
+    EXPECT_EQ(standing[3].atMs, 4'000);
+    EXPECT_EQ(standing[3].bidder, QStringLiteral("larry"));
+    EXPECT_TRUE(standingPrices({}).isEmpty());
+}
+
 } // namespace
