@@ -6,6 +6,7 @@
 #include "common/PlainToolTip.h"
 #include "shell/MainWindow.h"
 #include "shell/WatchListView.h"
+#include "support/DarkPalette.h"
 #include "support/NamedChild.h"
 #include "watchlist/RowShade.h"
 #include "watchlist/WatchListModel.h"
@@ -19,21 +20,6 @@ using namespace quillet;
 using namespace quillet::test;
 
 namespace {
-
-QPalette darkPalette()
-{
-    QPalette p;
-    const QColor window(0x2b, 0x2b, 0x2b), text(0xe6, 0xe6, 0xe6);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    return p;
-}
 
 class RowMarks : public ::testing::TestWithParam<bool> {
 protected:
