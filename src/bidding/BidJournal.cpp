@@ -184,7 +184,8 @@ bool unsettled(const BidRecord& last)
     return last.confirmationLeft && !last.confirmationSubmitted && !siteTold;
 }
 
-QList<BidRecord> unsettledRuns(const QString& path)
+// The last line of each run in the journal's tail, runs in the order they began.
+static QList<BidRecord> lastLineOfEachRun(const QString& path)
 {
     QHash<QString, BidRecord> last;
     QStringList order;
@@ -196,9 +197,17 @@ QList<BidRecord> unsettledRuns(const QString& path)
             order << record->run;
         last.insert(record->run, *record);
     }
+    QList<BidRecord> lines;
+    lines.reserve(order.size());
+    for (const QString& run : order)
+        lines << last.value(run);
+    return lines;
+}
+
+QList<BidRecord> unsettledRuns(const QString& path)
+{
     QList<BidRecord> unsettledLines;
-    for (const QString& run : order) {
-        const BidRecord& r = last[run];
+    for (const BidRecord& r : lastLineOfEachRun(path)) {
         if (unsettled(r))
             unsettledLines << r;
     }
@@ -207,19 +216,8 @@ QList<BidRecord> unsettledRuns(const QString& path)
 
 QList<BidRecord> awaitingResults(const QString& path, const QDateTime& since, int most)
 {
-    QHash<QString, BidRecord> last;
-    QStringList order;
-    for (const QByteArray& text : tailLines(path, kUnsettledTailBytes)) {
-        std::optional<BidRecord> record = readLine(QString::fromUtf8(text));
-        if (!record || record->run.isEmpty())
-            continue;
-        if (!last.contains(record->run))
-            order << record->run;
-        last.insert(record->run, *record);
-    }
     QList<BidRecord> awaiting;
-    for (const QString& run : order) {
-        const BidRecord& r = last[run];
+    for (const BidRecord& r : lastLineOfEachRun(path)) {
         const bool taken = r.kind == RecordKind::Run && r.confirmationSubmitted
             && (r.result == BidResult::HighBidder || r.result == BidResult::Outbid);
         if (taken && r.localTime.isValid() && r.localTime >= since)
