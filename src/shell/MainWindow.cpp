@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -194,7 +195,7 @@ void MainWindow::buildControls()
     outer->addLayout(statusRow);
 
     // Never shown: read by the bid run.
-    m_showBrowser = new QCheckBox(QStringLiteral("Show Bro"), central);
+    m_showBrowser = new QCheckBox(tr("Show Bro"), central);
     m_showBrowser->setObjectName(QStringLiteral("Check3"));
     m_showBrowser->setChecked(true);
     m_showBrowser->hide();
@@ -358,6 +359,23 @@ void setTextIfChanged(QLabel* label, const QString& text)
         label->setText(text);
 }
 
+// The fixed status texts, shown in the user's language. Code compares the
+// English ones (the window's getters give them back unchanged); a text not
+// in the catalogue, such as one that names an item, shows as written.
+[[maybe_unused]] constexpr const char* kStatusTexts[] = {
+    QT_TRANSLATE_NOOP("StatusRow", " Updating ..."),
+    QT_TRANSLATE_NOOP("StatusRow", " Ready "),
+    QT_TRANSLATE_NOOP("StatusRow", " Updating Error... "),
+    QT_TRANSLATE_NOOP("StatusRow", " Recovering from Error... "),
+};
+
+QString shownStatus(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    return QCoreApplication::translate("StatusRow", text.toUtf8().constData());
+}
+
 } // namespace
 
 void MainWindow::setSiteClockText(const QString& text)
@@ -377,17 +395,20 @@ void MainWindow::showSiteClockSettled()
 
 void MainWindow::setUpdateStatus(const QString& text)
 {
-    setTextIfChanged(m_updateStatus, text);
+    m_updateStatusText = text;
+    setTextIfChanged(m_updateStatus, shownStatus(text));
 }
 
 void MainWindow::setClockStatus(const QString& text)
 {
-    setTextIfChanged(m_clockStatus, text);
+    m_clockStatusText = text;
+    setTextIfChanged(m_clockStatus, shownStatus(text));
 }
 
 void MainWindow::setBidStatus(const QString& text)
 {
-    setTextIfChanged(m_bidStatus, text);
+    m_bidStatusText = text;
+    setTextIfChanged(m_bidStatus, shownStatus(text));
 }
 
 void MainWindow::showNewVersionLink()
@@ -434,17 +455,17 @@ QString MainWindow::siteClockText() const
 
 QString MainWindow::updateStatus() const
 {
-    return m_updateStatus->text();
+    return m_updateStatusText;
 }
 
 QString MainWindow::clockStatus() const
 {
-    return m_clockStatus->text();
+    return m_clockStatusText;
 }
 
 QString MainWindow::bidStatus() const
 {
-    return m_bidStatus->text();
+    return m_bidStatusText;
 }
 
 QString MainWindow::interval() const
