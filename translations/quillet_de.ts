@@ -2,6 +2,48 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>Watches online auctions from the notification area and bids for you in their last seconds.</source>
+        <translation>Beobachtet Online-Auktionen aus dem Infobereich und bietet für Sie in den letzten Sekunden.</translation>
+    </message>
+    <message>
+        <source>This program is free software: you can redistribute it and/or modify it under the terms of the GNU General Public License as published by the Free Software Foundation, either version 3 of the License, or (at your option) any later version. It comes with no warranty.</source>
+        <translation>Dieses Programm ist freie Software: Sie können es unter den Bedingungen der GNU General Public License, wie von der Free Software Foundation veröffentlicht, weitergeben und/oder verändern, entweder gemäß Version 3 der Lizenz oder (nach Ihrer Wahl) jeder späteren Version. Es wird ohne jede Gewährleistung bereitgestellt.</translation>
+    </message>
+    <message>
+        <source>Web site: %1</source>
+        <translation>Website: %1</translation>
+    </message>
+    <message>
+        <source>About Quillet Sniper</source>
+        <translation>Über Quillet Sniper</translation>
+    </message>
+</context>
+<context>
+    <name>AuctionEndResult</name>
+    <message>
+        <source>Won for %1 (your maximum %2 reached the site %3 s before the end)</source>
+        <translation>Gewonnen für %1 (Ihr Maximum %2 erreichte die Website %3 s vor dem Ende)</translation>
+    </message>
+    <message>
+        <source>Won for %1 (your maximum %2)</source>
+        <translation>Gewonnen für %1 (Ihr Maximum %2)</translation>
+    </message>
+    <message>
+        <source>Lost: sold for %1, above your maximum of %2</source>
+        <translation>Verloren: verkauft für %1, über Ihrem Maximum von %2</translation>
+    </message>
+    <message>
+        <source>Lost: your bid of %1 is not in the site&apos;s bid history — it did not reach the site</source>
+        <translation>Verloren: Ihr Gebot von %1 steht nicht im Gebotsverlauf der Website – es hat die Website nicht erreicht</translation>
+    </message>
+    <message>
+        <source>Ended: the site&apos;s pages did not show the result</source>
+        <translation>Beendet: Die Seiten der Website zeigten das Ergebnis nicht</translation>
+    </message>
+</context>
+<context>
     <name>BidHistory</name>
     <message>
         <source>Snipe</source>
