@@ -13,6 +13,7 @@
 #include "support/TempEnvironment.h"
 #include "upkeep/ui/SetupDialog.h"
 #include "watchlist/WatchListModel.h"
+#include "watchlist/WatchRow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -101,8 +102,9 @@ protected:
         SettingsStore store(m_env.storePath());
         ProgramState state;
         WatchListModel model;
+        model.appendRow(WatchRow::added(QStringLiteral("7001"), QStringLiteral("Lamp"), QStringLiteral("US $12.00")));
         SetupDialog setup(store);
-        BidDialog bid(model, [] { return 0; });
+        BidDialog bid(model, [] { return 1; });
         SearchWindow search(store, state);
         BidHistoryWindow history(model, m_env.root() + QStringLiteral("/bids.log"));
         const QList<std::pair<QString, QWidget*>> windows { { QStringLiteral("setup"), &setup },
@@ -114,8 +116,9 @@ protected:
             window->show();
             QApplication::processEvents();
             shown.append({ name, shownTexts(*window) });
-            if (!artifacts.isEmpty())
+            if (!artifacts.isEmpty()) {
                 EXPECT_TRUE(window->grab().save(artifacts + QStringLiteral("/%1-%2.png").arg(name, suffix)));
+            }
             window->hide();
         }
         return shown;
@@ -155,8 +158,9 @@ TEST_F(Translation, AGermanLocaleGivesGermanMenus)
     const QStringList shown = menus(window);
     ASSERT_GE(shown.size(), 3);
     EXPECT_EQ(shown.value(0), QStringLiteral("&Programm: &Einrichtung|&Minimieren|&Beenden"));
-    EXPECT_TRUE(shown.value(1).startsWith(QStringLiteral("&Artikel: Artikel &aktualisieren|Artikel an&zeigen|Artikel "
-                                                         "&löschen|&Bieten / Snipen|&Suchen|&Gebotsverlauf")))
+    EXPECT_TRUE(
+        shown.value(1).startsWith(QStringLiteral("&Artikel: Artikel &aktualisieren|Artikel an&zeigen|Artikel&fenster|"
+                                                 "Artikel &löschen|&Bieten / Snipen|&Suchen|&Gebotsverlauf")))
         << qPrintable(shown.value(1));
     EXPECT_TRUE(
         shown.value(2).startsWith(QStringLiteral("&Hilfe: &Online-Anleitungen|&Support-Website|Support &kontaktieren")))
@@ -171,8 +175,7 @@ TEST_F(Translation, AGermanLocaleGivesGermanMenus)
     WatchListView list;
     list.setModel(&model);
     std::unique_ptr<QMenu> columns(list.makeColumnMenu(nullptr));
-    EXPECT_TRUE(entries(*columns).contains(QStringLiteral("Höchstbietender")))
-        << qPrintable(entries(*columns).join(u'|'));
+    EXPECT_TRUE(entries(*columns).contains(QStringLiteral("Gruppe"))) << qPrintable(entries(*columns).join(u'|'));
 
     window.setBidStatus(QStringLiteral(" Bid cancelled "));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblstatus3"))->text(), QStringLiteral(" Gebot abgebrochen "));
@@ -197,7 +200,7 @@ TEST_F(Translation, TheCLocaleKeepsTheEnglishTextsAsTheyAre)
     ASSERT_GE(shown.size(), 3);
     EXPECT_EQ(shown.value(0), QStringLiteral("&Main: &Setup|&Minimize|&Exit"));
     EXPECT_TRUE(shown.value(1).startsWith(
-        QStringLiteral("&Items: &Update Items|&View Item|&Delete Item|&Bid / Snipe|&Search|Bid &History")))
+        QStringLiteral("&Items: &Update Items|&View Item|Item &Window|&Delete Item|&Bid / Snipe|&Search|Bid &History")))
         << qPrintable(shown.value(1));
     EXPECT_TRUE(shown.value(2).startsWith(QStringLiteral("&Help: &Online Tutorials|&Support Website|&Contact Support")))
         << qPrintable(shown.value(2));
@@ -258,5 +261,5 @@ TEST_F(Translation, TheCLocaleKeepsTheDialogsAndSideWindowsEnglish)
     WatchListView list;
     list.setModel(&model);
     std::unique_ptr<QMenu> columns(list.makeColumnMenu(nullptr));
-    EXPECT_TRUE(entries(*columns).contains(QStringLiteral("High Bidder")));
+    EXPECT_TRUE(entries(*columns).contains(QStringLiteral("Group")));
 }
