@@ -194,7 +194,7 @@ void SiteClock::fail()
         emit offsetChanged(m_offsetMs);
     }
     QPointer<SiteClock> self(this);
-    emit clockLabelError(tr(kErrorConnecting));
+    emit clockLabelError(QString::fromLatin1(kErrorConnecting));
     if (self)
         emit statusChanged(QString::fromLatin1(kSyncError));
     if (self)
@@ -223,7 +223,7 @@ QString SiteClock::clockText(const QDateTime& localNow) const
 {
     QDateTime site = siteNow(localNow);
     site.setTime(QTime(site.time().hour(), site.time().minute(), site.time().second()));
-    return tr("Ebay Time: ") + DateText::toCellText(site);
+    return QStringLiteral("Ebay Time: ") + DateText::toCellText(site);
 }
 
 } // namespace quillet

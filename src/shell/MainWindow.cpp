@@ -166,6 +166,7 @@ void MainWindow::buildControls()
     top->addLayout(right);
     outer->addLayout(top);
 
+    m_siteClockText = QStringLiteral("Ebay Time:");
     m_siteClockLabel = new QLabel(tr("Ebay Time:"));
     m_siteClockLabel->setObjectName(QStringLiteral("Label3"));
     m_siteClockLabel->setToolTip(tr("Click on Ebay Time label to Re-Synchronize time with Ebay Server"));
@@ -175,8 +176,7 @@ void MainWindow::buildControls()
     // two seconds then repaints the label alone, not the layout of the window.
     int clockWidth = 0;
     for (const QString& time : WatchListView::widestSamples(columnIndex(Column::EndTime)))
-        clockWidth
-            = qMax(clockWidth, m_siteClockLabel->fontMetrics().horizontalAdvance(QStringLiteral("Ebay Time: ") + time));
+        clockWidth = qMax(clockWidth, m_siteClockLabel->fontMetrics().horizontalAdvance(tr("Ebay Time: ") + time));
     m_siteClockLabel->setFixedSize(
         clockWidth + m_siteClockLabel->fontMetrics().averageCharWidth(), m_siteClockLabel->sizeHint().height());
     outer->addWidget(m_siteClockLabel);
@@ -380,7 +380,12 @@ QString shownStatus(const QString& text)
 
 void MainWindow::setSiteClockText(const QString& text)
 {
-    setTextIfChanged(m_siteClockLabel, text);
+    // The clock line is "Ebay Time: " and the site's time; the state report
+    // and the code read it back in English.
+    m_siteClockText = text;
+    static const QString prefix = QStringLiteral("Ebay Time: ");
+    setTextIfChanged(
+        m_siteClockLabel, text.startsWith(prefix) ? tr("Ebay Time: ") + text.mid(prefix.size()) : shownStatus(text));
 }
 
 void MainWindow::showSiteClockMeasuring()
@@ -450,7 +455,7 @@ void MainWindow::setColumnWidths(const QList<int>& widths)
 
 QString MainWindow::siteClockText() const
 {
-    return m_siteClockLabel->text();
+    return m_siteClockText;
 }
 
 QString MainWindow::updateStatus() const

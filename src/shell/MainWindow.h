@@ -138,6 +138,7 @@ private:
     QString m_updateStatusText;
     QString m_clockStatusText;
     QString m_bidStatusText;
+    QString m_siteClockText;
     QCheckBox* m_stopAfterWin = nullptr;
     QCheckBox* m_autoUpdate = nullptr;
     QCheckBox* m_keepOnTop = nullptr;
