@@ -331,6 +331,10 @@ Möchten Sie fortfahren?</translation>
         <source> Recovering from Error... </source>
         <translation> Erhole mich von einem Fehler... </translation>
     </message>
+    <message>
+        <source>Error Connecting</source>
+        <translation>Verbindungsfehler</translation>
+    </message>
 </context>
 <context>
     <name>StayAwake</name>
@@ -876,6 +880,10 @@ Möchten Sie fortfahren?</translation>
         <source>&amp;About Quillet Sniper</source>
         <translation>&amp;Über Quillet Sniper</translation>
     </message>
+    <message>
+        <source>Ebay Time: </source>
+        <translation>eBay-Zeit: </translation>
+    </message>
 </context>
 <context>
     <name>quillet::MiniBrowserWindow</name>
@@ -1142,17 +1150,6 @@ Möchten Sie fortfahren?</translation>
     <message>
         <source>Please Setup your Ebay User and Password</source>
         <translation>Bitte richten Sie Ihren eBay-Benutzernamen und Ihr Passwort ein</translation>
-    </message>
-</context>
-<context>
-    <name>quillet::SiteClock</name>
-    <message>
-        <source>Ebay Time: </source>
-        <translation>eBay-Zeit: </translation>
-    </message>
-    <message>
-        <source>Error Connecting</source>
-        <translation>Verbindungsfehler</translation>
     </message>
 </context>
 <context>
