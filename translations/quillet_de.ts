@@ -335,6 +335,14 @@ Möchten Sie fortfahren?</translation>
         <source>Error Connecting</source>
         <translation>Verbindungsfehler</translation>
     </message>
+    <message>
+        <source> Counting Down: </source>
+        <translation> Countdown: </translation>
+    </message>
+    <message>
+        <source> Bid not sent: </source>
+        <translation> Gebot nicht gesendet: </translation>
+    </message>
 </context>
 <context>
     <name>StayAwake</name>

@@ -369,10 +369,21 @@ void setTextIfChanged(QLabel* label, const QString& text)
     QT_TRANSLATE_NOOP("StatusRow", " Recovering from Error... "),
 };
 
+// Status texts that begin with a fixed part and end with a count or a reason.
+constexpr const char* kStatusPrefixes[] = {
+    QT_TRANSLATE_NOOP("StatusRow", " Counting Down: "),
+    QT_TRANSLATE_NOOP("StatusRow", " Bid not sent: "),
+};
+
 QString shownStatus(const QString& text)
 {
     if (text.isEmpty())
         return text;
+    for (const char* prefix : kStatusPrefixes) {
+        const QLatin1StringView start(prefix);
+        if (text.size() > start.size() && text.startsWith(start))
+            return QCoreApplication::translate("StatusRow", prefix) + text.mid(start.size());
+    }
     return QCoreApplication::translate("StatusRow", text.toUtf8().constData());
 }
 

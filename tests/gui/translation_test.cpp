@@ -181,6 +181,8 @@ TEST_F(Translation, AGermanLocaleGivesGermanMenus)
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblstatus3"))->text(), QStringLiteral(" Gebot abgebrochen "));
     // The code reads back the text it wrote.
     EXPECT_EQ(window.bidStatus(), QStringLiteral(" Bid cancelled "));
+    window.setBidStatus(QStringLiteral(" Counting Down: 5"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblstatus3"))->text(), QStringLiteral(" Countdown: 5"));
     window.setSiteClockText(QStringLiteral("Ebay Time: 17.12.2026 20:14:05"));
     EXPECT_EQ(
         window.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("eBay-Zeit: 17.12.2026 20:14:05"));
