@@ -2,6 +2,75 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>Watches online auctions from the notification area and bids for you in their last seconds.</source>
+        <translation>Beobachtet Online-Auktionen aus dem Infobereich und bietet für Sie in den letzten Sekunden.</translation>
+    </message>
+    <message>
+        <source>This program is free software: you can redistribute it and/or modify it under the terms of the GNU General Public License as published by the Free Software Foundation, either version 3 of the License, or (at your option) any later version. It comes with no warranty.</source>
+        <translation>Dieses Programm ist freie Software: Sie können es unter den Bedingungen der GNU General Public License, wie von der Free Software Foundation veröffentlicht, weitergeben und/oder verändern, entweder gemäß Version 3 der Lizenz oder (nach Ihrer Wahl) jeder späteren Version. Es wird ohne jede Gewährleistung bereitgestellt.</translation>
+    </message>
+    <message>
+        <source>Web site: %1</source>
+        <translation>Website: %1</translation>
+    </message>
+    <message>
+        <source>About Quillet Sniper</source>
+        <translation>Über Quillet Sniper</translation>
+    </message>
+</context>
+<context>
+    <name>AuctionEndResult</name>
+    <message>
+        <source>Won for %1 (your maximum %2 reached the site %3 s before the end)</source>
+        <translation>Gewonnen für %1 (Ihr Maximum %2 erreichte die Website %3 s vor dem Ende)</translation>
+    </message>
+    <message>
+        <source>Won for %1 (your maximum %2)</source>
+        <translation>Gewonnen für %1 (Ihr Maximum %2)</translation>
+    </message>
+    <message>
+        <source>Lost: sold for %1, above your maximum of %2</source>
+        <translation>Verloren: verkauft für %1, über Ihrem Maximum von %2</translation>
+    </message>
+    <message>
+        <source>Lost: your bid of %1 is not in the site&apos;s bid history — it did not reach the site</source>
+        <translation>Verloren: Ihr Gebot von %1 steht nicht im Gebotsverlauf der Website – es hat die Website nicht erreicht</translation>
+    </message>
+    <message>
+        <source>Ended: the site&apos;s pages did not show the result</source>
+        <translation>Beendet: Die Seiten der Website zeigten das Ergebnis nicht</translation>
+    </message>
+</context>
+<context>
+    <name>BidHistory</name>
+    <message>
+        <source>Snipe</source>
+        <translation>Snipe</translation>
+    </message>
+    <message>
+        <source>Bid now</source>
+        <translation>Sofort bieten</translation>
+    </message>
+    <message>
+        <source>Won</source>
+        <translation>Gewonnen</translation>
+    </message>
+    <message>
+        <source>Lost: price</source>
+        <translation>Verloren: Preis</translation>
+    </message>
+    <message>
+        <source>Lost: not in the site&apos;s bid history</source>
+        <translation>Verloren: nicht im Gebotsverlauf der Website</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>quillet-sniper: unknown option: %1
@@ -81,6 +150,29 @@ Dateien:
     </message>
 </context>
 <context>
+    <name>ListCommandBoxes</name>
+    <message>
+        <source>This item is already on your watch list.</source>
+        <translation>Dieser Artikel steht bereits auf Ihrer Beobachtungsliste.</translation>
+    </message>
+    <message>
+        <source>Add Item</source>
+        <translation>Artikel hinzufügen</translation>
+    </message>
+    <message>
+        <source>This is not an item number: type the auction&apos;s number (1 to 19 digits) or paste its address.</source>
+        <translation>Das ist keine Artikelnummer: Geben Sie die Nummer der Auktion ein (1 bis 19 Ziffern) oder fügen Sie ihre Adresse ein.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Drop the item</source>
+        <translation>Der Artikel kann nicht abgelegt werden</translation>
+    </message>
+    <message>
+        <source>Quillet Sniper</source>
+        <translation>Quillet Sniper</translation>
+    </message>
+</context>
+<context>
     <name>ListSaving</name>
     <message>
         <source>The watch list could not be saved to %1: %2.
@@ -137,6 +229,25 @@ Möchten Sie fortfahren?</translation>
     </message>
 </context>
 <context>
+    <name>ReadFailure</name>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>keine Antwort innerhalb von %1 s</translation>
+    </message>
+    <message>
+        <source>The item page could not be read: %1</source>
+        <translation>Die Artikelseite konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The item page could not be read</source>
+        <translation>Die Artikelseite konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>no auction with this number</source>
+        <translation>keine Auktion mit dieser Nummer</translation>
+    </message>
+</context>
+<context>
     <name>StartRefusal</name>
     <message>
         <source>Quillet Sniper cannot start: %1.</source>
@@ -148,6 +259,89 @@ Möchten Sie fortfahren?</translation>
     <message>
         <source>A bid is under way or a snipe is due within a minute. If Quillet Sniper ends now, it will not bid. Exit anyway?</source>
         <translation>Ein Gebot läuft oder ein Snipe ist innerhalb einer Minute fällig. Wenn Quillet Sniper jetzt endet, bietet es nicht. Trotzdem beenden?</translation>
+    </message>
+</context>
+<context>
+    <name>StatusRow</name>
+    <message>
+        <source> Ebay Time Sync Started ... </source>
+        <translation> eBay-Zeitabgleich gestartet ... </translation>
+    </message>
+    <message>
+        <source> Ebay Time In Sync </source>
+        <translation> eBay-Zeit abgeglichen </translation>
+    </message>
+    <message>
+        <source> Error in Time Sync </source>
+        <translation> Fehler beim Zeitabgleich </translation>
+    </message>
+    <message>
+        <source> Starting Bid ...</source>
+        <translation> Gebot wird gestartet ...</translation>
+    </message>
+    <message>
+        <source> Bid process Ended </source>
+        <translation> Bietvorgang beendet </translation>
+    </message>
+    <message>
+        <source> Won Item Present - Snip Disabled </source>
+        <translation> Gewonnener Artikel vorhanden - Snipen deaktiviert </translation>
+    </message>
+    <message>
+        <source> Preparing bid ... </source>
+        <translation> Gebot wird vorbereitet ... </translation>
+    </message>
+    <message>
+        <source> Login ...</source>
+        <translation> Anmeldung ...</translation>
+    </message>
+    <message>
+        <source> Bidding ...</source>
+        <translation> Gebot wird abgegeben ...</translation>
+    </message>
+    <message>
+        <source> Snipe armed again: the auction ends later </source>
+        <translation> Snipe erneut scharf: Die Auktion endet später </translation>
+    </message>
+    <message>
+        <source> Bid cancelled </source>
+        <translation> Gebot abgebrochen </translation>
+    </message>
+    <message>
+        <source> Bid cancelled: Group won </source>
+        <translation> Gebot abgebrochen: Gruppe gewonnen </translation>
+    </message>
+    <message>
+        <source> Login Required...</source>
+        <translation> Anmeldung erforderlich...</translation>
+    </message>
+    <message>
+        <source> Updating ...</source>
+        <translation> Aktualisiere ...</translation>
+    </message>
+    <message>
+        <source> Ready </source>
+        <translation> Bereit </translation>
+    </message>
+    <message>
+        <source> Updating Error... </source>
+        <translation> Fehler beim Aktualisieren... </translation>
+    </message>
+    <message>
+        <source> Recovering from Error... </source>
+        <translation> Erhole mich von einem Fehler... </translation>
+    </message>
+    <message>
+        <source>Error Connecting</source>
+        <translation>Verbindungsfehler</translation>
+    </message>
+    <message>
+        <source> Counting Down: </source>
+        <translation> Countdown: </translation>
+    </message>
+    <message>
+        <source> Bid not sent: </source>
+        <translation> Gebot nicht gesendet: </translation>
     </message>
 </context>
 <context>
@@ -163,6 +357,192 @@ Möchten Sie fortfahren?</translation>
     <message>
         <source>A snipe is due at %1</source>
         <translation>Ein Snipe ist um %1 fällig</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::BidDialog</name>
+    <message>
+        <source> Bid Options </source>
+        <translation> Gebotsoptionen </translation>
+    </message>
+    <message>
+        <source>Item #:</source>
+        <translation>Artikel-Nr.:</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <translation>Titel:</translation>
+    </message>
+    <message>
+        <source>Current Bid:</source>
+        <translation>Aktuelles Gebot:</translation>
+    </message>
+    <message>
+        <source>Your Max Bid:</source>
+        <translation>Ihr Maximalgebot:</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Gruppe:</translation>
+    </message>
+    <message>
+        <source>Item number</source>
+        <translation>Artikelnummer</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Current bid</source>
+        <translation>Aktuelles Gebot</translation>
+    </message>
+    <message>
+        <source>Your maximum bid</source>
+        <translation>Ihr Maximalgebot</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Rows of one group buy one article: the first won stops the others</source>
+        <translation>Die Zeilen einer Gruppe kaufen einen Artikel: Der erste Gewinn stoppt die anderen</translation>
+    </message>
+    <message>
+        <source>Bid Selection</source>
+        <translation>Gebotsart</translation>
+    </message>
+    <message>
+        <source>&amp;Snipe  (Auto bid near auction end)</source>
+        <translation>&amp;Snipen  (automatisch kurz vor Auktionsende bieten)</translation>
+    </message>
+    <message>
+        <source>&amp;Bid Now </source>
+        <translation>Sofort &amp;bieten </translation>
+    </message>
+    <message>
+        <source>&amp;Watch this Item</source>
+        <translation>Diesen Artikel beob&amp;achten</translation>
+    </message>
+    <message>
+        <source>Your bid is a contract. Place a bid only if you&apos;re serious about buying the item.</source>
+        <translation>Ihr Gebot ist ein Vertrag. Bieten Sie nur, wenn Sie den Artikel ernsthaft kaufen wollen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Absenden</translation>
+    </message>
+    <message>
+        <source>Quillet Sniper</source>
+        <translation>Quillet Sniper</translation>
+    </message>
+    <message>
+        <source>Note: This transaction can be canceled until the item is sniped</source>
+        <translation>Hinweis: Dieser Vorgang kann abgebrochen werden, bis für den Artikel gesnipt wurde</translation>
+    </message>
+    <message>
+        <source>Note: This transaction cannot be canceled once submited</source>
+        <translation>Hinweis: Dieser Vorgang kann nach dem Absenden nicht mehr abgebrochen werden</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::BidHistoryWindow</name>
+    <message>
+        <source>Bid History</source>
+        <translation>Gebotsverlauf</translation>
+    </message>
+    <message>
+        <source>Local Time</source>
+        <translation>Ortszeit</translation>
+    </message>
+    <message>
+        <source>Item #</source>
+        <translation>Artikel-Nr.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Ausgang</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Final Price</source>
+        <translation>Endpreis</translation>
+    </message>
+    <message>
+        <source>Your Maximum</source>
+        <translation>Ihr Maximum</translation>
+    </message>
+    <message>
+        <source>Placed Before The End</source>
+        <translation>Vor dem Ende abgegeben</translation>
+    </message>
+    <message>
+        <source>Site Answer</source>
+        <translation>Antwort der Website</translation>
+    </message>
+    <message>
+        <source>Bid History menu</source>
+        <translation>Menü des Gebotsverlaufs</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation>&amp;Exportieren…</translation>
+    </message>
+    <message>
+        <source>Bid history</source>
+        <translation>Gebotsverlauf</translation>
+    </message>
+    <message>
+        <source>Last 30 days: %1 won, %2 lost, %3 not placed</source>
+        <translation>Letzte 30 Tage: %1 gewonnen, %2 verloren, %3 nicht abgegeben</translation>
+    </message>
+    <message>
+        <source> · median %1 s before the end</source>
+        <translation> · Median %1 s vor dem Ende</translation>
+    </message>
+    <message>
+        <source> · spent on wins: %1</source>
+        <translation> · für Gewinne ausgegeben: %1</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Export Bid History</source>
+        <translation>Gebotsverlauf exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>The bid history could not be written to %1: %2</source>
+        <translation>Der Gebotsverlauf konnte nicht nach %1 geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
@@ -202,6 +582,148 @@ Möchten Sie fortfahren?</translation>
     <message>
         <source>Please start Quillet Sniper sgain to changes take effect</source>
         <translation>Bitte starten Sie Quillet Sniper erneut, damit die Änderungen wirksam werden</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::ItemWindow</name>
+    <message>
+        <source>Title:</source>
+        <translation>Titel:</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Price:</source>
+        <translation>Preis:</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Bids:</source>
+        <translation>Gebote:</translation>
+    </message>
+    <message>
+        <source>Bids</source>
+        <translation>Gebote</translation>
+    </message>
+    <message>
+        <source>Ends:</source>
+        <translation>Endet:</translation>
+    </message>
+    <message>
+        <source>Ends</source>
+        <translation>Endet</translation>
+    </message>
+    <message>
+        <source>High bidder:</source>
+        <translation>Höchstbietender:</translation>
+    </message>
+    <message>
+        <source>High bidder</source>
+        <translation>Höchstbietender</translation>
+    </message>
+    <message>
+        <source>Your maximum:</source>
+        <translation>Ihr Maximum:</translation>
+    </message>
+    <message>
+        <source>Your maximum</source>
+        <translation>Ihr Maximum</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Gruppe:</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Bid history status</source>
+        <translation>Stand des Gebotsverlaufs</translation>
+    </message>
+    <message>
+        <source>Price over time</source>
+        <translation>Preisverlauf</translation>
+    </message>
+    <message>
+        <source>Bids on this item</source>
+        <translation>Gebote auf diesen Artikel</translation>
+    </message>
+    <message>
+        <source>Bidder</source>
+        <translation>Bieter</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Item %1</source>
+        <translation>Artikel %1</translation>
+    </message>
+    <message>
+        <source>(no longer in the watch list)</source>
+        <translation>(nicht mehr auf der Beobachtungsliste)</translation>
+    </message>
+    <message>
+        <source>Item %1 - %2</source>
+        <translation>Artikel %1 - %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>none (watching)</source>
+        <translation>keines (beobachtet)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keines</translation>
+    </message>
+    <message>
+        <source>The bid history has no address: the item page address is not the site&apos;s.</source>
+        <translation>Der Gebotsverlauf hat keine Adresse: Die Adresse der Artikelseite gehört nicht zur Website.</translation>
+    </message>
+    <message>
+        <source>Reading the bid history…</source>
+        <translation>Gebotsverlauf wird gelesen…</translation>
+    </message>
+    <message>
+        <source>The bid history could not be read: %1</source>
+        <translation>Der Gebotsverlauf konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The site did not answer with a bid history page.</source>
+        <translation>Die Website hat nicht mit einer Gebotsverlaufsseite geantwortet.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Bid history read at %1: %n bid(s).</source>
+        <translation>
+            <numerusform>Gebotsverlauf gelesen um %1: %n Gebot.</numerusform>
+            <numerusform>Gebotsverlauf gelesen um %1: %n Gebote.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>(unreadable)</source>
+        <translation>(unlesbar)</translation>
+    </message>
+    <message>
+        <source>retracted</source>
+        <translation>zurückgenommen</translation>
     </message>
 </context>
 <context>
@@ -338,6 +860,42 @@ Möchten Sie fortfahren?</translation>
         <source>&amp;Contact Support</source>
         <translation>Support &amp;kontaktieren</translation>
     </message>
+    <message>
+        <source>Show Bro</source>
+        <translation>Browser zeigen</translation>
+    </message>
+    <message>
+        <source>Item &amp;Window</source>
+        <translation>Artikel&amp;fenster</translation>
+    </message>
+    <message>
+        <source>Snip / Auto Bid / Quick Bid</source>
+        <translation>Snipen / Automatisch bieten / Schnell bieten</translation>
+    </message>
+    <message>
+        <source>Auto update interval</source>
+        <translation>Intervall der automatischen Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Add item By auction number</source>
+        <translation>Artikel per Auktionsnummer hinzufügen</translation>
+    </message>
+    <message>
+        <source>Watch list</source>
+        <translation>Beobachtungsliste</translation>
+    </message>
+    <message>
+        <source>Enter opens the selected item&apos;s page, Delete removes the selected item</source>
+        <translation>Eingabetaste öffnet die Seite des gewählten Artikels, Entf entfernt den gewählten Artikel</translation>
+    </message>
+    <message>
+        <source>&amp;About Quillet Sniper</source>
+        <translation>&amp;Über Quillet Sniper</translation>
+    </message>
+    <message>
+        <source>Ebay Time: </source>
+        <translation>eBay-Zeit: </translation>
+    </message>
 </context>
 <context>
     <name>quillet::MiniBrowserWindow</name>
@@ -352,6 +910,37 @@ Möchten Sie fortfahren?</translation>
     <message>
         <source>Cancel the bid shown here; nothing more is sent for it</source>
         <translation>Das hier gezeigte Gebot abbrechen; dafür wird nichts mehr gesendet</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Browser events</source>
+        <translation>Browser-Ereignisse</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::PriceStepChart</name>
+    <message>
+        <source>No bids yet</source>
+        <translation>Noch keine Gebote</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Your maximum</source>
+        <translation>Ihr Maximum</translation>
+    </message>
+    <message>
+        <source>Bid sent</source>
+        <translation>Gebot gesendet</translation>
+    </message>
+    <message>
+        <source>Bid recorded</source>
+        <translation>Gebot verbucht</translation>
     </message>
 </context>
 <context>
@@ -412,6 +1001,161 @@ Möchten Sie fortfahren?</translation>
         <source>Results view:</source>
         <translation>Ergebnisansicht:</translation>
     </message>
+    <message>
+        <source>Quillet Sniper - Quick Search Agent</source>
+        <translation>Quillet Sniper - Schnellsuche-Agent</translation>
+    </message>
+    <message>
+        <source>The agents load all results to the watcher - Use it with very refined searches</source>
+        <translation>Die Agenten laden alle Ergebnisse in den Beobachter - nutzen Sie sie nur mit sehr genauen Suchen</translation>
+    </message>
+    <message>
+        <source>Confirm that you want to use the agent !</source>
+        <translation>Bestätigen Sie, dass Sie den Agenten verwenden wollen!</translation>
+    </message>
+    <message>
+        <source>Remember that adding too many items to the watch tool will reduce the overall program speed during the update process.</source>
+        <translation>Bedenken Sie, dass zu viele Artikel in der Beobachtung das Programm beim Aktualisieren insgesamt verlangsamen.</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Search Title</source>
+        <translation>Suchtitel</translation>
+    </message>
+    <message>
+        <source>Search option</source>
+        <translation>Suchoption</translation>
+    </message>
+    <message>
+        <source>How the words of the title are searched</source>
+        <translation>Wie die Wörter des Titels gesucht werden</translation>
+    </message>
+    <message>
+        <source>Excluded Words</source>
+        <translation>Ausgeschlossene Wörter</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Kategorien</translation>
+    </message>
+    <message>
+        <source>Sort By</source>
+        <translation>Sortieren nach</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Land</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Währung</translation>
+    </message>
+    <message>
+        <source>Lowest price</source>
+        <translation>Niedrigster Preis</translation>
+    </message>
+    <message>
+        <source>Highest price</source>
+        <translation>Höchster Preis</translation>
+    </message>
+    <message>
+        <source>Results view</source>
+        <translation>Ergebnisansicht</translation>
+    </message>
+    <message>
+        <source>Number of items the agent loads</source>
+        <translation>Anzahl der Artikel, die der Agent lädt</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::SetupDialog</name>
+    <message>
+        <source>Not Saved! Passwords not match or login not set</source>
+        <translation>Nicht gespeichert! Die Passwörter stimmen nicht überein oder die Anmeldung fehlt</translation>
+    </message>
+    <message>
+        <source>Not Saved! The password cannot be kept safely on this computer: no keyring is reachable and no key file can be written. Nothing was stored.</source>
+        <translation>Nicht gespeichert! Das Passwort kann auf diesem Computer nicht sicher aufbewahrt werden: Kein Schlüsselbund ist erreichbar und keine Schlüsseldatei kann geschrieben werden. Es wurde nichts gespeichert.</translation>
+    </message>
+    <message>
+        <source>Adjust to fit your connection speed, if your conection is too slow avoid bid too close to the end.</source>
+        <translation>Passen Sie den Wert an Ihre Verbindungsgeschwindigkeit an; bei langsamer Verbindung bieten Sie nicht zu kurz vor dem Ende.</translation>
+    </message>
+    <message>
+        <source>Setup / Options</source>
+        <translation>Einrichtung / Optionen</translation>
+    </message>
+    <message>
+        <source>Login Setup </source>
+        <translation>Anmeldung </translation>
+    </message>
+    <message>
+        <source>eBay Login:</source>
+        <translation>eBay-Benutzername:</translation>
+    </message>
+    <message>
+        <source>eBay Password:</source>
+        <translation>eBay-Passwort:</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>Passwort bestätigen:</translation>
+    </message>
+    <message>
+        <source>eBay Login</source>
+        <translation>eBay-Benutzername</translation>
+    </message>
+    <message>
+        <source>eBay Password</source>
+        <translation>eBay-Passwort</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>Passwort bestätigen</translation>
+    </message>
+    <message>
+        <source>Snipper - Autobid Setup </source>
+        <translation>Sniper - Automatisches Bieten </translation>
+    </message>
+    <message>
+        <source>Auto Bid</source>
+        <translation>Automatisch bieten</translation>
+    </message>
+    <message>
+        <source>Minute(s) </source>
+        <translation>Minute(n) </translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>Sekunde(n)</translation>
+    </message>
+    <message>
+        <source>Before Auction End. ( Allow a +/- 5 Secs Error )</source>
+        <translation>vor Auktionsende. ( Abweichung von +/- 5 Sek. möglich )</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Auto bid minutes before auction end</source>
+        <translation>Minuten vor Auktionsende für das automatische Gebot</translation>
+    </message>
+    <message>
+        <source>Auto bid seconds before auction end</source>
+        <translation>Sekunden vor Auktionsende für das automatische Gebot</translation>
+    </message>
+    <message>
+        <source>Quillet Sniper</source>
+        <translation>Quillet Sniper</translation>
+    </message>
 </context>
 <context>
     <name>quillet::SetupPrompt</name>
@@ -441,6 +1185,74 @@ Möchten Sie fortfahren?</translation>
     <message>
         <source>Exit</source>
         <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::UpDownControl</name>
+    <message>
+        <source>Increase</source>
+        <translation>Erhöhen</translation>
+    </message>
+    <message>
+        <source>Decrease</source>
+        <translation>Verringern</translation>
+    </message>
+    <message>
+        <source>Use the Up and Down arrow keys to change the value, Page Up and Page Down to change it by %1; from %2 to %3.</source>
+        <translation>Mit den Pfeiltasten nach oben und unten ändern Sie den Wert, mit Bild auf und Bild ab um %1; von %2 bis %3.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::WatchListModel</name>
+    <message>
+        <source>A bid is set and waits for its time</source>
+        <translation>Ein Gebot ist gesetzt und wartet auf seinen Zeitpunkt</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::WatchListView</name>
+    <message>
+        <source>Item #</source>
+        <translation>Artikel-Nr.</translation>
+    </message>
+    <message>
+        <source>Item Title</source>
+        <translation>Artikeltitel</translation>
+    </message>
+    <message>
+        <source>Bids</source>
+        <translation>Gebote</translation>
+    </message>
+    <message>
+        <source>Actual Bid</source>
+        <translation>Aktuelles Gebot</translation>
+    </message>
+    <message>
+        <source>My Max Bid</source>
+        <translation>Mein Maximalgebot</translation>
+    </message>
+    <message>
+        <source>Ends</source>
+        <translation>Endet</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>Endzeit</translation>
+    </message>
+    <message>
+        <source>High Bidder</source>
+        <translation>Höchstbietender</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::WebBrowser</name>
+    <message>
+        <source>Web page</source>
+        <translation>Webseite</translation>
     </message>
 </context>
 </TS>

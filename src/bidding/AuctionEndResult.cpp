@@ -95,18 +95,22 @@ QString auctionEndWords(const AuctionEnd& end, const QString& maximum)
     switch (end.result) {
     case AuctionResult::Won:
         if (end.placedBeforeEndMs)
-            return words("Won for %1 (your maximum %2 reached the site %3 s before the end)")
+            return words(QT_TRANSLATE_NOOP(
+                             "AuctionEndResult", "Won for %1 (your maximum %2 reached the site %3 s before the end)"))
                 .arg(end.finalPrice, yourMaximum, QString::number(double(*end.placedBeforeEndMs) / 1000.0, 'f', 1));
-        return words("Won for %1 (your maximum %2)").arg(end.finalPrice, yourMaximum);
+        return words(QT_TRANSLATE_NOOP("AuctionEndResult", "Won for %1 (your maximum %2)"))
+            .arg(end.finalPrice, yourMaximum);
     case AuctionResult::LostPrice:
-        return words("Lost: sold for %1, above your maximum of %2").arg(end.finalPrice, yourMaximum);
+        return words(QT_TRANSLATE_NOOP("AuctionEndResult", "Lost: sold for %1, above your maximum of %2"))
+            .arg(end.finalPrice, yourMaximum);
     case AuctionResult::LostNotRecorded:
-        return words("Lost: your bid of %1 is not in the site's bid history — it did not reach the site")
+        return words(QT_TRANSLATE_NOOP("AuctionEndResult",
+                         "Lost: your bid of %1 is not in the site's bid history — it did not reach the site"))
             .arg(yourMaximum);
     case AuctionResult::Unknown:
         break;
     }
-    return words("Ended: the site's pages did not show the result");
+    return words(QT_TRANSLATE_NOOP("AuctionEndResult", "Ended: the site's pages did not show the result"));
 }
 
 bool auctionEndWarns(const AuctionEnd& end)

@@ -16,9 +16,9 @@ namespace quillet {
 QString BidHistoryEntry::modeWords() const
 {
     if (mode == QLatin1String("snipe"))
-        return QStringLiteral("Snipe");
+        return QCoreApplication::translate("BidHistory", "Snipe");
     if (mode == QLatin1String("now"))
-        return QStringLiteral("Bid now");
+        return QCoreApplication::translate("BidHistory", "Bid now");
     return mode;
 }
 

@@ -16,8 +16,8 @@ class WatchListModel;
 
 class BidRuns final {
 public:
-    static constexpr auto kStartingStatus = " Starting Bid ...";
-    static constexpr auto kEndedStatus = " Bid process Ended ";
+    static constexpr auto kStartingStatus = QT_TRANSLATE_NOOP("StatusRow", " Starting Bid ...");
+    static constexpr auto kEndedStatus = QT_TRANSLATE_NOOP("StatusRow", " Bid process Ended ");
 
     using Done = std::function<void(const PlacementOutcome&)>;
 

@@ -34,7 +34,7 @@ struct NextSnipe {
 
 class SnipeScheduler final {
 public:
-    static constexpr auto kWonStopStatus = " Won Item Present - Snip Disabled ";
+    static constexpr auto kWonStopStatus = QT_TRANSLATE_NOOP("StatusRow", " Won Item Present - Snip Disabled ");
     // The run needs about two minutes to sign in and load the bid page before
     // the bid moment, so it starts this much earlier than the lead time.
     static constexpr double kRunPreparationSeconds = 120;

@@ -16,10 +16,10 @@ namespace quillet {
 class SiteClock final : public QObject {
     Q_OBJECT
 public:
-    static constexpr auto kSyncStarted = " Ebay Time Sync Started ... ";
-    static constexpr auto kInSync = " Ebay Time In Sync ";
-    static constexpr auto kSyncError = " Error in Time Sync ";
-    static constexpr auto kErrorConnecting = "Error Connecting";
+    static constexpr auto kSyncStarted = QT_TRANSLATE_NOOP("StatusRow", " Ebay Time Sync Started ... ");
+    static constexpr auto kInSync = QT_TRANSLATE_NOOP("StatusRow", " Ebay Time In Sync ");
+    static constexpr auto kSyncError = QT_TRANSLATE_NOOP("StatusRow", " Error in Time Sync ");
+    static constexpr auto kErrorConnecting = QT_TRANSLATE_NOOP("StatusRow", "Error Connecting");
     // A site whose clock reads differently on every call would otherwise keep
     // the measurement going for ever.
     static constexpr int kMaxMeasurements = 5;

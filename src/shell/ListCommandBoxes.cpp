@@ -7,12 +7,21 @@
 #include "watchlist/WatchListModel.h"
 #include "widgets/WindowHelpers.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace quillet {
 namespace {
 
-const QString kTitle = QStringLiteral("Quillet Sniper");
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("ListCommandBoxes", text);
+}
+
+QString title()
+{
+    return QCoreApplication::translate("ListCommandBoxes", "Quillet Sniper");
+}
 
 void message(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon)
 {
@@ -26,15 +35,13 @@ void tellRefusal(QWidget* owner, ListCommands::AddOutcome outcome)
     case ListCommands::AddOutcome::Added:
         break;
     case ListCommands::AddOutcome::NotAnItemNumber:
-        message(owner, QString::fromLatin1(kNotAnItemNumberMessage), QString::fromLatin1(kDuplicateCaption),
-            QMessageBox::Warning);
+        message(owner, translated(kNotAnItemNumberMessage), translated(kDuplicateCaption), QMessageBox::Warning);
         break;
     case ListCommands::AddOutcome::Duplicate:
-        message(owner, QString::fromLatin1(kDuplicateMessage), QString::fromLatin1(kDuplicateCaption),
-            QMessageBox::Information);
+        message(owner, translated(kDuplicateMessage), translated(kDuplicateCaption), QMessageBox::Information);
         break;
     case ListCommands::AddOutcome::CantDrop:
-        message(owner, QString::fromLatin1(kCantDropMessage), kTitle, QMessageBox::NoIcon);
+        message(owner, translated(kCantDropMessage), title(), QMessageBox::NoIcon);
         break;
     }
 }
@@ -42,7 +49,7 @@ void tellRefusal(QWidget* owner, ListCommands::AddOutcome outcome)
 // A window-modal question whose default is No.
 void askRemoval(QWidget* owner, ListCommands& commands, const QString& item, const QString& question)
 {
-    auto* box = new QMessageBox(QMessageBox::Question, kTitle, question, QMessageBox::Yes | QMessageBox::No, owner);
+    auto* box = new QMessageBox(QMessageBox::Question, title(), question, QMessageBox::Yes | QMessageBox::No, owner);
     box->setObjectName(QStringLiteral("removeArmedItem"));
     box->setDefaultButton(QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -165,6 +166,7 @@ void MainWindow::buildControls()
     top->addLayout(right);
     outer->addLayout(top);
 
+    m_siteClockText = QStringLiteral("Ebay Time:");
     m_siteClockLabel = new QLabel(tr("Ebay Time:"));
     m_siteClockLabel->setObjectName(QStringLiteral("Label3"));
     m_siteClockLabel->setToolTip(tr("Click on Ebay Time label to Re-Synchronize time with Ebay Server"));
@@ -174,8 +176,7 @@ void MainWindow::buildControls()
     // two seconds then repaints the label alone, not the layout of the window.
     int clockWidth = 0;
     for (const QString& time : WatchListView::widestSamples(columnIndex(Column::EndTime)))
-        clockWidth
-            = qMax(clockWidth, m_siteClockLabel->fontMetrics().horizontalAdvance(QStringLiteral("Ebay Time: ") + time));
+        clockWidth = qMax(clockWidth, m_siteClockLabel->fontMetrics().horizontalAdvance(tr("Ebay Time: ") + time));
     m_siteClockLabel->setFixedSize(
         clockWidth + m_siteClockLabel->fontMetrics().averageCharWidth(), m_siteClockLabel->sizeHint().height());
     outer->addWidget(m_siteClockLabel);
@@ -194,7 +195,7 @@ void MainWindow::buildControls()
     outer->addLayout(statusRow);
 
     // Never shown: read by the bid run.
-    m_showBrowser = new QCheckBox(QStringLiteral("Show Bro"), central);
+    m_showBrowser = new QCheckBox(tr("Show Bro"), central);
     m_showBrowser->setObjectName(QStringLiteral("Check3"));
     m_showBrowser->setChecked(true);
     m_showBrowser->hide();
@@ -358,11 +359,44 @@ void setTextIfChanged(QLabel* label, const QString& text)
         label->setText(text);
 }
 
+// The fixed status texts, shown in the user's language. Code compares the
+// English ones (the window's getters give them back unchanged); a text not
+// in the catalogue, such as one that names an item, shows as written.
+[[maybe_unused]] constexpr const char* kStatusTexts[] = {
+    QT_TRANSLATE_NOOP("StatusRow", " Updating ..."),
+    QT_TRANSLATE_NOOP("StatusRow", " Ready "),
+    QT_TRANSLATE_NOOP("StatusRow", " Updating Error... "),
+    QT_TRANSLATE_NOOP("StatusRow", " Recovering from Error... "),
+};
+
+// Status texts that begin with a fixed part and end with a count or a reason.
+constexpr const char* kStatusPrefixes[] = {
+    QT_TRANSLATE_NOOP("StatusRow", " Counting Down: "),
+    QT_TRANSLATE_NOOP("StatusRow", " Bid not sent: "),
+};
+
+QString shownStatus(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    for (const char* prefix : kStatusPrefixes) {
+        const QLatin1StringView start(prefix);
+        if (text.size() > start.size() && text.startsWith(start))
+            return QCoreApplication::translate("StatusRow", prefix) + text.mid(start.size());
+    }
+    return QCoreApplication::translate("StatusRow", text.toUtf8().constData());
+}
+
 } // namespace
 
 void MainWindow::setSiteClockText(const QString& text)
 {
-    setTextIfChanged(m_siteClockLabel, text);
+    // The clock line is "Ebay Time: " and the site's time; the state report
+    // and the code read it back in English.
+    m_siteClockText = text;
+    static const QString prefix = QStringLiteral("Ebay Time: ");
+    setTextIfChanged(
+        m_siteClockLabel, text.startsWith(prefix) ? tr("Ebay Time: ") + text.mid(prefix.size()) : shownStatus(text));
 }
 
 void MainWindow::showSiteClockMeasuring()
@@ -377,17 +411,20 @@ void MainWindow::showSiteClockSettled()
 
 void MainWindow::setUpdateStatus(const QString& text)
 {
-    setTextIfChanged(m_updateStatus, text);
+    m_updateStatusText = text;
+    setTextIfChanged(m_updateStatus, shownStatus(text));
 }
 
 void MainWindow::setClockStatus(const QString& text)
 {
-    setTextIfChanged(m_clockStatus, text);
+    m_clockStatusText = text;
+    setTextIfChanged(m_clockStatus, shownStatus(text));
 }
 
 void MainWindow::setBidStatus(const QString& text)
 {
-    setTextIfChanged(m_bidStatus, text);
+    m_bidStatusText = text;
+    setTextIfChanged(m_bidStatus, shownStatus(text));
 }
 
 void MainWindow::showNewVersionLink()
@@ -429,22 +466,22 @@ void MainWindow::setColumnWidths(const QList<int>& widths)
 
 QString MainWindow::siteClockText() const
 {
-    return m_siteClockLabel->text();
+    return m_siteClockText;
 }
 
 QString MainWindow::updateStatus() const
 {
-    return m_updateStatus->text();
+    return m_updateStatusText;
 }
 
 QString MainWindow::clockStatus() const
 {
-    return m_clockStatus->text();
+    return m_clockStatusText;
 }
 
 QString MainWindow::bidStatus() const
 {
-    return m_bidStatus->text();
+    return m_bidStatusText;
 }
 
 QString MainWindow::interval() const

@@ -134,6 +134,11 @@ private:
     QLabel* m_updateStatus = nullptr;
     QLabel* m_clockStatus = nullptr;
     QLabel* m_bidStatus = nullptr;
+    // The status texts as the program wrote them; the labels show them translated.
+    QString m_updateStatusText;
+    QString m_clockStatusText;
+    QString m_bidStatusText;
+    QString m_siteClockText;
     QCheckBox* m_stopAfterWin = nullptr;
     QCheckBox* m_autoUpdate = nullptr;
     QCheckBox* m_keepOnTop = nullptr;

@@ -3,6 +3,7 @@
 // time, with the rules for showing the lead time in the dialog's spin controls
 // and for saving the whole set.
 #include <QString>
+#include <QtGlobal>
 
 namespace quillet {
 
@@ -37,8 +38,10 @@ enum class SetupSaveOutcome {
 inline constexpr int kMaxLeadMinutes = 30;
 inline constexpr int kMaxLeadSeconds = 59;
 
-inline const QString kNotSavedMessage = QStringLiteral("Not Saved! Passwords not match or login not set");
-inline const QString kNotProtectedMessage = QStringLiteral(
+// Shown in the setup dialog's context, translated there.
+inline constexpr const char* kNotSavedMessage
+    = QT_TRANSLATE_NOOP("quillet::SetupDialog", "Not Saved! Passwords not match or login not set");
+inline constexpr const char* kNotProtectedMessage = QT_TRANSLATE_NOOP("quillet::SetupDialog",
     "Not Saved! The password cannot be kept safely on this computer: no keyring is reachable and no key file can be "
     "written. Nothing was stored.");
 

@@ -2,17 +2,19 @@
 // Adding an item to the watch list: the one path for the add button, drops and
 // the search agent's harvest.
 #include <QString>
+#include <QtGlobal>
 
 namespace quillet {
 
 class ListSaver;
 class WatchListModel;
 
-// Messages the window shows around an add.
-inline constexpr auto kDuplicateMessage = "This item is already on your watch list.";
-inline constexpr auto kDuplicateCaption = "Add Item";
-inline constexpr auto kNotAnItemNumberMessage
-    = "This is not an item number: type the auction's number (1 to 19 digits) or paste its address.";
+// Messages the window shows around an add (translated where shown).
+inline constexpr auto kDuplicateMessage
+    = QT_TRANSLATE_NOOP("ListCommandBoxes", "This item is already on your watch list.");
+inline constexpr auto kDuplicateCaption = QT_TRANSLATE_NOOP("ListCommandBoxes", "Add Item");
+inline constexpr auto kNotAnItemNumberMessage = QT_TRANSLATE_NOOP(
+    "ListCommandBoxes", "This is not an item number: type the auction's number (1 to 19 digits) or paste its address.");
 
 // False, changing nothing, when the item number is empty or only white space
 // (such a row could never be read from the site), or when a row with exactly

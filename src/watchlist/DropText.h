@@ -2,10 +2,11 @@
 // What a text dropped on the watch list asks for: a bare number is added as
 // dropped; a link to a search result or an item page gives the number inside it.
 #include <QString>
+#include <QtGlobal>
 
 namespace quillet {
 
-inline constexpr auto kCantDropMessage = "Can't Drop the item";
+inline constexpr auto kCantDropMessage = QT_TRANSLATE_NOOP("ListCommandBoxes", "Can't Drop the item");
 
 struct DropResult {
     enum class Kind { AddNumber, CantDrop };

@@ -1,20 +1,35 @@
 // The program's texts in the user's language: under a German locale the
-// embedded catalogue gives the main window's and the tray's menus in German;
-// under the C locale every text stays the English the program writes.
+// embedded catalogue gives the menus, the dialogs and the side windows in
+// German; under the C locale every text stays the English the program writes.
+#include "bidding/ui/BidDialog.h"
+#include "bidding/ui/BidHistoryWindow.h"
+#include "common/ProgramState.h"
+#include "search/ui/SearchWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/Translations.h"
 #include "shell/TrayIcon.h"
+#include "shell/WatchListView.h"
+#include "store/SettingsStore.h"
+#include "support/TempEnvironment.h"
+#include "upkeep/ui/SetupDialog.h"
 #include "watchlist/WatchListModel.h"
+#include "watchlist/WatchRow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace quillet;
+using quillet::test::TempEnvironment;
 
 namespace {
 
@@ -58,8 +73,79 @@ protected:
         return shown;
     }
 
+    // Every text a window shows: its title, labels, buttons, group titles,
+    // list headers and menu entries.
+    static QStringList shownTexts(QWidget& window)
+    {
+        QStringList shown { window.windowTitle() };
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            shown << label->text();
+        for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            shown << button->text();
+        for (const QGroupBox* group : window.findChildren<QGroupBox*>())
+            shown << group->title();
+        for (const QTreeWidget* list : window.findChildren<QTreeWidget*>()) {
+            for (int c = 0; c < list->columnCount(); ++c)
+                shown << list->headerItem()->text(c);
+        }
+        for (const QMenu* menu : window.findChildren<QMenu*>()) {
+            shown << menu->title();
+            shown << entries(*menu);
+        }
+        return shown;
+    }
+
+    // The setup dialog, the bid dialog, the search window and Bid History,
+    // each as a name and the texts it shows; a picture of each where asked.
+    QList<std::pair<QString, QStringList>> sideWindows(const QString& suffix)
+    {
+        SettingsStore store(m_env.storePath());
+        ProgramState state;
+        WatchListModel model;
+        model.appendRow(WatchRow::added(QStringLiteral("7001"), QStringLiteral("Lamp"), QStringLiteral("US $12.00")));
+        SetupDialog setup(store);
+        BidDialog bid(model, [] { return 1; });
+        SearchWindow search(store, state);
+        BidHistoryWindow history(model, m_env.root() + QStringLiteral("/bids.log"));
+        const QList<std::pair<QString, QWidget*>> windows { { QStringLiteral("setup"), &setup },
+            { QStringLiteral("bid"), &bid }, { QStringLiteral("search"), &search },
+            { QStringLiteral("history"), &history } };
+        QList<std::pair<QString, QStringList>> shown;
+        const QString artifacts = qEnvironmentVariable("QUILLET_TEST_ARTIFACTS");
+        for (const auto& [name, window] : windows) {
+            window->show();
+            QApplication::processEvents();
+            shown.append({ name, shownTexts(*window) });
+            if (!artifacts.isEmpty()) {
+                EXPECT_TRUE(window->grab().save(artifacts + QStringLiteral("/%1-%2.png").arg(name, suffix)));
+            }
+            window->hide();
+        }
+        return shown;
+    }
+
+    struct Expected {
+        const char* window;
+        const char* text;
+    };
+
+    static void expectShown(const QList<std::pair<QString, QStringList>>& shown, std::initializer_list<Expected> table)
+    {
+        for (const Expected& expected : table) {
+            const QString name = QString::fromUtf8(expected.window);
+            const QString text = QString::fromUtf8(expected.text);
+            bool found = false;
+            for (const auto& [window, texts] : shown) {
+                if (window == name)
+                    found = texts.contains(text);
+            }
+            EXPECT_TRUE(found) << expected.window << ": " << expected.text;
+        }
+    }
+
 private:
     QLocale m_kept;
+    TempEnvironment m_env;
 };
 
 } // namespace
@@ -85,6 +171,22 @@ TEST_F(Translation, AGermanLocaleGivesGermanMenus)
     EXPECT_EQ(entries(*tray.menu()),
         (QStringList { QStringLiteral("Auktionen beobachten"), QStringLiteral("Artikel aktualisieren"),
             QStringLiteral("eBay-Suche"), QStringLiteral("Gebotsverlauf"), QStringLiteral("Beenden") }));
+
+    WatchListView list;
+    list.setModel(&model);
+    std::unique_ptr<QMenu> columns(list.makeColumnMenu(nullptr));
+    EXPECT_TRUE(entries(*columns).contains(QStringLiteral("Gruppe"))) << qPrintable(entries(*columns).join(u'|'));
+
+    window.setBidStatus(QStringLiteral(" Bid cancelled "));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblstatus3"))->text(), QStringLiteral(" Gebot abgebrochen "));
+    // The code reads back the text it wrote.
+    EXPECT_EQ(window.bidStatus(), QStringLiteral(" Bid cancelled "));
+    window.setBidStatus(QStringLiteral(" Counting Down: 5"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblstatus3"))->text(), QStringLiteral(" Countdown: 5"));
+    window.setSiteClockText(QStringLiteral("Ebay Time: 17.12.2026 20:14:05"));
+    EXPECT_EQ(
+        window.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("eBay-Zeit: 17.12.2026 20:14:05"));
+    EXPECT_EQ(window.siteClockText(), QStringLiteral("Ebay Time: 17.12.2026 20:14:05"));
 
     window.resize(window.sizeHint().expandedTo(QSize(760, 420)));
     window.show();
@@ -113,4 +215,57 @@ TEST_F(Translation, TheCLocaleKeepsTheEnglishTextsAsTheyAre)
     EXPECT_EQ(entries(*tray.menu()),
         (QStringList { QStringLiteral("Watch Auction"), QStringLiteral("Update Items"), QStringLiteral("Ebay Search"),
             QStringLiteral("Bid History"), QStringLiteral("Exit") }));
+}
+
+TEST_F(Translation, AGermanLocaleGivesGermanDialogsAndSideWindows)
+{
+    useLocale(QLocale(QLocale::German, QLocale::Germany));
+    expectShown(sideWindows(QStringLiteral("german")),
+        {
+            { "setup", "Einrichtung / Optionen" },
+            { "setup", "Anmeldung " },
+            { "setup", "eBay-Passwort:" },
+            { "setup", "Minute(n) " },
+            { "setup", "Speichern" },
+            { "bid", " Gebotsoptionen " },
+            { "bid", "Ihr Maximalgebot:" },
+            { "bid", "&Snipen  (automatisch kurz vor Auktionsende bieten)" },
+            { "bid", "Absenden" },
+            { "search", "Quillet Sniper - Schnellsuche-Agent" },
+            { "search", "Suchen" },
+            { "history", "Gebotsverlauf" },
+            { "history", "Ortszeit" },
+            { "history", "Antwort der Website" },
+            { "history", "&Exportieren…" },
+        });
+}
+
+TEST_F(Translation, TheCLocaleKeepsTheDialogsAndSideWindowsEnglish)
+{
+    useLocale(QLocale::c());
+    expectShown(sideWindows(QStringLiteral("english")),
+        {
+            { "setup", "Setup / Options" },
+            { "setup", "Login Setup " },
+            { "setup", "eBay Password:" },
+            { "setup", "Snipper - Autobid Setup " },
+            { "setup", "Minute(s) " },
+            { "setup", "Save" },
+            { "bid", " Bid Options " },
+            { "bid", "Your Max Bid:" },
+            { "bid", "&Snipe  (Auto bid near auction end)" },
+            { "bid", "&Bid Now " },
+            { "bid", "Submit" },
+            { "search", "Quillet Sniper - Quick Search Agent" },
+            { "search", "Search" },
+            { "history", "Bid History" },
+            { "history", "Local Time" },
+            { "history", "Site Answer" },
+            { "history", "&Export…" },
+        });
+    WatchListModel model;
+    WatchListView list;
+    list.setModel(&model);
+    std::unique_ptr<QMenu> columns(list.makeColumnMenu(nullptr));
+    EXPECT_TRUE(entries(*columns).contains(QStringLiteral("Group")));
 }

@@ -44,7 +44,7 @@ BidDialog::BidDialog(WatchListModel& model, std::function<int()> selectedRow, QW
     , m_selectedRow(std::move(selectedRow))
 {
     setObjectName(QStringLiteral("frmBid"));
-    setWindowTitle(QStringLiteral(" Bid Options "));
+    setWindowTitle(tr(" Bid Options "));
     buildControls();
     resize(sizeHint());
 }
@@ -78,16 +78,16 @@ void BidDialog::buildControls()
         fields->addWidget(field, row, 2);
         ++row;
     };
-    wideRow(label(this, "Label1", QStringLiteral("Item #:")), m_item = box(this, "Text1", true));
-    wideRow(label(this, "Label2", QStringLiteral("Title:")), m_title = box(this, "Text2", true));
-    amountRow(label(this, "Label3", QStringLiteral("Current Bid:")), m_price = box(this, "Text3", true));
-    amountRow(label(this, "Label4", QStringLiteral("Your Max Bid:")), m_maximum = box(this, "Text4", false));
+    wideRow(label(this, "Label1", tr("Item #:")), m_item = box(this, "Text1", true));
+    wideRow(label(this, "Label2", tr("Title:")), m_title = box(this, "Text2", true));
+    amountRow(label(this, "Label3", tr("Current Bid:")), m_price = box(this, "Text3", true));
+    amountRow(label(this, "Label4", tr("Your Max Bid:")), m_maximum = box(this, "Text4", false));
     // The amounts' boxes hold a price with room to spare, as wide as the font needs.
     const int amountWidth = m_price->fontMetrics().horizontalAdvance(QStringLiteral("US $88,888.88")) + 16;
     for (QLineEdit* amount : { m_price, m_maximum })
         amount->setMinimumWidth(amountWidth);
     // Rows of one group buy one article: the first won stops the others.
-    wideRow(label(this, "groupLabel", QStringLiteral("Group:")), m_group = box(this, "groupBox", false));
+    wideRow(label(this, "groupLabel", tr("Group:")), m_group = box(this, "groupBox", false));
     m_group->setMaxLength(int(GroupName::kMaxLength));
     // The names a screen reader gives the boxes.
     m_item->setAccessibleName(tr("Item number"));
@@ -98,7 +98,7 @@ void BidDialog::buildControls()
     m_group->setAccessibleDescription(tr("Rows of one group buy one article: the first won stops the others"));
     outer->addLayout(fields);
 
-    m_frame = new QGroupBox(QStringLiteral("Bid Selection"), this);
+    m_frame = new QGroupBox(tr("Bid Selection"), this);
     m_frame->setObjectName(QStringLiteral("Frame1"));
     auto* options = new QVBoxLayout(m_frame);
     const auto option = [this, options](const char* name, const QString& text) {
@@ -108,30 +108,30 @@ void BidDialog::buildControls()
         options->addWidget(o, 0, Qt::AlignLeft);
         return o;
     };
-    m_snipe = option("Option1", QStringLiteral("&Snipe  (Auto bid near auction end)"));
-    m_bidNow = option("Option2", QStringLiteral("&Bid Now "));
-    m_watch = option("Option3", QStringLiteral("&Watch this Item"));
+    m_snipe = option("Option1", tr("&Snipe  (Auto bid near auction end)"));
+    m_bidNow = option("Option2", tr("&Bid Now "));
+    m_watch = option("Option3", tr("&Watch this Item"));
     m_bidNow->setChecked(true);
     connect(m_snipe, &QRadioButton::clicked, this, [this] { showNoteFor(m_snipe); });
     connect(m_bidNow, &QRadioButton::clicked, this, [this] { showNoteFor(m_bidNow); });
     outer->addWidget(m_frame);
 
-    m_note = new QLabel(QString::fromLatin1(kBidNowNote), this);
+    m_note = new QLabel(tr(kBidNowNote), this);
     m_note->setObjectName(QStringLiteral("Label5"));
     m_note->setWordWrap(true);
     showTextIn(m_note, QColor(0x80, 0, 0));
     outer->addWidget(m_note);
-    auto* contract = new QLabel(
-        QStringLiteral("Your bid is a contract. Place a bid only if you're serious about buying the item."), this);
+    auto* contract
+        = new QLabel(tr("Your bid is a contract. Place a bid only if you're serious about buying the item."), this);
     contract->setObjectName(QStringLiteral("Label6"));
     contract->setWordWrap(true);
     outer->addWidget(contract);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
-    m_submit = new QPushButton(QStringLiteral("Submit"), this);
+    m_submit = new QPushButton(tr("Submit"), this);
     m_submit->setObjectName(QStringLiteral("Command1"));
     m_submit->setDefault(true);
     buttons->addWidget(m_cancel);
@@ -151,9 +151,9 @@ void BidDialog::showNoteFor(QRadioButton* option)
 {
     // Watch leaves the note as it was.
     if (option == m_snipe)
-        m_note->setText(QString::fromLatin1(kSnipeNote));
+        m_note->setText(tr(kSnipeNote));
     else if (option == m_bidNow)
-        m_note->setText(QString::fromLatin1(kBidNowNote));
+        m_note->setText(tr(kBidNowNote));
 }
 
 void BidDialog::selectOption(QRadioButton* option)
@@ -184,7 +184,7 @@ void BidDialog::changeEvent(QEvent* event)
 void BidDialog::showRefusedMaximum(const QString& problem)
 {
     // Window-modal: the program's other windows and timers go on while it shows.
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillet Sniper"), problem, QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Quillet Sniper"), problem, QMessageBox::Ok, this);
     box->setTextFormat(Qt::PlainText); // the price in it comes from the site
     box->setObjectName(QStringLiteral("maximumRefused"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -22,8 +22,8 @@ class WatchListModel;
 class BidDialog final : public QDialog {
     Q_OBJECT
 public:
-    static constexpr auto kSnipeNote = "Note: This transaction can be canceled until the item is sniped";
-    static constexpr auto kBidNowNote = "Note: This transaction cannot be canceled once submited";
+    static constexpr auto kSnipeNote = QT_TR_NOOP("Note: This transaction can be canceled until the item is sniped");
+    static constexpr auto kBidNowNote = QT_TR_NOOP("Note: This transaction cannot be canceled once submited");
 
     // selectedRow: the 1-based position of the list's selected row, 0 when none.
     BidDialog(WatchListModel& model, std::function<int()> selectedRow, QWidget* parent = nullptr);

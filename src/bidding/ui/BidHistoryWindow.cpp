@@ -25,7 +25,7 @@ BidHistoryWindow::BidHistoryWindow(const WatchListModel& model, const QString& j
     , m_journalPath(journalPath)
 {
     setObjectName(QStringLiteral("frmBidHistory"));
-    setWindowTitle(QStringLiteral("Bid History"));
+    setWindowTitle(tr("Bid History"));
     resize(960, 320);
 
     m_list = new QTreeWidget;
@@ -35,9 +35,8 @@ BidHistoryWindow::BidHistoryWindow(const WatchListModel& model, const QString& j
     m_list->setAllColumnsShowFocus(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setHeaderLabels({ QStringLiteral("Local Time"), QStringLiteral("Item #"), QStringLiteral("Title"),
-        QStringLiteral("Amount"), QStringLiteral("Mode"), QStringLiteral("Outcome"), tr("Result"), tr("Final Price"),
-        tr("Your Maximum"), tr("Placed Before The End"), QStringLiteral("Site Answer") });
+    m_list->setHeaderLabels({ tr("Local Time"), tr("Item #"), tr("Title"), tr("Amount"), tr("Mode"), tr("Outcome"),
+        tr("Result"), tr("Final Price"), tr("Your Maximum"), tr("Placed Before The End"), tr("Site Answer") });
     m_list->header()->setStretchLastSection(true);
     const int widths[] = { 150, 100, 160, 70, 70, 200, 110, 90, 90, 90 };
     for (int c = 0; c < Answer; ++c)

@@ -20,9 +20,9 @@
 
 namespace quillet {
 
-const QString PageBidRun::kPreparingBid = QStringLiteral(" Preparing bid ... ");
-const QString PageBidRun::kLogin = QStringLiteral(" Login ...");
-const QString PageBidRun::kBidding = QStringLiteral(" Bidding ...");
+const QString PageBidRun::kPreparingBid = QStringLiteral(QT_TRANSLATE_NOOP("StatusRow", " Preparing bid ... "));
+const QString PageBidRun::kLogin = QStringLiteral(QT_TRANSLATE_NOOP("StatusRow", " Login ..."));
+const QString PageBidRun::kBidding = QStringLiteral(QT_TRANSLATE_NOOP("StatusRow", " Bidding ..."));
 
 namespace {
 
@@ -231,7 +231,7 @@ void PageBidRun::judgeItemPage(const RunStartFacts& readFacts, bool clockMeasure
     case Kind::NotYetDue: {
         PlacementOutcome outcome;
         outcome.backToArmed = true;
-        outcome.status = QStringLiteral(" Snipe armed again: the auction ends later ");
+        outcome.status = QStringLiteral(QT_TRANSLATE_NOOP("StatusRow", " Snipe armed again: the auction ends later "));
         finish(outcome);
         return;
     }
@@ -642,7 +642,7 @@ void PageBidRun::cancel(const QString& why)
     outcome.completed = true;
     outcome.result = BidResult::Cancelled;
     outcome.failure = why;
-    outcome.status = QStringLiteral(" Bid cancelled ");
+    outcome.status = QStringLiteral(QT_TRANSLATE_NOOP("StatusRow", " Bid cancelled "));
     finish(outcome);
 }
 
@@ -653,7 +653,7 @@ void PageBidRun::standDownForGroup()
     outcome.completed = true;
     outcome.result = BidResult::Cancelled;
     outcome.failure = QString::fromLatin1(SnipeGroups::kGroupWonNote);
-    outcome.status = QStringLiteral(" Bid cancelled: Group won ");
+    outcome.status = QStringLiteral(QT_TRANSLATE_NOOP("StatusRow", " Bid cancelled: Group won "));
     outcome.backToWatch = true;
     outcome.rowNote = outcome.failure;
     finish(outcome);

@@ -11,7 +11,7 @@
 
 namespace quillet {
 
-const QString SignInRenewal::kLoginRequired = QStringLiteral(" Login Required...");
+const QString SignInRenewal::kLoginRequired = QStringLiteral(QT_TRANSLATE_NOOP("StatusRow", " Login Required..."));
 const QString SignInRenewal::kSignedInAgain = QStringLiteral(" ");
 
 SignInRenewal::SignInRenewal(Context context, QObject* parent)

@@ -26,11 +26,12 @@
 namespace quillet {
 namespace {
 
-const QString kCaption = QStringLiteral("Quillet Sniper - Quick Search Agent");
-const QString kAgentHint
-    = QStringLiteral("The agents load all results to the watcher - Use it with very refined searches");
-const QString kConfirmTitle = QStringLiteral("Confirm that you want to use the agent !");
-const QString kConfirmText = QStringLiteral(
+const char* const kCaption = QT_TRANSLATE_NOOP("quillet::SearchWindow", "Quillet Sniper - Quick Search Agent");
+const char* const kAgentHint = QT_TRANSLATE_NOOP(
+    "quillet::SearchWindow", "The agents load all results to the watcher - Use it with very refined searches");
+const char* const kConfirmTitle
+    = QT_TRANSLATE_NOOP("quillet::SearchWindow", "Confirm that you want to use the agent !");
+const char* const kConfirmText = QT_TRANSLATE_NOOP("quillet::SearchWindow",
     "Remember that adding too many items to the watch tool will reduce the overall program speed during the update "
     "process.");
 
@@ -65,7 +66,7 @@ SearchWindow::SearchWindow(SettingsStore& store, ProgramState& state, QWidget* p
     , m_state(state)
 {
     setObjectName(QStringLiteral("frmSearch"));
-    setWindowTitle(kCaption);
+    setWindowTitle(tr(kCaption));
     openInBrowser = [](const QString& url) { quillet::openInBrowser(url); };
     build();
 }
@@ -114,7 +115,7 @@ void SearchWindow::build()
 
     m_agent = new QCheckBox(tr("Activate Agent to load"), this);
     m_agent->setObjectName(QStringLiteral("agentBox"));
-    m_agent->setToolTip(kAgentHint);
+    m_agent->setToolTip(tr(kAgentHint));
     m_count = textBox("countBox", this);
     m_count->setReadOnly(true);
     m_count->setFixedWidth(m_count->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 16);
@@ -131,7 +132,7 @@ void SearchWindow::build()
     agentRow->addWidget(new QLabel(tr("item(s)."), this));
     agentRow->addStretch(1);
 
-    m_search = new QPushButton(QStringLiteral("Search"), this);
+    m_search = new QPushButton(tr("Search"), this);
     m_search->setObjectName(QStringLiteral("searchButton"));
     connect(m_search, &QPushButton::clicked, this, &SearchWindow::search);
 
@@ -189,7 +190,7 @@ void SearchWindow::nameFields()
     m_minPrice->setAccessibleName(tr("Lowest price"));
     m_maxPrice->setAccessibleName(tr("Highest price"));
     m_view->setAccessibleName(tr("Results view"));
-    m_agent->setAccessibleDescription(kAgentHint);
+    m_agent->setAccessibleDescription(tr(kAgentHint));
     m_count->setAccessibleName(tr("Number of items the agent loads"));
 }
 
@@ -260,7 +261,8 @@ void SearchWindow::search()
             openInBrowser(url);
         return;
     }
-    QMessageBox confirm(QMessageBox::NoIcon, kConfirmTitle, kConfirmText, QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox confirm(
+        QMessageBox::NoIcon, tr(kConfirmTitle), tr(kConfirmText), QMessageBox::Yes | QMessageBox::No, this);
     if (confirm.exec() != QMessageBox::Yes || !runAgent)
         return;
     // The window does not answer until the agent is done; the rest of the

@@ -16,7 +16,7 @@
 namespace quillet {
 namespace {
 
-const QString kHint = QStringLiteral(
+const char* const kHint = QT_TRANSLATE_NOOP("quillet::SetupDialog",
     "Adjust to fit your connection speed, if your conection is too slow avoid bid too close to the end.");
 
 QLabel* label(const char* name, const QString& text)
@@ -40,7 +40,7 @@ SetupDialog::SetupDialog(SettingsStore& store, QWidget* owner)
     , m_store(store)
 {
     setObjectName(QStringLiteral("frmSetup"));
-    setWindowTitle(QStringLiteral("Setup / Options"));
+    setWindowTitle(tr("Setup / Options"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
     buildControls();
@@ -50,7 +50,7 @@ void SetupDialog::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
 
-    auto* login = new QGroupBox(QStringLiteral("Login Setup "));
+    auto* login = new QGroupBox(tr("Login Setup "));
     login->setObjectName(QStringLiteral("loginGroup"));
     auto* loginGrid = new QGridLayout(login);
     m_userName = box("userNameBox");
@@ -61,20 +61,20 @@ void SetupDialog::buildControls()
         // Every character shows as "*".
         hidden->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     }
-    loginGrid->addWidget(label("userNameLabel", QStringLiteral("eBay Login:")), 0, 0);
+    loginGrid->addWidget(label("userNameLabel", tr("eBay Login:")), 0, 0);
     loginGrid->addWidget(m_userName, 0, 1);
-    loginGrid->addWidget(label("passwordLabel", QStringLiteral("eBay Password:")), 1, 0);
+    loginGrid->addWidget(label("passwordLabel", tr("eBay Password:")), 1, 0);
     loginGrid->addWidget(m_password, 1, 1);
-    loginGrid->addWidget(label("confirmationLabel", QStringLiteral("Confirm Password:")), 2, 0);
+    loginGrid->addWidget(label("confirmationLabel", tr("Confirm Password:")), 2, 0);
     loginGrid->addWidget(m_confirmation, 2, 1);
     outer->addWidget(login);
     m_userName->setAccessibleName(tr("eBay Login"));
     m_password->setAccessibleName(tr("eBay Password"));
     m_confirmation->setAccessibleName(tr("Confirm Password"));
 
-    auto* lead = new QGroupBox(QStringLiteral("Snipper - Autobid Setup "));
+    auto* lead = new QGroupBox(tr("Snipper - Autobid Setup "));
     lead->setObjectName(QStringLiteral("leadTimeGroup"));
-    lead->setToolTip(kHint);
+    lead->setToolTip(tr(kHint));
     auto* leadLayout = new QVBoxLayout(lead);
     auto* row = new QHBoxLayout;
     auto leadBox = [](const char* name) {
@@ -98,26 +98,26 @@ void SetupDialog::buildControls()
     };
     m_minutesSpin = spin("minutesSpin", kMaxLeadMinutes);
     m_secondsSpin = spin("secondsSpin", kMaxLeadSeconds);
-    row->addWidget(label("autoBidLabel", QStringLiteral("Auto Bid")));
+    row->addWidget(label("autoBidLabel", tr("Auto Bid")));
     row->addWidget(m_minutes);
     row->addWidget(m_minutesSpin);
-    row->addWidget(label("minutesLabel", QStringLiteral("Minute(s) ")));
+    row->addWidget(label("minutesLabel", tr("Minute(s) ")));
     row->addWidget(m_seconds);
     row->addWidget(m_secondsSpin);
-    row->addWidget(label("secondsLabel", QStringLiteral("Second(s)")));
+    row->addWidget(label("secondsLabel", tr("Second(s)")));
     row->addStretch();
     leadLayout->addLayout(row);
-    QLabel* note = label("leadTimeNote", QStringLiteral("Before Auction End. ( Allow a +/- 5 Secs Error )"));
-    note->setToolTip(kHint);
+    QLabel* note = label("leadTimeNote", tr("Before Auction End. ( Allow a +/- 5 Secs Error )"));
+    note->setToolTip(tr(kHint));
     leadLayout->addWidget(note);
     outer->addWidget(lead);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_save = new QPushButton(QStringLiteral("Save"));
+    m_save = new QPushButton(tr("Save"));
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"));
+    m_cancel = new QPushButton(tr("Cancel"));
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     buttons->addWidget(m_save);
     buttons->addWidget(m_cancel);
@@ -193,10 +193,10 @@ void SetupDialog::save()
     SetupValues saved = m_values ? *m_values : SetupValues {};
     switch (saveSetup(m_store, entries, saved)) {
     case SetupSaveOutcome::NotMatching:
-        message(kNotSavedMessage);
+        message(tr(kNotSavedMessage));
         return;
     case SetupSaveOutcome::PasswordNotProtectable:
-        message(kNotProtectedMessage);
+        message(tr(kNotProtectedMessage));
         return;
     case SetupSaveOutcome::Saved:
         break;
@@ -208,7 +208,7 @@ void SetupDialog::save()
 
 void SetupDialog::message(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillet Sniper"), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, tr("Quillet Sniper"), text, QMessageBox::Ok, this);
     box.exec();
 }
 
