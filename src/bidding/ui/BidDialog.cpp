@@ -199,6 +199,9 @@ void BidDialog::showRefusedMaximum(const QString& problem)
 void BidDialog::fillFromSelectedRow()
 {
     const int row = m_selectedRow();
+    // Opened only on a selected row; a row gone meanwhile leaves the fields as they were.
+    if (row < 1 || row > m_model.rowCount())
+        return;
     m_item->setText(m_model.cell(row, Column::Item));
     m_title->setText(m_model.cell(row, Column::Title));
     m_price->setText(m_model.cell(row, Column::Price));
