@@ -33,6 +33,7 @@ ProgramBeat::ProgramBeat(Parts parts, std::function<void()> measure, QObject* pa
     , m_parts(parts)
     , m_heart(Clock::system(), *this)
     , m_jumpHold(std::make_unique<ClockJumpHold>(Clock::system(), parts.clock, std::move(measure)))
+    , m_pendingRows(std::make_unique<PendingRowIndex>(parts.model))
 {
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(2000);
@@ -103,7 +104,7 @@ void ProgramBeat::warmUpBrowser()
 
 void ProgramBeat::markFinalReads(const QDateTime& siteNow)
 {
-    markFinalReadsPending(m_parts.model, m_parts.updater.readTimes(), siteNow);
+    m_pendingRows->markFinalReadsPending(m_parts.updater.readTimes(), siteNow);
 }
 
 // The row read waits for its page: it runs right after the beat has returned,
@@ -115,7 +116,7 @@ void ProgramBeat::readPendingRow()
 
 void ProgramBeat::readNextPendingRow()
 {
-    if (const int row = nextDueRow(m_parts.model, m_parts.updater.retries()))
+    if (const int row = m_pendingRows->nextDueRow(m_parts.updater.retries()))
         m_parts.updater.refreshRows(m_parts.model.cell(row, Column::Item));
 }
 
