@@ -20,6 +20,9 @@
 
 #include <QLocale>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace quillet {
 namespace {
@@ -116,8 +119,19 @@ void ProgramBeat::readPendingRow()
 
 void ProgramBeat::readNextPendingRow()
 {
-    if (const int row = m_pendingRows->nextDueRow(m_parts.updater.retries()))
+    if (const int row = m_pendingRows->nextDueRow(m_parts.updater.retries())) {
         m_parts.updater.refreshRows(m_parts.model.cell(row, Column::Item));
+        m_readSinceTrim = true;
+        return;
+    }
+    // Reading pages leaves the heap full of holes between the rows' small
+    // texts: once nothing is left to read, the free pages go back to the system.
+    if (m_readSinceTrim) {
+        m_readSinceTrim = false;
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
 }
 
 } // namespace quillet

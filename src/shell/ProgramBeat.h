@@ -72,6 +72,7 @@ private:
     std::unique_ptr<PendingRowIndex> m_pendingRows; // the rows the beat reads
     QTimer m_timer;
     bool m_ended = false;
+    bool m_readSinceTrim = false; // rows were read since the heap was last trimmed
 };
 
 } // namespace quillet
