@@ -253,6 +253,11 @@ BENCHMARK(BM_IdleAndExit)->Arg(50)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(be
 // Private memory (smaps_rollup Private_*) of the program with its window shown
 // and every row read, for 0, 1,000 and 5,000 rows; the figure per row is the
 // growth over the empty list, which is the floor measured in the same run.
+// Measured on a shared 8-core machine: 3.20 / 3.90 KiB per row for 1,000 /
+// 5,000 rows (load 10 to 12) before; 3.22 / 2.89 KiB (load 16) with the heap
+// trimmed once the rows are read and no empty strings for the typed columns.
+// QUILLET_BENCH_WRAPPER="env LD_PRELOAD=.../libheaptrack_preload.so
+// DUMP_HEAPTRACK_OUTPUT=FILE" records the program's allocations.
 double g_privateEmptyMiB = -1;
 
 void BM_PrivateMemory(benchmark::State& state)
