@@ -256,6 +256,9 @@ BENCHMARK(BM_IdleAndExit)->Arg(50)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(be
 // Measured on a shared 8-core machine: 3.20 / 3.90 KiB per row for 1,000 /
 // 5,000 rows (load 10 to 12) before; 3.22 / 2.89 KiB (load 16) with the heap
 // trimmed once the rows are read and no empty strings for the typed columns.
+// A later run at load 18 gave 20.7 / 6.2 KiB: the empty program's own figure
+// moved from 26 to 64 MiB between runs, so one run per size is not enough to
+// tell a change of a few hundred bytes per row.
 // QUILLET_BENCH_WRAPPER="env LD_PRELOAD=.../libheaptrack_preload.so
 // DUMP_HEAPTRACK_OUTPUT=FILE" records the program's allocations.
 double g_privateEmptyMiB = -1;
