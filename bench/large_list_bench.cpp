@@ -62,7 +62,11 @@ public:
             storeLongList(store, rows, m_sim.base());
         }
         m_timer.start();
-        m_program = std::make_unique<ProgramRun>(shown ? QStringList { QStringLiteral("/show") } : QStringList());
+        // QUILLET_BENCH_WRAPPER runs the program inside a tool (e.g. "heaptrack -o /tmp/run").
+        const QStringList inside
+            = qEnvironmentVariable("QUILLET_BENCH_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        m_program = std::make_unique<ProgramRun>(shown ? QStringList { QStringLiteral("/show") } : QStringList(),
+            builtBinary(QStringLiteral("src/quillet-sniper")), false, inside);
         if (!m_program->waitUntilRunning())
             m_error = QStringLiteral("no running line: ") + m_program->errorOutput();
         m_runningAt = seconds();
@@ -245,6 +249,44 @@ void BM_IdleAndExit(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IdleAndExit)->Arg(50)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Private memory (smaps_rollup Private_*) of the program with its window shown
+// and every row read, for 0, 1,000 and 5,000 rows; the figure per row is the
+// growth over the empty list, which is the floor measured in the same run.
+// Measured on a shared 8-core machine: 3.20 / 3.90 KiB per row for 1,000 /
+// 5,000 rows (load 10 to 12) before; 3.22 / 2.89 KiB (load 16) with the heap
+// trimmed once the rows are read and no empty strings for the typed columns.
+// A later run at load 18 gave 20.7 / 6.2 KiB: the empty program's own figure
+// moved from 26 to 64 MiB between runs, so one run per size is not enough to
+// tell a change of a few hundred bytes per row.
+// QUILLET_BENCH_WRAPPER="env LD_PRELOAD=.../libheaptrack_preload.so
+// DUMP_HEAPTRACK_OUTPUT=FILE" records the program's allocations.
+double g_privateEmptyMiB = -1;
+
+void BM_PrivateMemory(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        ProgramOnList run(rows, true);
+        if (!run.error().isEmpty() || (rows > 0 && run.waitUntilAllRead(std::chrono::seconds(900)) < 0)) {
+            state.SkipWithError("the rows were not all read");
+            break;
+        }
+        // The last paints and colours settle first.
+        QThread::sleep(3);
+        const double mib = privateMiB(static_cast<int>(run.program().pid()));
+        if (!run.program().terminate()) {
+            state.SkipWithError("the program did not end cleanly on SIGTERM");
+            break;
+        }
+        state.counters["private_MiB"] = mib;
+        if (rows == 0)
+            g_privateEmptyMiB = mib;
+        else if (g_privateEmptyMiB >= 0)
+            state.counters["KiB_per_row"] = (mib - g_privateEmptyMiB) * 1024 / rows;
+    }
+}
+BENCHMARK(BM_PrivateMemory)->Arg(0)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -42,6 +42,19 @@ double pssMiB(const std::vector<int>& tree)
     return kib / 1024;
 }
 
+double privateMiB(int pid)
+{
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    double kib = 0;
+    for (const QByteArray& line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Private_"))
+            kib += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
+    }
+    return kib / 1024;
+}
+
 void CpuWindow::printShares(const char* what) const
 {
     const double wall = static_cast<double>(m_wall.elapsed()) / 1000;

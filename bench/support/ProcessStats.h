@@ -13,6 +13,8 @@ using quillet::test::processTree;
 double cpuSeconds(const std::vector<int>& tree);
 // PSS of the processes of the tree, in MiB.
 double pssMiB(const std::vector<int>& tree);
+// Private memory (clean and dirty, Private_* of smaps_rollup) of one process, in MiB.
+double privateMiB(int pid);
 
 // CPU of a process tree over a stretch of wall time.
 class CpuWindow {

@@ -1,5 +1,7 @@
 #include "common/LowerCase.h"
 
+#include <algorithm>
+
 namespace quillet {
 namespace {
 
@@ -12,6 +14,10 @@ char16_t asciiLower(char16_t u)
 
 QString asciiLower(const QString& text)
 {
+    // A text without an upper-case letter is shared, not copied: the store's
+    // image keeps one string per key name, not two.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar ch) { return asciiLower(ch.unicode()) != ch.unicode(); }))
+        return text;
     QString result = text;
     for (QChar& ch : result)
         ch = QChar(asciiLower(ch.unicode()));

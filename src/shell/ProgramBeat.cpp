@@ -20,6 +20,9 @@
 
 #include <QLocale>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace quillet {
 namespace {
@@ -33,6 +36,7 @@ ProgramBeat::ProgramBeat(Parts parts, std::function<void()> measure, QObject* pa
     , m_parts(parts)
     , m_heart(Clock::system(), *this)
     , m_jumpHold(std::make_unique<ClockJumpHold>(Clock::system(), parts.clock, std::move(measure)))
+    , m_pendingRows(std::make_unique<PendingRowIndex>(parts.model))
 {
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(2000);
@@ -103,7 +107,7 @@ void ProgramBeat::warmUpBrowser()
 
 void ProgramBeat::markFinalReads(const QDateTime& siteNow)
 {
-    markFinalReadsPending(m_parts.model, m_parts.updater.readTimes(), siteNow);
+    m_pendingRows->markFinalReadsPending(m_parts.updater.readTimes(), siteNow);
 }
 
 // The row read waits for its page: it runs right after the beat has returned,
@@ -115,8 +119,19 @@ void ProgramBeat::readPendingRow()
 
 void ProgramBeat::readNextPendingRow()
 {
-    if (const int row = nextDueRow(m_parts.model, m_parts.updater.retries()))
+    if (const int row = m_pendingRows->nextDueRow(m_parts.updater.retries())) {
         m_parts.updater.refreshRows(m_parts.model.cell(row, Column::Item));
+        m_readSinceTrim = true;
+        return;
+    }
+    // Reading pages leaves the heap full of holes between the rows' small
+    // texts: once nothing is left to read, the free pages go back to the system.
+    if (m_readSinceTrim) {
+        m_readSinceTrim = false;
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
 }
 
 } // namespace quillet

@@ -17,6 +17,7 @@ class ClockJumpHold;
 class DeferredWork;
 class ItemUpdater;
 class MainWindow;
+class PendingRowIndex;
 class SiteClock;
 class StayAwake;
 class TrayIcon;
@@ -68,8 +69,10 @@ private:
     Parts m_parts;
     Heartbeat m_heart;
     std::unique_ptr<ClockJumpHold> m_jumpHold;
+    std::unique_ptr<PendingRowIndex> m_pendingRows; // the rows the beat reads
     QTimer m_timer;
     bool m_ended = false;
+    bool m_readSinceTrim = false; // rows were read since the heap was last trimmed
 };
 
 } // namespace quillet

@@ -50,7 +50,8 @@ QString keyName(const QString& itemNumber)
     }
     if (name.size() > kMaxKeyName)
         return kHashedPrefix + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-    return name;
+    // The item number itself when nothing was escaped: shared, not a copy per row.
+    return name == itemNumber ? itemNumber : name;
 }
 
 QString itemNumber(const QString& keyName)

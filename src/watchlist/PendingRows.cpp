@@ -6,6 +6,8 @@
 #include "watchlist/RowColour.h"
 #include "watchlist/WatchListModel.h"
 
+#include <algorithm>
+
 namespace quillet {
 
 int markFinalReadsPending(
@@ -35,6 +37,158 @@ int nextDueRow(const WatchListModel& model, const RetrySchedule& retries)
             return i;
     }
     return 0;
+}
+
+namespace {
+
+// Puts row0 into the ascending list or takes it out.
+void setMember(QList<int>& rows, int row0, bool member)
+{
+    const auto at = std::lower_bound(rows.begin(), rows.end(), row0);
+    const bool present = at != rows.end() && *at == row0;
+    if (member && !present)
+        rows.insert(at, row0);
+    else if (!member && present)
+        rows.erase(at);
+}
+
+} // namespace
+
+PendingRowIndex::PendingRowIndex(WatchListModel& model, const QLocale& locale)
+    : m_model(model)
+    , m_locale(locale)
+{
+    m_connections = {
+        QObject::connect(&model, &QAbstractItemModel::dataChanged,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                changed(topLeft.row(), bottomRight.row());
+            }),
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+            [this](const QModelIndex&, int first, int last) { inserted(first, last); }),
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+            [this](const QModelIndex&, int first, int last) { removed(first, last); }),
+        QObject::connect(&model, &QAbstractItemModel::layoutChanged, [this] { rescan(); }),
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { rescan(); }),
+    };
+    rescan();
+}
+
+PendingRowIndex::~PendingRowIndex()
+{
+    for (const QMetaObject::Connection& c : std::as_const(m_connections))
+        QObject::disconnect(c);
+}
+
+QList<int> PendingRowIndex::pending() const
+{
+    QList<int> rows1;
+    rows1.reserve(m_pending.size());
+    for (const int r : m_pending)
+        rows1.append(r + 1);
+    return rows1;
+}
+
+int PendingRowIndex::markFinalReadsPending(const ReadTimes& reads, const QDateTime& siteNow)
+{
+    const qint64 now = DateText::wallClockMs(siteNow);
+    // Marking a row changes the index: the rows are gathered first.
+    QList<int> due;
+    for (auto it = m_readByEnd.begin(); it != m_readByEnd.end() && it->first < now; ++it) {
+        if (finalReadMissing(it->first, siteNow, reads.lastRead(m_model.row(it->second + 1).item())))
+            due.append(it->second + 1);
+    }
+    for (const int row1 : std::as_const(due))
+        m_model.setCell(row1, Column::UpdateState, QString::fromLatin1(UpdateLetter::kPending));
+    return static_cast<int>(due.size());
+}
+
+int PendingRowIndex::nextDueRow(const RetrySchedule& retries) const
+{
+    for (auto it = m_pending.crbegin(); it != m_pending.crend(); ++it) {
+        if (retries.due(m_model.row(*it + 1).item()))
+            return *it + 1;
+    }
+    return 0;
+}
+
+void PendingRowIndex::rescan()
+{
+    // The whole list at once: no insertion into the sorted lists row by row.
+    m_pending.clear();
+    m_endOf.assign(static_cast<size_t>(m_model.rowCount()), kNoEnd);
+    for (int r = 0; r < m_model.rowCount(); ++r) {
+        if (m_model.row(r + 1).updateState() == UpdateState::Pending)
+            m_pending.append(r);
+        m_endOf[static_cast<size_t>(r)] = readEnd(r);
+    }
+    rebuildEnds();
+}
+
+qint64 PendingRowIndex::readEnd(int row0) const
+{
+    if (m_model.row(row0 + 1).updateState() != UpdateState::Read)
+        return kNoEnd;
+    const auto reading = m_model.endReading(row0 + 1, m_locale);
+    return reading ? *reading : kNoEnd;
+}
+
+void PendingRowIndex::changed(int first0, int last0)
+{
+    const int end = std::min(last0, m_model.rowCount() - 1);
+    for (int r = std::max(first0, 0); r <= end; ++r) {
+        const UpdateState state = m_model.row(r + 1).updateState();
+        setMember(m_pending, r, state == UpdateState::Pending);
+        const qint64 endMs = readEnd(r);
+        qint64& known = m_endOf[static_cast<size_t>(r)];
+        if (known == endMs)
+            continue;
+        if (known != kNoEnd) {
+            const auto at = std::lower_bound(m_readByEnd.begin(), m_readByEnd.end(), std::pair { known, r });
+            if (at != m_readByEnd.end() && *at == std::pair { known, r })
+                m_readByEnd.erase(at);
+        }
+        if (endMs != kNoEnd) {
+            const std::pair entry { endMs, r };
+            m_readByEnd.insert(std::lower_bound(m_readByEnd.begin(), m_readByEnd.end(), entry), entry);
+        }
+        known = endMs;
+    }
+}
+
+void PendingRowIndex::inserted(int first0, int last0)
+{
+    const int count = last0 - first0 + 1;
+    for (int& r : m_pending) {
+        if (r >= first0)
+            r += count;
+    }
+    m_endOf.insert(m_endOf.begin() + first0, static_cast<size_t>(count), kNoEnd);
+    // Rows added at the end, as most are, move no other row.
+    if (first0 + count < m_model.rowCount())
+        rebuildEnds();
+    changed(first0, last0);
+}
+
+void PendingRowIndex::removed(int first0, int last0)
+{
+    const int count = last0 - first0 + 1;
+    m_pending.removeIf([&](int r) { return r >= first0 && r <= last0; });
+    for (int& r : m_pending) {
+        if (r > last0)
+            r -= count;
+    }
+    m_endOf.erase(m_endOf.begin() + first0, m_endOf.begin() + last0 + 1);
+    rebuildEnds();
+}
+
+void PendingRowIndex::rebuildEnds()
+{
+    m_readByEnd.clear();
+    for (size_t r = 0; r < m_endOf.size(); ++r) {
+        if (m_endOf[r] != kNoEnd)
+            m_readByEnd.emplace_back(m_endOf[r], static_cast<int>(r));
+    }
+    std::sort(m_readByEnd.begin(), m_readByEnd.end());
 }
 
 } // namespace quillet

@@ -14,7 +14,7 @@ QString WatchRow::text(Column c) const
     case Column::DateOrder:
         return m_endOrder.cellText();
     default:
-        return m_texts[static_cast<size_t>(c)];
+        return m_texts[static_cast<size_t>(textSlot(c))];
     }
 }
 
@@ -34,7 +34,7 @@ void WatchRow::setText(Column c, const QString& text)
         m_endOrder = EndOrderField::fromCell(text);
         break;
     default:
-        m_texts[static_cast<size_t>(c)] = text;
+        m_texts[static_cast<size_t>(textSlot(c))] = text;
         break;
     }
 }
@@ -51,7 +51,7 @@ bool WatchRow::sameCell(const WatchRow& other, Column c) const
     case Column::DateOrder:
         return m_endOrder == other.m_endOrder;
     default:
-        return m_texts[static_cast<size_t>(c)] == other.m_texts[static_cast<size_t>(c)];
+        return m_texts[static_cast<size_t>(textSlot(c))] == other.m_texts[static_cast<size_t>(textSlot(c))];
     }
 }
 

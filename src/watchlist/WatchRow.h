@@ -119,8 +119,8 @@ public:
     // The cell of a text column, without a copy; c must not be a typed column.
     const QString& textCell(Column c) const
     {
-        Q_ASSERT(c != Column::MyMaxBid && c != Column::UpdateState && c != Column::Colour && c != Column::DateOrder);
-        return m_texts[static_cast<size_t>(c)];
+        Q_ASSERT(textSlot(c) >= 0);
+        return m_texts[static_cast<size_t>(textSlot(c))];
     }
     // Whether the cell of column c is the same in both rows.
     bool sameCell(const WatchRow& other, Column c) const;
@@ -174,8 +174,16 @@ public:
     }
 
 private:
-    // The text columns; the slots of the typed ones stay empty.
-    std::array<QString, kColumnCount> m_texts;
+    // The slot of a text column in m_texts; -1 for the typed columns, which
+    // keep their own fields. A row holds no string for a typed column.
+    static constexpr int textSlot(Column c)
+    {
+        constexpr std::array<int, kColumnCount> slotOfColumn { 0, 1, 2, 3, -1, 4, 5, -1, -1, -1, 6, 7 };
+        return slotOfColumn[static_cast<size_t>(c)];
+    }
+    static constexpr int kTextColumnCount = 8;
+
+    std::array<QString, kTextColumnCount> m_texts;
     MaxBid m_maxBid;
     StateField m_state;
     ColourField m_colour;

@@ -6,6 +6,7 @@
 #include "watchlist/WatchListModel.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace quillet;
 using namespace quillet::test;
@@ -82,6 +83,100 @@ TEST(PendingRows, EndedRowsWithoutAReadSinceTheirEndBecomePending)
     for (int i = 1; i <= model.rowCount(); ++i)
         EXPECT_EQ(model.cell(i, Column::UpdateState), QLatin1String(cases[i - 1].after)) << cases[i - 1].what;
     EXPECT_EQ(markFinalReadsPending(model, reads, kEnd, kLocale), 0) << "a row is marked once";
+}
+
+// The index kept from the list's changes gives what a scan of every row gives,
+// through a random run of adds (at the end and in sorted places), removals,
+// cell changes, failed reads, sorts and new lists.
+TEST(PendingRows, TheIndexAgreesWithAFullScanThroughARandomRun)
+{
+    std::mt19937 random(20261217);
+    const auto pick = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    const char* const states[] = { "P", "U", "R", "R", "" };
+    const auto someEnd = [&] {
+        return pick(6) == 0 ? QStringLiteral("?") : DateText::toCellText(kEnd.addSecs(pick(400) - 200), kLocale);
+    };
+
+    FakeClock clock;
+    RetrySchedule retries(clock);
+    ReadTimes reads;
+    WatchListModel model;
+    PendingRowIndex index(model, kLocale);
+    int nextItem = 1;
+    const auto newRow = [&] {
+        WatchRow row = WatchRow::added(QString::number(nextItem++));
+        row[Column::UpdateState] = QString::fromLatin1(states[pick(5)]);
+        row[Column::EndTime] = someEnd();
+        return row;
+    };
+    int marked = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const int rows = model.rowCount();
+        switch (pick(rows < 5 ? 2 : 10)) {
+        case 0:
+        case 1:
+            model.appendRow(newRow());
+            break;
+        case 2:
+            model.removeRowAt(1 + pick(rows));
+            break;
+        case 3:
+        case 4:
+            model.setCell(1 + pick(rows), Column::UpdateState, QString::fromLatin1(states[pick(5)]));
+            break;
+        case 5:
+            model.setCells(1 + pick(rows),
+                { { Column::EndTime, someEnd() }, { Column::UpdateState, QString::fromLatin1(states[pick(5)]) } });
+            break;
+        case 6:
+            model.markReadFailed(1 + pick(rows));
+            break;
+        case 7:
+            if (pick(8) == 0) {
+                QList<WatchRow> fresh;
+                for (int i = pick(40); i > 0; --i)
+                    fresh.append(newRow());
+                model.setRows(fresh);
+            } else {
+                model.sortByHeader(pick(2) == 0 ? columnIndex(Column::EndTime) : columnIndex(Column::Item),
+                    pick(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+            }
+            break;
+        case 8:
+            model.setKeepSorted(pick(2) == 0);
+            break;
+        case 9: {
+            const QString item = model.row(1 + pick(rows)).item();
+            if (pick(2) == 0)
+                retries.failed(item);
+            else
+                reads.record(item, kEnd.addSecs(pick(400) - 200));
+            clock.advanceMs(pick(1500));
+            break;
+        }
+        }
+
+        QList<int> scanned;
+        for (int i = 1; i <= model.rowCount(); ++i) {
+            if (model.cell(i, Column::UpdateState) == QLatin1String("P"))
+                scanned.append(i);
+        }
+        ASSERT_EQ(index.pending(), scanned) << "step " << step;
+        ASSERT_EQ(index.nextDueRow(retries), nextDueRow(model, retries)) << "step " << step;
+
+        if (step % 7 == 0) {
+            // The scan marks a copy of the list; the index marks the list itself.
+            WatchListModel copy;
+            copy.setRows(model.rows());
+            const QDateTime siteNow = kEnd.addSecs(pick(400) - 200);
+            const int byScan = markFinalReadsPending(copy, reads, siteNow, kLocale);
+            ASSERT_EQ(index.markFinalReadsPending(reads, siteNow), byScan) << "step " << step;
+            ASSERT_EQ(model.rows(), copy.rows()) << "step " << step;
+            marked += byScan;
+        }
+    }
+    EXPECT_GT(marked, 20) << "the run marks ended rows now and then";
+    EXPECT_GT(model.rowCount(), 10);
 }
 
 TEST(PeriodicResync, EverySixHundredthTickAndTheCountStartsAgain)
