@@ -23,7 +23,7 @@ BiddingSurface biddingSurface(MainWindow& window, TrayIcon* tray)
     surface.stopAfterWin = [&window] { return window.stopAfterWin(); };
     surface.showBrowserDuringRuns = [&window] { return window.showBrowserDuringRuns(); };
     surface.releaseOnTop = [&window] { window.releaseOnTop(); };
-    surface.setBusy = [&window](bool on) { window.setBusy(on); };
+    surface.setBusy = [&window](bool on) { window.setBusy(on, MainWindow::BusyWith::CheckingSnipes); };
     surface.selectedRow = [&window] { return window.selectedRow(); };
     auto told = std::make_shared<ToldOutcomes>();
     auto notice = std::make_shared<QPointer<QMessageBox>>(); // the outcome notice open now

@@ -524,20 +524,21 @@ bool MainWindow::hasSelectedRow() const
     return m_model.rowCount() > 0 && m_list->selectedRow() > 0;
 }
 
-void MainWindow::setBusy(bool busy)
+void MainWindow::setBusy(bool busy, BusyWith what)
 {
-    if (busy == m_busy)
+    const int with = busy ? (m_busyWith | int(what)) : (m_busyWith & ~int(what));
+    if (with == m_busyWith)
         return;
-    m_busy = busy;
+    m_busyWith = with;
     if (m_pointerPending)
         return;
     m_pointerPending = true;
     QTimer::singleShot(0, this, [this] {
         m_pointerPending = false;
-        if (m_pointerBusy == m_busy)
+        if (m_pointerBusy == this->busy())
             return;
-        m_pointerBusy = m_busy;
-        if (m_busy)
+        m_pointerBusy = this->busy();
+        if (m_pointerBusy)
             setCursor(Qt::WaitCursor);
         else
             unsetCursor();

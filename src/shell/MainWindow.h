@@ -63,8 +63,11 @@ public:
     // The busy pointer: shown while an update or a snipe check works. busy()
     // follows at once; the pointer once the event loop runs, so a check over
     // before then (the snipe check, every two seconds) costs nothing on screen.
-    void setBusy(bool busy);
-    bool busy() const { return m_busy; }
+    // Each holder sets and clears its own part: a snipe check that ends
+    // during a read leaves the window busy with the read.
+    enum class BusyWith { Reading = 1, CheckingSnipes = 2 };
+    void setBusy(bool busy, BusyWith what = BusyWith::Reading);
+    bool busy() const { return m_busyWith != 0; }
 
     // Without a notification area the window minimizes instead of hiding,
     // so that it can always be reached.
@@ -145,7 +148,7 @@ private:
     QCheckBox* m_showBrowser = nullptr;
     QComboBox* m_interval = nullptr;
     QLineEdit* m_addItemBox = nullptr;
-    bool m_busy = false;
+    int m_busyWith = 0; // BusyWith bits
     bool m_pointerBusy = false; // what the pointer shows
     bool m_pointerPending = false;
     bool m_trayAvailable = true;

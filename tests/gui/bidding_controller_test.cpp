@@ -132,6 +132,16 @@ TEST_F(BiddingControllerTest, DueSnipeRunsAfterTheTickAndIsRecorded)
     EXPECT_EQ(report[QStringLiteral("lastBid")].toString(), line);
 }
 
+TEST_F(BiddingControllerTest, ASnipeCheckDuringAReadLeavesTheWindowBusyWithTheRead)
+{
+    // The list is being read: removals and sorting wait until it is done.
+    window.setBusy(true);
+    controller->checkSnipes();
+    EXPECT_TRUE(window.busy());
+    window.setBusy(false);
+    EXPECT_FALSE(window.busy());
+}
+
 TEST_F(BiddingControllerTest, DueRowsStartTogetherEachOnce)
 {
     addArmedRow(QStringLiteral("2001"), 100);

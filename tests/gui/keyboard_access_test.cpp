@@ -316,7 +316,11 @@ TEST_F(KeyboardAccessTest, EveryControlTheKeyboardReachesHasANameOfItsOwn)
     list->selectRow(app->model().findRowOfItem(QStringLiteral("4001")));
     problems << walkModal(
         windowNamed("frmBid"), [&] { trigger("BidSnipe"); }, reject);
-    // Removing a row with a snipe armed asks first.
+    // Removing a row with a snipe armed asks first; the list takes no removal
+    // while the first read of the list goes on.
+    EXPECT_TRUE(waitUntil([&] { return !w().busy(); }, 30)) << "the first read did not end";
+    list->selectRow(app->model().findRowOfItem(QStringLiteral("4001")));
+    list->setFocus();
     problems << walkModal(
         windowNamed("removeArmedItem"), [&] { QTest::keyClick(list, Qt::Key_Delete); },
         [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); });
