@@ -3,24 +3,19 @@
 // (rows added, removed or changed, a sort, a new list): the armed rows (snipe
 // mode) and the won ones (green). A pass then costs the armed rows, not the
 // whole list.
-#include <QList>
-#include <QMetaObject>
+#include "watchlist/RowSet.h"
 
 namespace quillet {
 
-class WatchListModel;
 class WatchRow;
 
-class ArmedRows final {
+class ArmedRows final : private RowChangeFollower {
 public:
     explicit ArmedRows(WatchListModel& model);
-    ~ArmedRows();
-    ArmedRows(const ArmedRows&) = delete;
-    ArmedRows& operator=(const ArmedRows&) = delete;
 
     // 1-based positions, top to bottom.
-    QList<int> armed() const { return positions(m_armed); }
-    QList<int> won() const { return positions(m_won); }
+    QList<int> armed() const { return m_armed.positions(); }
+    QList<int> won() const { return m_won.positions(); }
     bool anyWon() const { return !m_won.isEmpty(); }
     // The first armed position below row1 (0: from the top); 0 when none.
     int armedAfter(int row1) const;
@@ -30,16 +25,13 @@ public:
     static bool isWon(const WatchRow& row);
 
 private:
-    static QList<int> positions(const QList<int>& rows0);
-    void rescan();
-    void changed(int first0, int last0);
-    void inserted(int first0, int last0);
-    void removed(int first0, int last0);
+    void rescan() override;
+    void changed(int first0, int last0) override;
+    void inserted(int first0, int last0) override;
+    void removed(int first0, int last0) override;
 
-    WatchListModel& m_model;
-    QList<int> m_armed; // 0-based, ascending
-    QList<int> m_won;
-    QList<QMetaObject::Connection> m_connections;
+    RowSet m_armed;
+    RowSet m_won;
 };
 
 } // namespace quillet

@@ -39,53 +39,11 @@ int nextDueRow(const WatchListModel& model, const RetrySchedule& retries)
     return 0;
 }
 
-namespace {
-
-// Puts row0 into the ascending list or takes it out.
-void setMember(QList<int>& rows, int row0, bool member)
-{
-    const auto at = std::lower_bound(rows.begin(), rows.end(), row0);
-    const bool present = at != rows.end() && *at == row0;
-    if (member && !present)
-        rows.insert(at, row0);
-    else if (!member && present)
-        rows.erase(at);
-}
-
-} // namespace
-
 PendingRowIndex::PendingRowIndex(WatchListModel& model, const QLocale& locale)
-    : m_model(model)
+    : RowChangeFollower(model)
     , m_locale(locale)
 {
-    m_connections = {
-        QObject::connect(&model, &QAbstractItemModel::dataChanged,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                changed(topLeft.row(), bottomRight.row());
-            }),
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted,
-            [this](const QModelIndex&, int first, int last) { inserted(first, last); }),
-        QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
-            [this](const QModelIndex&, int first, int last) { removed(first, last); }),
-        QObject::connect(&model, &QAbstractItemModel::layoutChanged, [this] { rescan(); }),
-        QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { rescan(); }),
-    };
     rescan();
-}
-
-PendingRowIndex::~PendingRowIndex()
-{
-    for (const QMetaObject::Connection& c : std::as_const(m_connections))
-        QObject::disconnect(c);
-}
-
-QList<int> PendingRowIndex::pending() const
-{
-    QList<int> rows1;
-    rows1.reserve(m_pending.size());
-    for (const int r : m_pending)
-        rows1.append(r + 1);
-    return rows1;
 }
 
 int PendingRowIndex::markFinalReadsPending(const ReadTimes& reads, const QDateTime& siteNow)
@@ -104,7 +62,8 @@ int PendingRowIndex::markFinalReadsPending(const ReadTimes& reads, const QDateTi
 
 int PendingRowIndex::nextDueRow(const RetrySchedule& retries) const
 {
-    for (auto it = m_pending.crbegin(); it != m_pending.crend(); ++it) {
+    const QList<int>& pending = m_pending.rows0();
+    for (auto it = pending.crbegin(); it != pending.crend(); ++it) {
         if (retries.due(m_model.row(*it + 1).item()))
             return *it + 1;
     }
@@ -137,7 +96,7 @@ void PendingRowIndex::changed(int first0, int last0)
     const int end = std::min(last0, m_model.rowCount() - 1);
     for (int r = std::max(first0, 0); r <= end; ++r) {
         const UpdateState state = m_model.row(r + 1).updateState();
-        setMember(m_pending, r, state == UpdateState::Pending);
+        m_pending.set(r, state == UpdateState::Pending);
         const qint64 endMs = readEnd(r);
         qint64& known = m_endOf[static_cast<size_t>(r)];
         if (known == endMs)
@@ -158,10 +117,7 @@ void PendingRowIndex::changed(int first0, int last0)
 void PendingRowIndex::inserted(int first0, int last0)
 {
     const int count = last0 - first0 + 1;
-    for (int& r : m_pending) {
-        if (r >= first0)
-            r += count;
-    }
+    m_pending.rowsInserted(first0, count);
     m_endOf.insert(m_endOf.begin() + first0, static_cast<size_t>(count), kNoEnd);
     // Rows added at the end, as most are, move no other row.
     if (first0 + count < m_model.rowCount())
@@ -171,12 +127,7 @@ void PendingRowIndex::inserted(int first0, int last0)
 
 void PendingRowIndex::removed(int first0, int last0)
 {
-    const int count = last0 - first0 + 1;
-    m_pending.removeIf([&](int r) { return r >= first0 && r <= last0; });
-    for (int& r : m_pending) {
-        if (r > last0)
-            r -= count;
-    }
+    m_pending.rowsRemoved(first0, last0);
     m_endOf.erase(m_endOf.begin() + first0, m_endOf.begin() + last0 + 1);
     rebuildEnds();
 }

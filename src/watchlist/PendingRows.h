@@ -1,10 +1,11 @@
 #pragma once
 // The rows the two-second tick reads: which one is next, and which ended rows
 // still need their final page.
+#include "watchlist/RowSet.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
-#include <QMetaObject>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -13,8 +14,6 @@ namespace quillet {
 
 class ReadTimes;
 class RetrySchedule;
-class WatchListModel;
-
 // Read rows ("R") whose end has passed in site time with no read asked for
 // since become pending, so their final page is read at once. Rows being read
 // or already pending are left alone. Gives how many rows were marked.
@@ -30,40 +29,35 @@ int nextDueRow(const WatchListModel& model, const RetrySchedule& retries);
 // The pending rows and the read rows by their end, kept at hand from the
 // list's own changes (rows added, removed or changed, a sort, a new list), so
 // that each read of the tick costs the rows it may concern, not the list.
-class PendingRowIndex final {
+class PendingRowIndex final : private RowChangeFollower {
 public:
     // End times are read in locale, as markFinalReadsPending does.
     explicit PendingRowIndex(WatchListModel& model, const QLocale& locale = QLocale());
-    ~PendingRowIndex();
-    PendingRowIndex(const PendingRowIndex&) = delete;
-    PendingRowIndex& operator=(const PendingRowIndex&) = delete;
 
     // As the free functions of the same names, on the model given at construction.
     int markFinalReadsPending(const ReadTimes& reads, const QDateTime& siteNow);
     int nextDueRow(const RetrySchedule& retries) const;
 
     // 1-based positions of the pending rows, top to bottom.
-    QList<int> pending() const;
+    QList<int> pending() const { return m_pending.positions(); }
 
 private:
     static constexpr qint64 kNoEnd = std::numeric_limits<qint64>::min();
 
-    void rescan();
-    void changed(int first0, int last0);
-    void inserted(int first0, int last0);
-    void removed(int first0, int last0);
+    void rescan() override;
+    void changed(int first0, int last0) override;
+    void inserted(int first0, int last0) override;
+    void removed(int first0, int last0) override;
     void rebuildEnds();
     // The row's end while it is read, else kNoEnd.
     qint64 readEnd(int row0) const;
 
-    WatchListModel& m_model;
     QLocale m_locale;
-    QList<int> m_pending; // 0-based, ascending
+    RowSet m_pending;
     std::vector<qint64> m_endOf; // per row: its end while read, else kNoEnd
     // (end, 0-based row) of the read rows with an end, ascending. A flat list:
     // each row costs 16 bytes, not a tree node.
     std::vector<std::pair<qint64, int>> m_readByEnd;
-    QList<QMetaObject::Connection> m_connections;
 };
 
 } // namespace quillet
