@@ -14,18 +14,14 @@
 // before the time page either way.
 #include "QtBenchmarkMain.h"
 
-#include "SeedLoader.h"
-#include "SiteServer.h"
-#include "store/SettingsStore.h"
-#include "support/LongList.h"
 #include "support/Median.h"
 #include "support/ProgramRun.h"
+#include "support/SlowSite.h"
 #include "support/TempEnvironment.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
-#include <climits>
 #include <vector>
 
 using namespace quillet;
@@ -65,22 +61,10 @@ void BM_ClockFirst(benchmark::State& state)
     int launches = 0;
     for (auto _ : state) {
         TempEnvironment env;
-        sitesim::Site site;
-        QString error;
-        if (!sitesim::loadSeed(site, longListSeed(kRows), &error)) {
-            state.SkipWithError(qPrintable(error));
+        SlowLongListSite site(kRows, kPageMs, env.storePath());
+        if (!site.error().isEmpty()) {
+            state.SkipWithError(qPrintable(site.error()));
             return;
-        }
-        site.faults.add({ QStringLiteral("/"), sitesim::FaultMode::Hang, INT_MAX, kPageMs });
-        sitesim::SiteServer server(site);
-        const int port = server.start(0);
-        if (port < 0) {
-            state.SkipWithError("the simulator did not start");
-            return;
-        }
-        {
-            SettingsStore store(env.storePath());
-            storeLongList(store, kRows, QStringLiteral("http://127.0.0.1:%1").arg(port));
         }
         QElapsedTimer timer;
         timer.start();
@@ -116,7 +100,7 @@ void BM_ClockFirst(benchmark::State& state)
         }
         ++launches;
         program.terminate();
-        server.stop();
+        site.stop();
     }
     state.counters["clock_set_ms"] = median(clockSet);
     state.counters["running_ms"] = median(running);

@@ -13,19 +13,16 @@
 // every row: 30 s with 5,000 rows).
 #include "QtBenchmarkMain.h"
 
-#include "SeedLoader.h"
-#include "SiteServer.h"
 #include "store/KeyLayout.h"
 #include "store/SettingsStore.h"
-#include "support/LongList.h"
 #include "support/Median.h"
 #include "support/ProgramRun.h"
+#include "support/SlowSite.h"
 #include "support/TempEnvironment.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <chrono>
-#include <climits>
 #include <csignal>
 #include <vector>
 
@@ -112,25 +109,13 @@ void BM_StartupSlowSite(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     TempEnvironment env;
-    sitesim::Site site;
-    QString error;
-    if (!sitesim::loadSeed(site, longListSeed(rows), &error)) {
-        state.SkipWithError(qPrintable(error));
+    SlowLongListSite site(rows, kPageMs, env.storePath());
+    if (!site.error().isEmpty()) {
+        state.SkipWithError(qPrintable(site.error()));
         return;
-    }
-    site.faults.add({ QStringLiteral("/"), sitesim::FaultMode::Hang, INT_MAX, kPageMs });
-    sitesim::SiteServer server(site);
-    const int port = server.start(0);
-    if (port < 0) {
-        state.SkipWithError("the simulator did not start");
-        return;
-    }
-    {
-        SettingsStore store(env.storePath());
-        storeLongList(store, rows, QStringLiteral("http://127.0.0.1:%1").arg(port));
     }
     runLaunches(state, builtBinary(QStringLiteral("src/quillet-sniper")));
-    server.stop();
+    site.stop();
     // The list must have survived every launch (the program saves it on the way out).
     SettingsStore store(env.storePath());
     if (store.subkeys(Keys::kItems).size() != rows)
