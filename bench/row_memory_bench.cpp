@@ -65,34 +65,46 @@ int measureOnce(int rows)
     mirror.save(model);
     for (int pass = 0; pass < 5; ++pass)
         QCoreApplication::processEvents();
-    std::printf("%.3f\n", privateMiB(static_cast<int>(::getpid())));
+    // Private_Clean holds the store's file as read through its mapping: pages
+    // the system can drop at any time. The dirty part is what the rows hold.
+    const int self = static_cast<int>(::getpid());
+    std::printf("%.3f %.3f\n", privateMiB(self), smapsMiB(self, "Private_Dirty"));
     std::fflush(stdout);
     // No teardown: under heaptrack, what is still held shows as leaked, by where it was made.
     std::_Exit(0);
 }
 
-double measureInChild(int rows)
+struct Private {
+    double all = -1;
+    double dirty = -1;
+};
+
+Private measureInChild(int rows)
 {
     QProcess child;
     child.start(QString::fromLocal8Bit(g_self), { QStringLiteral("--rows"), QString::number(rows) });
     if (!child.waitForFinished(300'000) || child.exitCode() != 0)
-        return -1;
-    return child.readAllStandardOutput().trimmed().toDouble();
+        return {};
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 2)
+        return {};
+    return { figures[0].toDouble(), figures[1].toDouble() };
 }
 
 void BM_RowMemory(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const double empty = measureInChild(0);
-        const double full = measureInChild(rows);
-        if (empty < 0 || full < 0) {
+        const Private empty = measureInChild(0);
+        const Private full = measureInChild(rows);
+        if (empty.all < 0 || full.all < 0) {
             state.SkipWithError("a measuring process failed");
             break;
         }
-        state.counters["empty_MiB"] = empty;
-        state.counters["private_MiB"] = full;
-        state.counters["KiB_per_row"] = (full - empty) * 1024 / rows;
+        state.counters["empty_MiB"] = empty.all;
+        state.counters["private_MiB"] = full.all;
+        state.counters["KiB_per_row"] = (full.all - empty.all) * 1024 / rows;
+        state.counters["dirty_KiB_per_row"] = (full.dirty - empty.dirty) * 1024 / rows;
     }
 }
 BENCHMARK(BM_RowMemory)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

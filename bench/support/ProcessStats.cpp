@@ -44,12 +44,17 @@ double pssMiB(const std::vector<int>& tree)
 
 double privateMiB(int pid)
 {
+    return smapsMiB(pid, "Private_");
+}
+
+double smapsMiB(int pid, const char* field)
+{
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
     if (!rollup.open(QIODevice::ReadOnly))
         return 0;
     double kib = 0;
     for (const QByteArray& line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Private_"))
+        if (line.startsWith(field))
             kib += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
     }
     return kib / 1024;

@@ -15,6 +15,8 @@ double cpuSeconds(const std::vector<int>& tree);
 double pssMiB(const std::vector<int>& tree);
 // Private memory (clean and dirty, Private_* of smaps_rollup) of one process, in MiB.
 double privateMiB(int pid);
+// The sum of the smaps_rollup lines of one process that start with field, in MiB.
+double smapsMiB(int pid, const char* field);
 
 // CPU of a process tree over a stretch of wall time.
 class CpuWindow {
