@@ -14,6 +14,7 @@
 // before the time page either way.
 #include "QtBenchmarkMain.h"
 
+#include "support/LongList.h"
 #include "support/Median.h"
 #include "support/ProgramRun.h"
 #include "support/SlowSite.h"
@@ -89,7 +90,7 @@ void BM_ClockFirst(benchmark::State& state)
         }
         state.SetIterationTime(setAt / 1000);
         clockSet.push_back(setAt);
-        before.push_back(rowsBeforeClock(site));
+        before.push_back(rowsBeforeClock(site.site()));
         QDeadlineTimer moveDeadline(std::chrono::seconds(5));
         while (!moveDeadline.hasExpired()) {
             if (clockLine(program) != line) {

@@ -21,6 +21,8 @@ public:
 
     // Empty once the site serves; else what went wrong.
     const QString& error() const { return m_error; }
+    // The site itself, for what it logged.
+    sitesim::Site& site() { return m_site; }
     void stop();
 
 private:
