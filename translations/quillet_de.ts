@@ -625,6 +625,162 @@ Möchten Sie fortfahren?</translation>
     </message>
 </context>
 <context>
+    <name>quillet-tool</name>
+    <message>
+        <source>usage: quillet-tool harvest FILE [--items N] [--item-base URL]</source>
+        <translation>Aufruf: quillet-tool harvest FILE [--items N] [--item-base URL]</translation>
+    </message>
+    <message>
+        <source>harvest: --items needs a number, not &quot;%1&quot;</source>
+        <translation>harvest: --items braucht eine Zahl, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>harvest: %1: %2</source>
+        <translation>harvest: %1: %2</translation>
+    </message>
+    <message>
+        <source>usage: quillet-tool %1 TEXT</source>
+        <translation>Aufruf: quillet-tool %1 TEXT</translation>
+    </message>
+    <message>
+        <source>%1: cannot read &quot;%2&quot; as a date and time</source>
+        <translation>%1: „%2“ lässt sich nicht als Datum und Uhrzeit lesen</translation>
+    </message>
+    <message>
+        <source>usage: quillet-tool parse-item FILE</source>
+        <translation>Aufruf: quillet-tool parse-item FILE</translation>
+    </message>
+    <message>
+        <source>parse-item: %1: %2</source>
+        <translation>parse-item: %1: %2</translation>
+    </message>
+    <message>
+        <source>store list: no key %1</source>
+        <translation>store list: kein Schlüssel %1</translation>
+    </message>
+    <message>
+        <source>store get: no value %1 under %2</source>
+        <translation>store get: kein Wert %1 unter %2</translation>
+    </message>
+    <message>
+        <source>store set: the value could not be written</source>
+        <translation>store set: der Wert konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>store set-number: %1 is not a number from 0 to 4294967295</source>
+        <translation>store set-number: %1 ist keine Zahl von 0 bis 4294967295</translation>
+    </message>
+    <message>
+        <source>store set-number: the value could not be written</source>
+        <translation>store set-number: der Wert konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>store delete-key: no key %1</source>
+        <translation>store delete-key: kein Schlüssel %1</translation>
+    </message>
+    <message>
+        <source>store delete-key: %1 still has subkeys</source>
+        <translation>store delete-key: %1 hat noch Unterschlüssel</translation>
+    </message>
+    <message>
+        <source>store delete-key: %1 could not be deleted</source>
+        <translation>store delete-key: %1 konnte nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>store export: cannot write the output</source>
+        <translation>store export: die Ausgabe kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>store import: cannot read %1</source>
+        <translation>store import: %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>store import: %1: %2</source>
+        <translation>store import: %1: %2</translation>
+    </message>
+    <message>
+        <source>store set-login: the user name is empty</source>
+        <translation>store set-login: der Benutzername ist leer</translation>
+    </message>
+    <message>
+        <source>store set-login: the password cannot be protected (no master key can be kept)</source>
+        <translation>store set-login: das Passwort kann nicht geschützt werden (kein Hauptschlüssel kann aufbewahrt werden)</translation>
+    </message>
+    <message>
+        <source>usage: quillet-tool store list|get|set|set-number|delete-key|export|import|set-login ...</source>
+        <translation>Aufruf: quillet-tool store list|get|set|set-number|delete-key|export|import|set-login ...</translation>
+    </message>
+    <message>
+        <source>usage: quillet-tool store %1 %2</source>
+        <translation>Aufruf: quillet-tool store %1 %2</translation>
+    </message>
+    <message>
+        <source>Usage: quillet-tool COMMAND [ARGUMENTS]
+       quillet-tool --help
+
+Looks into and backs up Quillet Sniper&apos;s store, and tries its page readers.
+
+Commands:
+  store list PATH             print the subkeys and values under a key
+  store get PATH NAME         print one value as the program reads it
+  store set PATH NAME TEXT    store a text value
+  store set-number PATH NAME N
+                              store a number from 0 to 4294967295
+  store delete-key PATH       delete a key that has no subkeys
+  store export                write the whole store on standard output (a backup)
+  store import FILE           read such a backup into the store (- reads stdin)
+  store set-login USER        set the site&apos;s user name; the password is read as
+                              one line from standard input and kept encrypted
+  parse-item FILE             read a saved item page and print its fields as JSON
+  item-date TEXT              read an item page&apos;s end date
+  site-date TEXT              read the site&apos;s time page text
+  harvest FILE [--items N] [--item-base URL]
+                              list the items a saved search result page would add
+
+A key PATH is written with backslashes, as in &apos;Software\Oltrane\Oltrane\Items&apos;.
+QUILLET_STORE names another store file. Exit status: 0 done, 1 failed (the
+reason is on standard error).
+</source>
+        <translation>Aufruf: quillet-tool BEFEHL [ARGUMENTE]
+        quillet-tool --help
+
+Untersucht und sichert den Speicher von Quillet Sniper und probiert seine
+Seitenleser aus.
+
+Befehle:
+  store list PATH             Unterschlüssel und Werte unter einem Schlüssel ausgeben
+  store get PATH NAME         einen Wert ausgeben, wie das Programm ihn liest
+  store set PATH NAME TEXT    einen Textwert speichern
+  store set-number PATH NAME N
+                              eine Zahl von 0 bis 4294967295 speichern
+  store delete-key PATH       einen Schlüssel ohne Unterschlüssel löschen
+  store export                den ganzen Speicher auf die Standardausgabe schreiben
+                              (eine Sicherung)
+  store import FILE           eine solche Sicherung in den Speicher einlesen
+                              (- liest von der Standardeingabe)
+  store set-login USER        den Benutzernamen für die Website setzen; das Passwort
+                              wird als eine Zeile von der Standardeingabe gelesen
+                              und verschlüsselt aufbewahrt
+  parse-item FILE             eine gespeicherte Artikelseite lesen und ihre Felder
+                              als JSON ausgeben
+  item-date TEXT              das Enddatum einer Artikelseite lesen
+  site-date TEXT              den Text der Zeitseite der Website lesen
+  harvest FILE [--items N] [--item-base URL]
+                              die Artikel auflisten, die eine gespeicherte
+                              Suchergebnisseite hinzufügen würde
+
+Ein Schlüssel PATH wird mit umgekehrten Schrägstrichen geschrieben, etwa
+&apos;Software\Oltrane\Oltrane\Items&apos;. QUILLET_STORE nennt eine andere
+Speicherdatei. Rückgabewert: 0 erledigt, 1 fehlgeschlagen (der Grund steht
+auf der Standardfehlerausgabe).
+</translation>
+    </message>
+    <message>
+        <source>usage: quillet-tool store|parse-item|item-date|site-date|harvest ...</source>
+        <translation>Aufruf: quillet-tool store|parse-item|item-date|site-date|harvest ...</translation>
+    </message>
+</context>
+<context>
     <name>quillet::BidDialog</name>
     <message>
         <source> Bid Options </source>
