@@ -271,6 +271,25 @@ Die Beobachtungsliste aus dieser Kopie wiederherstellen? (Nein behält die Liste
     </message>
 </context>
 <context>
+    <name>MaximumBid</name>
+    <message>
+        <source>Please type your maximum bid as an amount, such as 12.50.</source>
+        <translation>Bitte geben Sie Ihr Maximalgebot als Betrag ein, etwa 12.50.</translation>
+    </message>
+    <message>
+        <source>Your maximum bid must be more than 0.</source>
+        <translation>Ihr Maximalgebot muss größer als 0 sein.</translation>
+    </message>
+    <message>
+        <source>Your maximum bid must be above the current price of %1.</source>
+        <translation>Ihr Maximalgebot muss über dem aktuellen Preis von %1 liegen.</translation>
+    </message>
+    <message>
+        <source>Your maximum bid must be at least the starting price of %1.</source>
+        <translation>Ihr Maximalgebot muss mindestens den Startpreis von %1 erreichen.</translation>
+    </message>
+</context>
+<context>
     <name>NavigationPrompt</name>
     <message>
         <source>The form you sent is being redirected to %1.
@@ -505,6 +524,13 @@ Möchten Sie fortfahren?</translation>
     </message>
 </context>
 <context>
+    <name>SiteAddresses</name>
+    <message>
+        <source>These site addresses are not http or https addresses and are not used: %1. Set them under Software\Oltrane\Oltrane\Sites.</source>
+        <translation>Diese Website-Adressen sind keine http- oder https-Adressen und werden nicht verwendet: %1. Legen Sie sie unter Software\Oltrane\Oltrane\Sites fest.</translation>
+    </message>
+</context>
+<context>
     <name>StartRefusal</name>
     <message>
         <source>Quillet Sniper cannot start: %1.</source>
@@ -622,6 +648,31 @@ Möchten Sie fortfahren?</translation>
     <message>
         <source>A snipe is due at %1</source>
         <translation>Ein Snipe ist um %1 fällig</translation>
+    </message>
+</context>
+<context>
+    <name>StoreNotices</name>
+    <message>
+        <source>The settings file
+%1
+could not be read, so a new one was started. The old file was moved aside and kept as
+%2
+The watch list and settings it held are not in the new file.</source>
+        <translation>Die Einstellungsdatei
+%1
+konnte nicht gelesen werden, daher wurde eine neue angelegt. Die alte Datei wurde beiseitegelegt und aufbewahrt als
+%2
+Die Beobachtungsliste und die Einstellungen darin sind nicht in der neuen Datei.</translation>
+    </message>
+    <message>
+        <source>Changes cannot be saved: the settings file
+%1
+cannot be written (%2).
+Items you add and settings you change in this run are lost when the program ends. Make the file and its folder writable, then start the program again.</source>
+        <translation>Änderungen können nicht gespeichert werden: Die Einstellungsdatei
+%1
+kann nicht geschrieben werden (%2).
+Artikel, die Sie hinzufügen, und Einstellungen, die Sie in diesem Lauf ändern, gehen verloren, wenn das Programm endet. Machen Sie die Datei und ihren Ordner beschreibbar und starten Sie das Programm dann neu.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // embedded catalogue gives the menus, the dialogs and the side windows in
 // German; under the C locale every text stays the English the program writes.
 #include "bidding/BidJournal.h"
+#include "bidding/MaximumBid.h"
 #include "bidding/ui/BidDialog.h"
 #include "bidding/ui/BidHistoryWindow.h"
 #include "common/ProgramState.h"
@@ -255,6 +256,8 @@ protected:
         EXPECT_EQ(window.bidStatus(), QStringLiteral(" Bid not sent: the auction has ended "));
         words.append({ QStringLiteral("removal question"), removalQuestion(model, 2) });
         words.append({ QStringLiteral("bid removal question"), removalQuestion(model, 5) });
+        words.append({ QStringLiteral("maximum refused"),
+            checkMaximum(QStringLiteral("20"), QStringLiteral("US $31.00"), QStringLiteral("3")).problem });
 
         window.resize(window.sizeHint().expandedTo(QSize(900, 420)));
         window.show();
@@ -439,6 +442,7 @@ TEST_F(Translation, AGermanLocaleGivesGermanListWordsNoticesAndQuestions)
                 "abbrechen?" },
             { "bid removal question",
                 "Ein Gebot von 90.00 auf Artikel 7005 ist unterwegs. Den Artikel entfernen und das Gebot abbrechen?" },
+            { "maximum refused", "Ihr Maximalgebot muss über dem aktuellen Preis von US $31.00 liegen." },
         });
 }
 
@@ -473,5 +477,6 @@ TEST_F(Translation, TheCLocaleKeepsTheListWordsNoticesAndQuestionsEnglish)
             { "status reason", " Bid not sent: the auction has ended " },
             { "removal question", "A snipe of 45.00 is armed on item 7002. Remove the item and cancel the snipe?" },
             { "bid removal question", "A bid of 90.00 on item 7005 is under way. Remove the item and stop the bid?" },
+            { "maximum refused", "Your maximum bid must be above the current price of US $31.00." },
         });
 }
