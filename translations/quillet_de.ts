@@ -522,6 +522,46 @@ Möchten Sie fortfahren?</translation>
         <source>The site&apos;s sign-in form sends to an address that is not secure (%1); your password was not sent.</source>
         <translation>Das Anmeldeformular der Website sendet an eine Adresse, die nicht sicher ist (%1); Ihr Passwort wurde nicht gesendet.</translation>
     </message>
+    <message>
+        <source>Too many redirects</source>
+        <translation>Zu viele Weiterleitungen</translation>
+    </message>
+    <message>
+        <source>Redirect to an unusable address</source>
+        <translation>Weiterleitung an eine unbrauchbare Adresse</translation>
+    </message>
+    <message>
+        <source>Redirect from https to http refused</source>
+        <translation>Weiterleitung von https zu http abgelehnt</translation>
+    </message>
+    <message>
+        <source>The program is ending</source>
+        <translation>Das Programm wird beendet</translation>
+    </message>
+    <message>
+        <source>Still executing last request</source>
+        <translation>Die letzte Anfrage läuft noch</translation>
+    </message>
+    <message>
+        <source>The connection closed before the whole response arrived</source>
+        <translation>Die Verbindung wurde geschlossen, bevor die ganze Antwort ankam</translation>
+    </message>
+    <message>
+        <source>The transfer was cancelled</source>
+        <translation>Die Übertragung wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>The transfer timed out</source>
+        <translation>Die Zeit für die Übertragung ist abgelaufen</translation>
+    </message>
+    <message>
+        <source>The response is larger than %1 bytes</source>
+        <translation>Die Antwort ist größer als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>Not an absolute http or https address: %1</source>
+        <translation>Keine vollständige http- oder https-Adresse: %1</translation>
+    </message>
 </context>
 <context>
     <name>SiteAddresses</name>

@@ -56,6 +56,15 @@ constexpr const char* kWords[] = {
     QT_TRANSLATE_NOOP("ShownWords", "the row was set to another mode"),
     QT_TRANSLATE_NOOP("ShownWords", "the row was removed"),
     QT_TRANSLATE_NOOP("ShownWords", "the maximum was changed too close to the bid moment to load the bid page again"),
+    // Why a download failed.
+    QT_TRANSLATE_NOOP("ShownWords", "Too many redirects"),
+    QT_TRANSLATE_NOOP("ShownWords", "Redirect to an unusable address"),
+    QT_TRANSLATE_NOOP("ShownWords", "Redirect from https to http refused"),
+    QT_TRANSLATE_NOOP("ShownWords", "The program is ending"),
+    QT_TRANSLATE_NOOP("ShownWords", "Still executing last request"),
+    QT_TRANSLATE_NOOP("ShownWords", "The connection closed before the whole response arrived"),
+    QT_TRANSLATE_NOOP("ShownWords", "The transfer was cancelled"),
+    QT_TRANSLATE_NOOP("ShownWords", "The transfer timed out"),
 };
 
 // Sentences around one varying part (%1), which is shown as it is.
@@ -64,6 +73,8 @@ constexpr const char* kSentences[] = {
     QT_TRANSLATE_NOOP("ShownWords", "The site's sign-in page is not secure (%1); your password was not sent."),
     QT_TRANSLATE_NOOP("ShownWords",
         "The site's sign-in form sends to an address that is not secure (%1); your password was not sent."),
+    QT_TRANSLATE_NOOP("ShownWords", "The response is larger than %1 bytes"),
+    QT_TRANSLATE_NOOP("ShownWords", "Not an absolute http or https address: %1"),
 };
 
 const QHash<QString, const char*>& knownWords()

@@ -14,6 +14,7 @@
 #include "store/SettingsStore.h"
 #include "support/TempEnvironment.h"
 #include "upkeep/ui/SetupDialog.h"
+#include "watchlist/ReadFailure.h"
 #include "watchlist/RemoveItem.h"
 #include "watchlist/WatchListModel.h"
 #include "watchlist/WatchRow.h"
@@ -256,6 +257,9 @@ protected:
         EXPECT_EQ(window.bidStatus(), QStringLiteral(" Bid not sent: the auction has ended "));
         words.append({ QStringLiteral("removal question"), removalQuestion(model, 2) });
         words.append({ QStringLiteral("bid removal question"), removalQuestion(model, 5) });
+        HttpTransfer::Result broken;
+        broken.error = QStringLiteral("The connection closed before the whole response arrived");
+        words.append({ QStringLiteral("read failure"), readFailureReason(broken, 30'000) });
         words.append({ QStringLiteral("maximum refused"),
             checkMaximum(QStringLiteral("20"), QStringLiteral("US $31.00"), QStringLiteral("3")).problem });
 
@@ -442,6 +446,9 @@ TEST_F(Translation, AGermanLocaleGivesGermanListWordsNoticesAndQuestions)
                 "abbrechen?" },
             { "bid removal question",
                 "Ein Gebot von 90.00 auf Artikel 7005 ist unterwegs. Den Artikel entfernen und das Gebot abbrechen?" },
+            { "read failure",
+                "Die Artikelseite konnte nicht gelesen werden: Die Verbindung wurde geschlossen, bevor die ganze "
+                "Antwort ankam" },
             { "maximum refused", "Ihr Maximalgebot muss über dem aktuellen Preis von US $31.00 liegen." },
         });
 }
@@ -477,6 +484,8 @@ TEST_F(Translation, TheCLocaleKeepsTheListWordsNoticesAndQuestionsEnglish)
             { "status reason", " Bid not sent: the auction has ended " },
             { "removal question", "A snipe of 45.00 is armed on item 7002. Remove the item and cancel the snipe?" },
             { "bid removal question", "A bid of 90.00 on item 7005 is under way. Remove the item and stop the bid?" },
+            { "read failure",
+                "The item page could not be read: The connection closed before the whole response arrived" },
             { "maximum refused", "Your maximum bid must be above the current price of US $31.00." },
         });
 }
