@@ -7,6 +7,7 @@
 #include "search/ResultHarvester.h"
 #include "store/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 #include <optional>
@@ -14,7 +15,11 @@
 namespace quillet::tool {
 namespace {
 
-const QString kUsage = QStringLiteral("usage: quillet-tool harvest FILE [--items N] [--item-base URL]");
+QString usage()
+{
+    return QCoreApplication::translate(
+        "quillet-tool", "usage: quillet-tool harvest FILE [--items N] [--item-base URL]");
+}
 
 } // namespace
 
@@ -30,24 +35,25 @@ int harvestCommand(const QStringList& args)
             bool ok = false;
             items = args[++i].toFloat(&ok);
             if (!ok)
-                return fail(QStringLiteral("harvest: --items needs a number, not \"%1\"").arg(args[i]));
+                return fail(QCoreApplication::translate("quillet-tool", "harvest: --items needs a number, not \"%1\"")
+                                .arg(args[i]));
         } else if (arg == QLatin1String("--item-base") && hasValue) {
             itemBase = args[++i];
         } else if (path.isEmpty() && !arg.startsWith(QLatin1String("--"))) {
             path = arg;
         } else {
-            return fail(kUsage);
+            return fail(usage());
         }
     }
     if (path.isEmpty())
-        return fail(kUsage);
+        return fail(usage());
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("harvest: %1: %2").arg(path, file.errorString()));
+        return fail(QCoreApplication::translate("quillet-tool", "harvest: %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("harvest: %1: %2").arg(path, file.errorString()));
+        return fail(QCoreApplication::translate("quillet-tool", "harvest: %1: %2").arg(path, file.errorString()));
 
     if (!itemBase) {
         const SettingsStore store(AppPaths::storeFile());

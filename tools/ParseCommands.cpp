@@ -5,6 +5,7 @@
 #include "site/DateReaders.h"
 #include "site/ItemPage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,10 +28,12 @@ void printLine(const QByteArray& utf8)
 int dateCommand(const char* name, const QStringList& args, std::optional<QDateTime> (*reader)(const QString&))
 {
     if (args.size() != 1)
-        return fail(QStringLiteral("usage: quillet-tool %1 TEXT").arg(QLatin1String(name)));
+        return fail(
+            QCoreApplication::translate("quillet-tool", "usage: quillet-tool %1 TEXT").arg(QLatin1String(name)));
     const auto when = reader(args.first());
     if (!when)
-        return fail(QStringLiteral("%1: cannot read \"%2\" as a date and time").arg(QLatin1String(name), args.first()));
+        return fail(QCoreApplication::translate("quillet-tool", "%1: cannot read \"%2\" as a date and time")
+                        .arg(QLatin1String(name), args.first()));
     printLine(dateTimeText(*when).toUtf8());
     return 0;
 }
@@ -40,13 +43,15 @@ int dateCommand(const char* name, const QStringList& args, std::optional<QDateTi
 int parseItemCommand(const QStringList& args)
 {
     if (args.size() != 1)
-        return fail(QStringLiteral("usage: quillet-tool parse-item FILE"));
+        return fail(QCoreApplication::translate("quillet-tool", "usage: quillet-tool parse-item FILE"));
     QFile file(args.first());
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("parse-item: %1: %2").arg(args.first(), file.errorString()));
+        return fail(
+            QCoreApplication::translate("quillet-tool", "parse-item: %1: %2").arg(args.first(), file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("parse-item: %1: %2").arg(args.first(), file.errorString()));
+        return fail(
+            QCoreApplication::translate("quillet-tool", "parse-item: %1: %2").arg(args.first(), file.errorString()));
 
     const ItemPageFields fields = parseItemPage(decodeWindows1252(bytes));
     const auto endTime = readItemEndDate(fields.endDate);

@@ -1,6 +1,8 @@
 // quillet-tool: diagnostics and backup over the program's own store and parsers.
 #include "Commands.h"
 
+#include "common/Translations.h"
+
 #include <QCoreApplication>
 #include <cstdio>
 #include <functional>
@@ -49,6 +51,8 @@ QString helpText()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Help and the reasons on stderr in the user's language; printed values are data.
+    quillet::installTranslations(app);
     using namespace quillet::tool;
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         { QStringLiteral("store"), storeCommand },
@@ -63,7 +67,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (args.isEmpty() || !commands.count(args.first()))
-        return fail(QStringLiteral("usage: quillet-tool store|parse-item|item-date|site-date|harvest ..."));
+        return fail(QCoreApplication::translate(
+            "quillet-tool", "usage: quillet-tool store|parse-item|item-date|site-date|harvest ..."));
     const QString name = args.takeFirst();
     return commands.at(name)(args);
 }

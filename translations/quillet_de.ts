@@ -71,6 +71,73 @@
     </message>
 </context>
 <context>
+    <name>BidJournal</name>
+    <message>
+        <source>Snipe of %1 on item %2</source>
+        <translation>Snipe von %1 auf Artikel %2</translation>
+    </message>
+    <message>
+        <source>Bid of %1 on item %2</source>
+        <translation>Gebot von %1 auf Artikel %2</translation>
+    </message>
+    <message>
+        <source>%1: The bid sent before Quillet Sniper stopped stands: you are the high bidder.</source>
+        <translation>%1: Das Gebot, das vor dem Beenden von Quillet Sniper gesendet wurde, steht: Sie sind Höchstbietender.</translation>
+    </message>
+    <message>
+        <source>%1: The bid sent before Quillet Sniper stopped stands: you won the auction.</source>
+        <translation>%1: Das Gebot, das vor dem Beenden von Quillet Sniper gesendet wurde, steht: Sie haben die Auktion gewonnen.</translation>
+    </message>
+    <message>
+        <source>%1: The bid sent before Quillet Sniper stopped reached the site, but you were outbid.</source>
+        <translation>%1: Das Gebot, das vor dem Beenden von Quillet Sniper gesendet wurde, hat die Website erreicht, aber Sie wurden überboten.</translation>
+    </message>
+    <message>
+        <source>%1: The bid sent before Quillet Sniper stopped did not win the auction.</source>
+        <translation>%1: Das Gebot, das vor dem Beenden von Quillet Sniper gesendet wurde, hat die Auktion nicht gewonnen.</translation>
+    </message>
+    <message>
+        <source>%1: The bid may have been sent before Quillet Sniper stopped; the site does not show it yet. It is not sent again; the result is told after the auction&apos;s end.</source>
+        <translation>%1: Das Gebot wurde möglicherweise gesendet, bevor Quillet Sniper beendet wurde; die Website zeigt es noch nicht. Es wird nicht erneut gesendet; das Ergebnis wird nach dem Ende der Auktion gemeldet.</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>%1: The auction has ended: you won it. The bid was sent at %2 (site time); its answer was not seen.%3</source>
+        <translation>%1: Die Auktion ist beendet: Sie haben sie gewonnen. Das Gebot wurde um %2 (Website-Zeit) gesendet; die Antwort darauf war nicht zu sehen.%3</translation>
+    </message>
+    <message>
+        <source>%1: The auction has ended: you did not win it. The bid was sent at %2 (site time); its answer was not seen.%3</source>
+        <translation>%1: Die Auktion ist beendet: Sie haben sie nicht gewonnen. Das Gebot wurde um %2 (Website-Zeit) gesendet; die Antwort darauf war nicht zu sehen.%3</translation>
+    </message>
+    <message>
+        <source>%1: %2 No bid reached the site.</source>
+        <translation>%1: %2 Kein Gebot hat die Website erreicht.</translation>
+    </message>
+    <message>
+        <source>%1: %2. Sent at %3 (site time); the result is told after the auction&apos;s end.</source>
+        <translation>%1: %2. Gesendet um %3 (Website-Zeit); das Ergebnis wird nach dem Ende der Auktion gemeldet.</translation>
+    </message>
+    <message>
+        <source>%1: %2. Sent at %3 (site time); the site answered: %4</source>
+        <translation>%1: %2. Gesendet um %3 (Website-Zeit); die Website antwortete: %4</translation>
+    </message>
+    <message>
+        <source>(no page title)</source>
+        <translation>(kein Seitentitel)</translation>
+    </message>
+    <message>
+        <source>%1: %2. No bid reached the site.</source>
+        <translation>%1: %2. Kein Gebot hat die Website erreicht.</translation>
+    </message>
+    <message>
+        <source>%1: %2. No bid reached the site: %3</source>
+        <translation>%1: %2. Kein Gebot hat die Website erreicht: %3</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>quillet-sniper: unknown option: %1
@@ -204,6 +271,25 @@ Die Beobachtungsliste aus dieser Kopie wiederherstellen? (Nein behält die Liste
     </message>
 </context>
 <context>
+    <name>MaximumBid</name>
+    <message>
+        <source>Please type your maximum bid as an amount, such as 12.50.</source>
+        <translation>Bitte geben Sie Ihr Maximalgebot als Betrag ein, etwa 12.50.</translation>
+    </message>
+    <message>
+        <source>Your maximum bid must be more than 0.</source>
+        <translation>Ihr Maximalgebot muss größer als 0 sein.</translation>
+    </message>
+    <message>
+        <source>Your maximum bid must be above the current price of %1.</source>
+        <translation>Ihr Maximalgebot muss über dem aktuellen Preis von %1 liegen.</translation>
+    </message>
+    <message>
+        <source>Your maximum bid must be at least the starting price of %1.</source>
+        <translation>Ihr Maximalgebot muss mindestens den Startpreis von %1 erreichen.</translation>
+    </message>
+</context>
+<context>
     <name>NavigationPrompt</name>
     <message>
         <source>The form you sent is being redirected to %1.
@@ -248,10 +334,255 @@ Möchten Sie fortfahren?</translation>
     </message>
 </context>
 <context>
+    <name>RemoveItem</name>
+    <message>
+        <source>A snipe of %1 is armed on item %2. Remove the item and cancel the snipe?</source>
+        <translation>Auf Artikel %2 ist ein Snipe von %1 eingestellt. Den Artikel entfernen und den Snipe abbrechen?</translation>
+    </message>
+    <message>
+        <source>A bid of %1 on item %2 is under way. Remove the item and stop the bid?</source>
+        <translation>Ein Gebot von %1 auf Artikel %2 ist unterwegs. Den Artikel entfernen und das Gebot abbrechen?</translation>
+    </message>
+</context>
+<context>
+    <name>ShownWords</name>
+    <message>
+        <source>Ended</source>
+        <translation>Beendet</translation>
+    </message>
+    <message>
+        <source>Ending...</source>
+        <translation>Endet gerade…</translation>
+    </message>
+    <message>
+        <source>Sold</source>
+        <translation>Verkauft</translation>
+    </message>
+    <message>
+        <source>(Info not found)</source>
+        <translation>(Angaben nicht gefunden)</translation>
+    </message>
+    <message>
+        <source>You are the high bidder</source>
+        <translation>Sie sind Höchstbietender</translation>
+    </message>
+    <message>
+        <source>You were outbid</source>
+        <translation>Sie wurden überboten</translation>
+    </message>
+    <message>
+        <source>Your maximum is too low</source>
+        <translation>Ihr Maximalgebot ist zu niedrig</translation>
+    </message>
+    <message>
+        <source>The auction has ended</source>
+        <translation>Die Auktion ist beendet</translation>
+    </message>
+    <message>
+        <source>The site refused the sign-in</source>
+        <translation>Die Website hat die Anmeldung abgelehnt</translation>
+    </message>
+    <message>
+        <source>The bid was sent; the site&apos;s answer was not seen</source>
+        <translation>Das Gebot wurde gesendet; die Antwort der Website war nicht zu sehen</translation>
+    </message>
+    <message>
+        <source>The site could not be reached</source>
+        <translation>Die Website war nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>The bid was cancelled</source>
+        <translation>Das Gebot wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>The bid moment was missed</source>
+        <translation>Der Gebotszeitpunkt wurde verpasst</translation>
+    </message>
+    <message>
+        <source>The bid is being sent</source>
+        <translation>Das Gebot wird gesendet</translation>
+    </message>
+    <message>
+        <source>You won the auction</source>
+        <translation>Sie haben die Auktion gewonnen</translation>
+    </message>
+    <message>
+        <source>You did not win the auction</source>
+        <translation>Sie haben die Auktion nicht gewonnen</translation>
+    </message>
+    <message>
+        <source>The bid failed</source>
+        <translation>Das Gebot ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Group won</source>
+        <translation>Gruppe gewonnen</translation>
+    </message>
+    <message>
+        <source>Quillet Sniper was ending</source>
+        <translation>Quillet Sniper wurde beendet</translation>
+    </message>
+    <message>
+        <source>no browser to bid with</source>
+        <translation>kein Browser zum Bieten vorhanden</translation>
+    </message>
+    <message>
+        <source>the program is ending</source>
+        <translation>das Programm wird beendet</translation>
+    </message>
+    <message>
+        <source>the user aborted it</source>
+        <translation>der Benutzer hat es abgebrochen</translation>
+    </message>
+    <message>
+        <source>the auction has ended</source>
+        <translation>die Auktion ist beendet</translation>
+    </message>
+    <message>
+        <source>the auction ended before the bid could be confirmed</source>
+        <translation>die Auktion endete, bevor das Gebot bestätigt werden konnte</translation>
+    </message>
+    <message>
+        <source>the auction ended before the bid page was ready</source>
+        <translation>die Auktion endete, bevor die Gebotsseite bereit war</translation>
+    </message>
+    <message>
+        <source>a watched auction has been won: sniping is stopped</source>
+        <translation>eine beobachtete Auktion wurde gewonnen: das Snipen ist angehalten</translation>
+    </message>
+    <message>
+        <source>the browser engine failed</source>
+        <translation>die Browser-Engine ist ausgefallen</translation>
+    </message>
+    <message>
+        <source>the site did not answer the sign-in</source>
+        <translation>die Website hat auf die Anmeldung nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>the site refused the sign-in</source>
+        <translation>die Website hat die Anmeldung abgelehnt</translation>
+    </message>
+    <message>
+        <source>the sign-in form is incomplete</source>
+        <translation>das Anmeldeformular ist unvollständig</translation>
+    </message>
+    <message>
+        <source>the bid page could not be loaded</source>
+        <translation>die Gebotsseite konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>the bid page did not answer</source>
+        <translation>die Gebotsseite hat nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>the bid page has no confirmation form</source>
+        <translation>die Gebotsseite hat kein Bestätigungsformular</translation>
+    </message>
+    <message>
+        <source>the site showed no bid confirmation form</source>
+        <translation>die Website zeigte kein Formular zur Gebotsbestätigung</translation>
+    </message>
+    <message>
+        <source>the site did not answer the confirmation in time</source>
+        <translation>die Website hat auf die Bestätigung nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <source>the site could not be reached with the confirmation</source>
+        <translation>die Website war mit der Bestätigung nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>the site&apos;s answer was not understood</source>
+        <translation>die Antwort der Website wurde nicht verstanden</translation>
+    </message>
+    <message>
+        <source>the site&apos;s pages do not show the bid yet; it is not sent again</source>
+        <translation>die Seiten der Website zeigen das Gebot noch nicht; es wird nicht erneut gesendet</translation>
+    </message>
+    <message>
+        <source>the row was set to another mode</source>
+        <translation>die Zeile wurde auf einen anderen Modus gestellt</translation>
+    </message>
+    <message>
+        <source>the row was removed</source>
+        <translation>die Zeile wurde entfernt</translation>
+    </message>
+    <message>
+        <source>the maximum was changed too close to the bid moment to load the bid page again</source>
+        <translation>das Maximalgebot wurde zu kurz vor dem Gebotszeitpunkt geändert, um die Gebotsseite neu zu laden</translation>
+    </message>
+    <message>
+        <source>the bid page says: %1</source>
+        <translation>die Gebotsseite meldet: %1</translation>
+    </message>
+    <message>
+        <source>The site&apos;s sign-in page is not secure (%1); your password was not sent.</source>
+        <translation>Die Anmeldeseite der Website ist nicht sicher (%1); Ihr Passwort wurde nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>The site&apos;s sign-in form sends to an address that is not secure (%1); your password was not sent.</source>
+        <translation>Das Anmeldeformular der Website sendet an eine Adresse, die nicht sicher ist (%1); Ihr Passwort wurde nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>Too many redirects</source>
+        <translation>Zu viele Weiterleitungen</translation>
+    </message>
+    <message>
+        <source>Redirect to an unusable address</source>
+        <translation>Weiterleitung an eine unbrauchbare Adresse</translation>
+    </message>
+    <message>
+        <source>Redirect from https to http refused</source>
+        <translation>Weiterleitung von https zu http abgelehnt</translation>
+    </message>
+    <message>
+        <source>The program is ending</source>
+        <translation>Das Programm wird beendet</translation>
+    </message>
+    <message>
+        <source>Still executing last request</source>
+        <translation>Die letzte Anfrage läuft noch</translation>
+    </message>
+    <message>
+        <source>The connection closed before the whole response arrived</source>
+        <translation>Die Verbindung wurde geschlossen, bevor die ganze Antwort ankam</translation>
+    </message>
+    <message>
+        <source>The transfer was cancelled</source>
+        <translation>Die Übertragung wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>The transfer timed out</source>
+        <translation>Die Zeit für die Übertragung ist abgelaufen</translation>
+    </message>
+    <message>
+        <source>The response is larger than %1 bytes</source>
+        <translation>Die Antwort ist größer als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>Not an absolute http or https address: %1</source>
+        <translation>Keine vollständige http- oder https-Adresse: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SiteAddresses</name>
+    <message>
+        <source>These site addresses are not http or https addresses and are not used: %1. Set them under Software\Oltrane\Oltrane\Sites.</source>
+        <translation>Diese Website-Adressen sind keine http- oder https-Adressen und werden nicht verwendet: %1. Legen Sie sie unter Software\Oltrane\Oltrane\Sites fest.</translation>
+    </message>
+</context>
+<context>
     <name>StartRefusal</name>
     <message>
         <source>Quillet Sniper cannot start: %1.</source>
         <translation>Quillet Sniper kann nicht starten: %1.</translation>
+    </message>
+    <message>
+        <source>Quillet Sniper: the copy that held %1 did not answer; this copy runs in its place.</source>
+        <translation>Quillet Sniper: Die Instanz, die %1 belegte, hat nicht geantwortet; diese Instanz läuft an ihrer Stelle.</translation>
+    </message>
+    <message>
+        <source>Quillet Sniper is already running; its window was shown.</source>
+        <translation>Quillet Sniper läuft bereits; sein Fenster wurde angezeigt.</translation>
     </message>
 </context>
 <context>
@@ -357,6 +688,187 @@ Möchten Sie fortfahren?</translation>
     <message>
         <source>A snipe is due at %1</source>
         <translation>Ein Snipe ist um %1 fällig</translation>
+    </message>
+</context>
+<context>
+    <name>StoreNotices</name>
+    <message>
+        <source>The settings file
+%1
+could not be read, so a new one was started. The old file was moved aside and kept as
+%2
+The watch list and settings it held are not in the new file.</source>
+        <translation>Die Einstellungsdatei
+%1
+konnte nicht gelesen werden, daher wurde eine neue angelegt. Die alte Datei wurde beiseitegelegt und aufbewahrt als
+%2
+Die Beobachtungsliste und die Einstellungen darin sind nicht in der neuen Datei.</translation>
+    </message>
+    <message>
+        <source>Changes cannot be saved: the settings file
+%1
+cannot be written (%2).
+Items you add and settings you change in this run are lost when the program ends. Make the file and its folder writable, then start the program again.</source>
+        <translation>Änderungen können nicht gespeichert werden: Die Einstellungsdatei
+%1
+kann nicht geschrieben werden (%2).
+Artikel, die Sie hinzufügen, und Einstellungen, die Sie in diesem Lauf ändern, gehen verloren, wenn das Programm endet. Machen Sie die Datei und ihren Ordner beschreibbar und starten Sie das Programm dann neu.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet-tool</name>
+    <message>
+        <source>usage: quillet-tool harvest FILE [--items N] [--item-base URL]</source>
+        <translation>Aufruf: quillet-tool harvest FILE [--items N] [--item-base URL]</translation>
+    </message>
+    <message>
+        <source>harvest: --items needs a number, not &quot;%1&quot;</source>
+        <translation>harvest: --items braucht eine Zahl, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>harvest: %1: %2</source>
+        <translation>harvest: %1: %2</translation>
+    </message>
+    <message>
+        <source>usage: quillet-tool %1 TEXT</source>
+        <translation>Aufruf: quillet-tool %1 TEXT</translation>
+    </message>
+    <message>
+        <source>%1: cannot read &quot;%2&quot; as a date and time</source>
+        <translation>%1: „%2“ lässt sich nicht als Datum und Uhrzeit lesen</translation>
+    </message>
+    <message>
+        <source>usage: quillet-tool parse-item FILE</source>
+        <translation>Aufruf: quillet-tool parse-item FILE</translation>
+    </message>
+    <message>
+        <source>parse-item: %1: %2</source>
+        <translation>parse-item: %1: %2</translation>
+    </message>
+    <message>
+        <source>store list: no key %1</source>
+        <translation>store list: kein Schlüssel %1</translation>
+    </message>
+    <message>
+        <source>store get: no value %1 under %2</source>
+        <translation>store get: kein Wert %1 unter %2</translation>
+    </message>
+    <message>
+        <source>store set: the value could not be written</source>
+        <translation>store set: der Wert konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>store set-number: %1 is not a number from 0 to 4294967295</source>
+        <translation>store set-number: %1 ist keine Zahl von 0 bis 4294967295</translation>
+    </message>
+    <message>
+        <source>store set-number: the value could not be written</source>
+        <translation>store set-number: der Wert konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>store delete-key: no key %1</source>
+        <translation>store delete-key: kein Schlüssel %1</translation>
+    </message>
+    <message>
+        <source>store delete-key: %1 still has subkeys</source>
+        <translation>store delete-key: %1 hat noch Unterschlüssel</translation>
+    </message>
+    <message>
+        <source>store delete-key: %1 could not be deleted</source>
+        <translation>store delete-key: %1 konnte nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>store export: cannot write the output</source>
+        <translation>store export: die Ausgabe kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>store import: cannot read %1</source>
+        <translation>store import: %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>store import: %1: %2</source>
+        <translation>store import: %1: %2</translation>
+    </message>
+    <message>
+        <source>store set-login: the user name is empty</source>
+        <translation>store set-login: der Benutzername ist leer</translation>
+    </message>
+    <message>
+        <source>store set-login: the password cannot be protected (no master key can be kept)</source>
+        <translation>store set-login: das Passwort kann nicht geschützt werden (kein Hauptschlüssel kann aufbewahrt werden)</translation>
+    </message>
+    <message>
+        <source>usage: quillet-tool store list|get|set|set-number|delete-key|export|import|set-login ...</source>
+        <translation>Aufruf: quillet-tool store list|get|set|set-number|delete-key|export|import|set-login ...</translation>
+    </message>
+    <message>
+        <source>usage: quillet-tool store %1 %2</source>
+        <translation>Aufruf: quillet-tool store %1 %2</translation>
+    </message>
+    <message>
+        <source>Usage: quillet-tool COMMAND [ARGUMENTS]
+       quillet-tool --help
+
+Looks into and backs up Quillet Sniper&apos;s store, and tries its page readers.
+
+Commands:
+  store list PATH             print the subkeys and values under a key
+  store get PATH NAME         print one value as the program reads it
+  store set PATH NAME TEXT    store a text value
+  store set-number PATH NAME N
+                              store a number from 0 to 4294967295
+  store delete-key PATH       delete a key that has no subkeys
+  store export                write the whole store on standard output (a backup)
+  store import FILE           read such a backup into the store (- reads stdin)
+  store set-login USER        set the site&apos;s user name; the password is read as
+                              one line from standard input and kept encrypted
+  parse-item FILE             read a saved item page and print its fields as JSON
+  item-date TEXT              read an item page&apos;s end date
+  site-date TEXT              read the site&apos;s time page text
+  harvest FILE [--items N] [--item-base URL]
+                              list the items a saved search result page would add
+
+A key PATH is written with backslashes, as in &apos;Software\Oltrane\Oltrane\Items&apos;.
+QUILLET_STORE names another store file. Exit status: 0 done, 1 failed (the
+reason is on standard error).
+</source>
+        <translation>Aufruf: quillet-tool BEFEHL [ARGUMENTE]
+        quillet-tool --help
+
+Untersucht und sichert den Speicher von Quillet Sniper und probiert seine
+Seitenleser aus.
+
+Befehle:
+  store list PATH             Unterschlüssel und Werte unter einem Schlüssel ausgeben
+  store get PATH NAME         einen Wert ausgeben, wie das Programm ihn liest
+  store set PATH NAME TEXT    einen Textwert speichern
+  store set-number PATH NAME N
+                              eine Zahl von 0 bis 4294967295 speichern
+  store delete-key PATH       einen Schlüssel ohne Unterschlüssel löschen
+  store export                den ganzen Speicher auf die Standardausgabe schreiben
+                              (eine Sicherung)
+  store import FILE           eine solche Sicherung in den Speicher einlesen
+                              (- liest von der Standardeingabe)
+  store set-login USER        den Benutzernamen für die Website setzen; das Passwort
+                              wird als eine Zeile von der Standardeingabe gelesen
+                              und verschlüsselt aufbewahrt
+  parse-item FILE             eine gespeicherte Artikelseite lesen und ihre Felder
+                              als JSON ausgeben
+  item-date TEXT              das Enddatum einer Artikelseite lesen
+  site-date TEXT              den Text der Zeitseite der Website lesen
+  harvest FILE [--items N] [--item-base URL]
+                              die Artikel auflisten, die eine gespeicherte
+                              Suchergebnisseite hinzufügen würde
+
+Ein Schlüssel PATH wird mit umgekehrten Schrägstrichen geschrieben, etwa
+&apos;Software\Oltrane\Oltrane\Items&apos;. QUILLET_STORE nennt eine andere
+Speicherdatei. Rückgabewert: 0 erledigt, 1 fehlgeschlagen (der Grund steht
+auf der Standardfehlerausgabe).
+</translation>
+    </message>
+    <message>
+        <source>usage: quillet-tool store|parse-item|item-date|site-date|harvest ...</source>
+        <translation>Aufruf: quillet-tool store|parse-item|item-date|site-date|harvest ...</translation>
     </message>
 </context>
 <context>
@@ -543,6 +1055,13 @@ Möchten Sie fortfahren?</translation>
     <message>
         <source>The bid history could not be written to %1: %2</source>
         <translation>Der Gebotsverlauf konnte nicht nach %1 geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::BiddingController</name>
+    <message>
+        <source>The site&apos;s official time page disagrees with the time left on its item pages by more than 5 seconds. Snipes are timed by the item pages&apos; time left.</source>
+        <translation>Die offizielle Zeitseite der Website weicht um mehr als 5 Sekunden von der Restzeit auf ihren Artikelseiten ab. Snipes richten sich nach der Restzeit der Artikelseiten.</translation>
     </message>
 </context>
 <context>
@@ -863,10 +1382,6 @@ Möchten Sie fortfahren?</translation>
     <message>
         <source>Show Bro</source>
         <translation>Browser zeigen</translation>
-    </message>
-    <message>
-        <source>Item &amp;Window</source>
-        <translation>Artikel&amp;fenster</translation>
     </message>
     <message>
         <source>Snip / Auto Bid / Quick Bid</source>
@@ -1208,9 +1723,6 @@ Möchten Sie fortfahren?</translation>
         <source>A bid is set and waits for its time</source>
         <translation>Ein Gebot ist gesetzt und wartet auf seinen Zeitpunkt</translation>
     </message>
-</context>
-<context>
-    <name>quillet::WatchListView</name>
     <message>
         <source>Item #</source>
         <translation>Artikel-Nr.</translation>
@@ -1246,6 +1758,13 @@ Möchten Sie fortfahren?</translation>
     <message>
         <source>Group</source>
         <translation>Gruppe</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::WatchListView</name>
+    <message>
+        <source>Double Click to go to item page. Tip: You can drag and drop here items from your ebay search result page.</source>
+        <translation>Doppelklick öffnet die Artikelseite. Tipp: Sie können Artikel aus Ihrer eBay-Suchergebnisseite hierher ziehen und ablegen.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "bidding/AuctionEndResult.h"
 #include "bidding/BidResult.h"
+#include "common/ShownWords.h"
 #include "site/BidHistoryPage.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ QString BidHistoryEntry::outcomeWords() const
     if (end)
         return auctionEndWords(*end, amount);
     const std::optional<BidResult> result = resultFromCode(outcome);
-    return result ? resultWords(*result) : outcome;
+    return result ? shownWords(resultWords(*result)) : outcome;
 }
 
 QString BidHistoryEntry::resultShort() const

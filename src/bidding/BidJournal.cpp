@@ -3,8 +3,10 @@
 #include "bidding/AuctionEndResult.h"
 #include "bidding/BidHistory.h"
 #include "common/AppPaths.h"
+#include "common/ShownWords.h"
 #include "store/PrivateFiles.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -238,66 +240,95 @@ QString lastLine(const QString& path)
     return {};
 }
 
+namespace {
+
+QString told(const char* text)
+{
+    return QCoreApplication::translate("BidJournal", text);
+}
+
+// A reason as the user reads it, ending in a full stop.
+QString sentence(const QString& reason)
+{
+    QString shown = shownWords(reason);
+    if (!shown.endsWith(QLatin1Char('.')))
+        shown += QLatin1Char('.');
+    return shown;
+}
+
+} // namespace
+
 QString summary(const BidRecord& record)
 {
-    const QString what
-        = QStringLiteral("%1 of %2 on item %3")
-              .arg(record.sniping ? QStringLiteral("Snipe") : QStringLiteral("Bid"), record.amount, record.item);
+    // The record's words are English data; the comparisons below are made on
+    // them, and only the sentence told is in the user's language.
+    const QString what = (record.sniping ? told(QT_TRANSLATE_NOOP("BidJournal", "Snipe of %1 on item %2"))
+                                         : told(QT_TRANSLATE_NOOP("BidJournal", "Bid of %1 on item %2")))
+                             .arg(record.amount, record.item);
     const QString sentAt = record.siteTime.toString(QStringLiteral("HH:mm:ss"));
     if (record.kind == RecordKind::Interrupted) {
-        const QString before = QStringLiteral("The bid sent before Quillet Sniper stopped");
         switch (record.result) {
         case BidResult::HighBidder:
-            return QStringLiteral("%1: %2 stands: you are the high bidder.").arg(what, before);
+            return told(QT_TRANSLATE_NOOP("BidJournal",
+                            "%1: The bid sent before Quillet Sniper stopped stands: you are the high bidder."))
+                .arg(what);
         case BidResult::Won:
-            return QStringLiteral("%1: %2 stands: you won the auction.").arg(what, before);
+            return told(QT_TRANSLATE_NOOP("BidJournal",
+                            "%1: The bid sent before Quillet Sniper stopped stands: you won the auction."))
+                .arg(what);
         case BidResult::Outbid:
-            return QStringLiteral("%1: %2 reached the site, but you were outbid.").arg(what, before);
+            return told(QT_TRANSLATE_NOOP("BidJournal",
+                            "%1: The bid sent before Quillet Sniper stopped reached the site, but you were outbid."))
+                .arg(what);
         case BidResult::Lost:
-            return QStringLiteral("%1: %2 did not win the auction.").arg(what, before);
+            return told(QT_TRANSLATE_NOOP(
+                            "BidJournal", "%1: The bid sent before Quillet Sniper stopped did not win the auction."))
+                .arg(what);
         default:
-            return QStringLiteral("%1: The bid may have been sent before Quillet Sniper stopped; the site does not "
-                                  "show it yet. It is not sent again; the result is told after the auction's end.")
+            return told(QT_TRANSLATE_NOOP("BidJournal",
+                            "%1: The bid may have been sent before Quillet Sniper stopped; the site does not show it "
+                            "yet. It is not sent again; the result is told after the auction's end."))
                 .arg(what);
         }
     }
     if (record.kind == RecordKind::Result && record.end)
-        return QStringLiteral("%1: %2.").arg(what, auctionEndWords(*record.end, record.amount));
-    if (record.kind == RecordKind::AfterEnd)
-        return QStringLiteral("%1: The auction has ended: %2. The bid was sent at %3 (site time); its answer was not "
-                              "seen.%4")
-            .arg(what,
-                record.result == BidResult::Won ? QStringLiteral("you won it") : QStringLiteral("you did not win it"),
-                sentAt,
-                record.end ? QStringLiteral(" ") + auctionEndWords(*record.end, record.amount) + QLatin1Char('.')
-                           : QString());
+        return told(QT_TRANSLATE_NOOP("BidJournal", "%1: %2.")).arg(what, auctionEndWords(*record.end, record.amount));
+    if (record.kind == RecordKind::AfterEnd) {
+        const QString endWords = record.end
+            ? QStringLiteral(" ") + auctionEndWords(*record.end, record.amount) + QLatin1Char('.')
+            : QString();
+        return (record.result == BidResult::Won
+                ? told(QT_TRANSLATE_NOOP("BidJournal",
+                    "%1: The auction has ended: you won it. The bid was sent at %2 (site time); its answer was "
+                    "not seen.%3"))
+                : told(QT_TRANSLATE_NOOP("BidJournal",
+                    "%1: The auction has ended: you did not win it. The bid was sent at %2 (site time); its "
+                    "answer was not seen.%3")))
+            .arg(what, sentAt, endWords);
+    }
+    const QString englishWords = resultWords(record.result);
     // The program itself refused to sign in (the sign-in page was not secure):
     // its reason is the news, not a refusal by the site.
     const bool ownRefusal = record.result == BidResult::SignInRefused && !record.confirmationSubmitted
-        && !record.failure.isEmpty() && !resultWords(record.result).contains(record.failure, Qt::CaseInsensitive);
-    if (ownRefusal) {
-        QString reason = record.failure;
-        if (!reason.endsWith(QLatin1Char('.')))
-            reason += QLatin1Char('.');
-        return QStringLiteral("%1: %2 No bid reached the site.").arg(what, reason);
-    }
-    QString text = QStringLiteral("%1: %2.").arg(what, resultWords(record.result));
+        && !record.failure.isEmpty() && !englishWords.contains(record.failure, Qt::CaseInsensitive);
+    if (ownRefusal)
+        return told(QT_TRANSLATE_NOOP("BidJournal", "%1: %2 No bid reached the site."))
+            .arg(what, sentence(record.failure));
+    const QString words = shownWords(englishWords);
     if (!record.confirmationSubmitted && record.confirmationLeft)
-        return text
-            + QStringLiteral(" Sent at %1 (site time); the result is told after the auction's end.").arg(sentAt);
+        return told(QT_TRANSLATE_NOOP(
+                        "BidJournal", "%1: %2. Sent at %3 (site time); the result is told after the auction's end."))
+            .arg(what, words, sentAt);
     if (record.confirmationSubmitted)
-        text += QStringLiteral(" Sent at %1 (site time); the site answered: %2")
-                    .arg(record.siteTime.toString(QStringLiteral("HH:mm:ss")),
-                        record.answerTitle.isEmpty() ? QStringLiteral("(no page title)") : record.answerTitle);
-    else {
-        // The reason, unless the words above say it already.
-        const bool told
-            = record.failure.isEmpty() || resultWords(record.result).contains(record.failure, Qt::CaseInsensitive);
-        text += QStringLiteral(" No bid reached the site") + (told ? QString() : QStringLiteral(": ") + record.failure);
-        if (!text.endsWith(QLatin1Char('.')))
-            text += QLatin1Char('.');
-    }
-    return text;
+        return told(QT_TRANSLATE_NOOP("BidJournal", "%1: %2. Sent at %3 (site time); the site answered: %4"))
+            .arg(what, words, sentAt,
+                record.answerTitle.isEmpty() ? told(QT_TRANSLATE_NOOP("BidJournal", "(no page title)"))
+                                             : record.answerTitle);
+    // The reason, unless the words above say it already.
+    if (record.failure.isEmpty() || englishWords.contains(record.failure, Qt::CaseInsensitive))
+        return told(QT_TRANSLATE_NOOP("BidJournal", "%1: %2. No bid reached the site.")).arg(what, words);
+    return told(QT_TRANSLATE_NOOP("BidJournal", "%1: %2. No bid reached the site: %3"))
+        .arg(what, words, sentence(record.failure));
 }
 
 } // namespace quillet::BidJournal

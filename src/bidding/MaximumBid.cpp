@@ -2,13 +2,17 @@
 
 #include "watchlist/SortKeys.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace quillet {
 
 namespace {
 
-const QString kTypeAmount = QStringLiteral("Please type your maximum bid as an amount, such as 12.50.");
+QString typeAmount()
+{
+    return QCoreApplication::translate("MaximumBid", "Please type your maximum bid as an amount, such as 12.50.");
+}
 
 // Whole units and cents of an amount typed as digits with at most two decimals
 // ("12", "12.5", "12,50", "1,234.50"); none for anything else.
@@ -38,16 +42,16 @@ MaximumCheck checkMaximum(const QString& typed, const QString& priceCell, const 
     MaximumCheck check;
     const QString text = typed.trimmed();
     if (text.isEmpty()) {
-        check.problem = kTypeAmount;
+        check.problem = typeAmount();
         return check;
     }
     const std::optional<qint64> cents = centsOf(text);
     if (!cents) {
-        check.problem = kTypeAmount;
+        check.problem = typeAmount();
         return check;
     }
     if (*cents <= 0) {
-        check.problem = QStringLiteral("Your maximum bid must be more than 0.");
+        check.problem = QCoreApplication::translate("MaximumBid", "Your maximum bid must be more than 0.");
         return check;
     }
     // The row's price as read from the site; a row not read yet is not held to it.
@@ -56,8 +60,10 @@ MaximumCheck checkMaximum(const QString& typed, const QString& priceCell, const 
         const bool hasBids = amountOf(bidsCell).value_or(0) > 0;
         if (hasBids ? *cents <= priceCents : *cents < priceCents) {
             check.problem = hasBids
-                ? QStringLiteral("Your maximum bid must be above the current price of %1.").arg(priceCell.trimmed())
-                : QStringLiteral("Your maximum bid must be at least the starting price of %1.")
+                ? QCoreApplication::translate("MaximumBid", "Your maximum bid must be above the current price of %1.")
+                      .arg(priceCell.trimmed())
+                : QCoreApplication::translate(
+                    "MaximumBid", "Your maximum bid must be at least the starting price of %1.")
                       .arg(priceCell.trimmed());
             return check;
         }

@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "common/Contrast.h"
+#include "common/ShownWords.h"
 #include "shell/WatchListView.h"
 #include "watchlist/WatchListModel.h"
 #include "widgets/AppIcons.h"
@@ -375,6 +376,21 @@ constexpr const char* kStatusPrefixes[] = {
     QT_TRANSLATE_NOOP("StatusRow", " Bid not sent: "),
 };
 
+// A reason the program writes in English, in the user's language, with the
+// blanks around it kept.
+QString shownWordsWithBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    const QString inner = text.mid(first, last - first);
+    const QString shown = shownWords(inner);
+    return shown == inner ? text : text.left(first) + shown + text.mid(last);
+}
+
 QString shownStatus(const QString& text)
 {
     if (text.isEmpty())
@@ -382,9 +398,11 @@ QString shownStatus(const QString& text)
     for (const char* prefix : kStatusPrefixes) {
         const QLatin1StringView start(prefix);
         if (text.size() > start.size() && text.startsWith(start))
-            return QCoreApplication::translate("StatusRow", prefix) + text.mid(start.size());
+            return QCoreApplication::translate("StatusRow", prefix) + shownWordsWithBlanks(text.mid(start.size()));
     }
-    return QCoreApplication::translate("StatusRow", text.toUtf8().constData());
+    const QString shown = QCoreApplication::translate("StatusRow", text.toUtf8().constData());
+    // A reason alone between blanks (a refused sign-in).
+    return shown == text ? shownWordsWithBlanks(text) : shown;
 }
 
 } // namespace

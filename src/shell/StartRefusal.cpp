@@ -25,11 +25,12 @@ int tellInstanceOutcome(const SingleInstance& instance, QWidget* window)
     switch (instance.outcome()) {
     case SingleInstance::Outcome::First:
         if (instance.tookOver())
-            say(QStringLiteral("Quillet Sniper: the copy that held %1 did not answer; this copy runs in its place.")
+            say(QCoreApplication::translate(
+                "StartRefusal", "Quillet Sniper: the copy that held %1 did not answer; this copy runs in its place.")
                     .arg(AppPaths::instanceLockFile()));
         return -1;
     case SingleInstance::Outcome::HandedOver:
-        say(QString::fromLatin1(kHandedOverText));
+        say(QCoreApplication::translate("StartRefusal", kHandedOverText));
         return 0;
     case SingleInstance::Outcome::Unavailable:
         break;

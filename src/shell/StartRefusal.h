@@ -9,7 +9,8 @@ namespace quillet {
 
 class SingleInstance;
 
-inline constexpr auto kHandedOverText = "Quillet Sniper is already running; its window was shown.";
+inline constexpr auto kHandedOverText
+    = QT_TRANSLATE_NOOP("StartRefusal", "Quillet Sniper is already running; its window was shown.");
 
 // Tells what the single-instance decision means for this launch. Gives the
 // exit status when this launch ends (0 handed over, 1 cannot run), or -1

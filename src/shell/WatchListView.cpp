@@ -157,20 +157,6 @@ private:
     mutable QHash<QString, QPixmap> m_marks;
 };
 
-// The list's headers as the column menu shows them; the headers themselves
-// stay English, as the saved layout and the state report name columns by them.
-[[maybe_unused]] constexpr const char* kColumnMenuTexts[] = {
-    QT_TRANSLATE_NOOP("quillet::WatchListView", "Item #"),
-    QT_TRANSLATE_NOOP("quillet::WatchListView", "Item Title"),
-    QT_TRANSLATE_NOOP("quillet::WatchListView", "Bids"),
-    QT_TRANSLATE_NOOP("quillet::WatchListView", "Actual Bid"),
-    QT_TRANSLATE_NOOP("quillet::WatchListView", "My Max Bid"),
-    QT_TRANSLATE_NOOP("quillet::WatchListView", "Ends"),
-    QT_TRANSLATE_NOOP("quillet::WatchListView", "End Time"),
-    QT_TRANSLATE_NOOP("quillet::WatchListView", "High Bidder"),
-    QT_TRANSLATE_NOOP("quillet::WatchListView", "Group"),
-};
-
 } // namespace
 
 WatchListView::WatchListView(QWidget* parent)
@@ -189,7 +175,7 @@ WatchListView::WatchListView(QWidget* parent)
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
     setDropIndicatorShown(false);
-    setToolTip(QStringLiteral(
+    setToolTip(tr(
         "Double Click to go to item page. Tip: You can drag and drop here items from your ebay search result page."));
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
@@ -334,7 +320,7 @@ QMenu* WatchListView::makeColumnMenu(QWidget* parent)
     for (int c = 0; c < kColumnCount; ++c) {
         if (!columnHideable(c))
             continue;
-        QAction* action = menu->addAction(tr(kColumns.at(static_cast<size_t>(c)).header));
+        QAction* action = menu->addAction(WatchListModel::shownHeaderText(c));
         action->setObjectName(QStringLiteral("showColumn") + headerText(c));
         action->setCheckable(true);
         action->setChecked(!isColumnHidden(c));

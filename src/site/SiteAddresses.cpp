@@ -2,6 +2,7 @@
 
 #include "common/WebScheme.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 namespace quillet {
@@ -70,8 +71,9 @@ QString SiteAddresses::refusedNotice() const
 {
     if (m_refused.isEmpty())
         return {};
-    return QStringLiteral("These site addresses are not http or https addresses and are not used: %1. "
-                          "Set them under Software\\Oltrane\\Oltrane\\Sites.")
+    return QCoreApplication::translate("SiteAddresses",
+        "These site addresses are not http or https addresses and are not used: %1. Set them under "
+        "Software\\Oltrane\\Oltrane\\Sites.")
         .arg(m_refused.join(QStringLiteral(", ")));
 }
 

@@ -1,5 +1,7 @@
 #include "watchlist/ReadFailure.h"
 
+#include "common/ShownWords.h"
+
 #include <QCoreApplication>
 
 namespace quillet {
@@ -17,7 +19,8 @@ QString readFailureReason(const HttpTransfer::Result& page, int timeoutMs)
     if (!page.ok) {
         if (page.error.isEmpty())
             return QCoreApplication::translate("ReadFailure", "The item page could not be read");
-        return QCoreApplication::translate("ReadFailure", "The item page could not be read: %1").arg(page.error);
+        return QCoreApplication::translate("ReadFailure", "The item page could not be read: %1")
+            .arg(shownWords(page.error));
     }
     return QCoreApplication::translate("ReadFailure", "no auction with this number");
 }

@@ -3,6 +3,8 @@
 #include "watchlist/ListSaver.h"
 #include "watchlist/WatchListModel.h"
 
+#include <QCoreApplication>
+
 namespace quillet {
 
 bool removeSelected(WatchListModel& model, ListSaver& saver, int row1)
@@ -23,10 +25,12 @@ QString removalQuestion(const WatchListModel& model, int row1)
     // Only a cell with the whole prefix ("S: ", not "S") asks.
     const MaxBid& bid = row.maxBid();
     if (bid.prefixed() && bid.mode() == BidMode::Snipe)
-        return QStringLiteral("A snipe of %1 is armed on item %2. Remove the item and cancel the snipe?")
+        return QCoreApplication::translate(
+            "RemoveItem", "A snipe of %1 is armed on item %2. Remove the item and cancel the snipe?")
             .arg(bid.amount(), row.item());
     if (bid.prefixed() && bid.mode() == BidMode::Bid)
-        return QStringLiteral("A bid of %1 on item %2 is under way. Remove the item and stop the bid?")
+        return QCoreApplication::translate(
+            "RemoveItem", "A bid of %1 on item %2 is under way. Remove the item and stop the bid?")
             .arg(bid.amount(), row.item());
     return {};
 }

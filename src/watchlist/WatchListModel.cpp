@@ -1,6 +1,7 @@
 #include "watchlist/WatchListModel.h"
 
 #include "common/PlainToolTip.h"
+#include "common/ShownWords.h"
 #include "watchlist/LiveTimeLeft.h"
 #include "watchlist/SortKeys.h"
 
@@ -21,6 +22,33 @@ const QString kUriList = QStringLiteral("text/uri-list");
 bool countsDown(const QString& endsCell)
 {
     return !endsCell.isEmpty() && endsCell != QLatin1String(kUnknownCell) && endsCell != QLatin1String("Ended");
+}
+
+// The headers as the list shows them; "A" and the hidden columns keep theirs.
+[[maybe_unused]] constexpr const char* kShownHeaders[] = {
+    QT_TRANSLATE_NOOP("quillet::WatchListModel", "Item #"),
+    QT_TRANSLATE_NOOP("quillet::WatchListModel", "Item Title"),
+    QT_TRANSLATE_NOOP("quillet::WatchListModel", "Bids"),
+    QT_TRANSLATE_NOOP("quillet::WatchListModel", "Actual Bid"),
+    QT_TRANSLATE_NOOP("quillet::WatchListModel", "My Max Bid"),
+    QT_TRANSLATE_NOOP("quillet::WatchListModel", "Ends"),
+    QT_TRANSLATE_NOOP("quillet::WatchListModel", "End Time"),
+    QT_TRANSLATE_NOOP("quillet::WatchListModel", "High Bidder"),
+    QT_TRANSLATE_NOOP("quillet::WatchListModel", "Group"),
+};
+
+// A cell's text as shown: the program's fixed words ("Ended", "Sold",
+// "(Info not found)", "Ending...") in the user's language, anything else as
+// read. Most cells are none of them, which the length and first letter tell
+// without a look-up.
+QString shownCell(const QString& text)
+{
+    if (text.size() < 4 || text.size() > 16)
+        return text;
+    const QChar first = text.front();
+    if (first != u'E' && first != u'S' && first != u'(')
+        return text;
+    return shownWords(text);
 }
 } // namespace
 
@@ -47,8 +75,8 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (index.column() == columnIndex(Column::Ends))
-            return shownEndsAt(index.row());
-        return r.text(static_cast<Column>(index.column()));
+            return shownCell(shownEndsAt(index.row()));
+        return shownCell(r.text(static_cast<Column>(index.column())));
     case Qt::BackgroundRole: {
         const quint32 number = index.row() + 1 == m_highlightRow ? m_highlightColour : r.colour();
         return colourFromNumber(number);
@@ -60,7 +88,7 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const
             failed != m_readFailures.constEnd() && !failed->isEmpty())
             lines << *failed;
         if (const auto found = m_notes.constFind(r.item()); found != m_notes.constEnd())
-            lines << *found;
+            lines << shownWords(*found);
         return lines.isEmpty() ? QVariant() : QVariant(plainToolTip(lines.join(QLatin1Char('\n'))));
     }
     case Qt::AccessibleDescriptionRole:
@@ -85,8 +113,13 @@ QVariant WatchListModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return headerText(section);
+        return shownHeaderText(section);
     return {};
+}
+
+QString WatchListModel::shownHeaderText(int column)
+{
+    return tr(kColumns.at(static_cast<size_t>(column)).header);
 }
 
 Qt::ItemFlags WatchListModel::flags(const QModelIndex& index) const

@@ -4,6 +4,7 @@
 #include "bidding/BidHistory.h"
 #include "common/DateText.h"
 #include "common/PlainToolTip.h"
+#include "common/ShownWords.h"
 #include "watchlist/WatchListModel.h"
 
 #include <QDir>
@@ -103,7 +104,7 @@ void BidHistoryWindow::refresh()
         }
         // Why nothing reached the site, where the journal says so.
         if (!entry.reason.isEmpty())
-            line->setToolTip(Outcome, plainToolTip(entry.reason));
+            line->setToolTip(Outcome, plainToolTip(shownWords(entry.reason)));
         lines.append(line);
     }
     m_list->addTopLevelItems(lines);

@@ -175,8 +175,9 @@ void BiddingController::checkSnipes()
 }
 
 const QString BiddingController::kClockDisagreesNotice
-    = QStringLiteral("The site's official time page disagrees with the time left on its item pages by more than 5 "
-                     "seconds. Snipes are timed by the item pages' time left.");
+    = QString::fromLatin1(QT_TRANSLATE_NOOP("quillet::BiddingController",
+        "The site's official time page disagrees with the time left on its item pages by more than 5 seconds. Snipes "
+        "are timed by the item pages' time left."));
 
 void BiddingController::itemPageRead(
     const QString& item, const QString& timeLeftText, qint64 askedAtMs, qint64 receivedAtMs)
@@ -216,7 +217,7 @@ void BiddingController::checkAgainstItemPages()
         const QByteArray line = "Quillet Sniper: " + kClockDisagreesNotice.toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         if (!Lifecycle::ending() && m_surface.tellOutcome)
-            m_surface.tellOutcome(kClockDisagreesNotice, true);
+            m_surface.tellOutcome(tr(kClockDisagreesNotice.toLatin1().constData()), true);
     };
     auto connection = std::make_shared<QMetaObject::Connection>();
     auto done = std::make_shared<bool>(false);

@@ -1,4 +1,4 @@
-#include "shell/Translations.h"
+#include "common/Translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
