@@ -132,6 +132,8 @@ TEST(ItemWindow, ChartFollowsTheSitesBidHistoryAndMarksTheProgramsBid)
     MainWindow& window = app.mainWindow();
     WatchListModel& model = app.model();
     auto readAll = [&] {
+        // A click while a read of a row goes on is not taken: wait it out.
+        ASSERT_TRUE(waitUntil([&] { return !window.busy(); }, 30));
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton); // "Update All"
     };
     readAll();
