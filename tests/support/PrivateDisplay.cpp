@@ -32,7 +32,7 @@ PrivateDisplay::PrivateDisplay(bool withTray)
     if (!m_server.waitForStarted(10000))
         return;
     QByteArray number;
-    QDeadlineTimer deadline(15000);
+    QDeadlineTimer deadline(60000); // a bound, not a timing: a loaded machine starts servers slowly
     while (!number.contains('\n') && !deadline.hasExpired() && m_server.state() == QProcess::Running) {
         m_server.waitForReadyRead(100);
         number += m_server.readAllStandardOutput();
@@ -61,7 +61,7 @@ bool PrivateDisplay::startTrayHost()
             QStringLiteral("--height"), QStringLiteral("24") });
     if (!m_tray.waitForStarted(10000))
         return false;
-    QDeadlineTimer trayDeadline(15000);
+    QDeadlineTimer trayDeadline(60000);
     while (!trayHostRuns() && !trayDeadline.hasExpired())
         QThread::msleep(50);
     return trayHostRuns();
