@@ -11,6 +11,8 @@
 //    program's whole process tree over kIdleSeconds.
 // Each process's share is printed on stderr. Run it under a display
 // (scripts/with-xvfb) for figures of a shown window.
+// QUILLET_BENCH_WRAPPER runs the program inside a tool, e.g. "perf record -D
+// 30000 -g -o FILE --" (the figures are then the tool's).
 #include "QtBenchmarkMain.h"
 
 #include "store/KeyLayout.h"
@@ -49,6 +51,14 @@ std::unique_ptr<ProgramRun> startFloor()
     if (!floor->waitUntilRunning())
         floor.reset();
     return floor;
+}
+
+std::unique_ptr<ProgramRun> startProgram()
+{
+    const QStringList inside
+        = qEnvironmentVariable("QUILLET_BENCH_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return std::make_unique<ProgramRun>(
+        QStringList { QStringLiteral("/show") }, builtBinary(QStringLiteral("src/quillet-sniper")), false, inside);
 }
 
 // CPU of the program's tree and of the floor over the same seconds.
@@ -104,7 +114,8 @@ void BM_Countdown(benchmark::State& state)
             writeLeadTime(store, QStringLiteral("0"), QStringLiteral("10"));
             store.writeText(Keys::item(item), QStringLiteral("Mybid"), QStringLiteral("S: 30.00"));
         }
-        ProgramRun program({ QStringLiteral("/show") });
+        const std::unique_ptr<ProgramRun> run = startProgram();
+        ProgramRun& program = *run;
         if (!program.waitUntilRunning()) {
             state.SkipWithError("the program did not start");
             return;
@@ -112,8 +123,8 @@ void BM_Countdown(benchmark::State& state)
         QDeadlineTimer counting(std::chrono::seconds(120));
         bool countingDown = false;
         while (!countingDown && !counting.hasExpired()) {
-            countingDown = program.report()[QStringLiteral("status3")].toString().startsWith(
-                QLatin1String(" Counting Down: "));
+            countingDown
+                = program.report()[QStringLiteral("status3")].toString().startsWith(QLatin1String(" Counting Down: "));
             if (!countingDown)
                 QThread::msleep(500);
         }
@@ -152,7 +163,8 @@ void BM_Idle(benchmark::State& state)
     const int rows = static_cast<int>(state.range(0));
     for (auto _ : state) {
         TempEnvironment env;
-        SimRun sim({ QStringLiteral("--seed"), writeFile(env.root() + QStringLiteral("/seed.json"), longListSeed(rows)) });
+        SimRun sim(
+            { QStringLiteral("--seed"), writeFile(env.root() + QStringLiteral("/seed.json"), longListSeed(rows)) });
         if (!sim.started()) {
             state.SkipWithError("the simulator did not start");
             return;
@@ -161,7 +173,8 @@ void BM_Idle(benchmark::State& state)
             SettingsStore store(env.storePath());
             storeLongList(store, rows, sim.base());
         }
-        ProgramRun program({ QStringLiteral("/show") });
+        const std::unique_ptr<ProgramRun> run = startProgram();
+        ProgramRun& program = *run;
         if (!program.waitUntilRunning()) {
             state.SkipWithError("the program did not start");
             return;
