@@ -12,7 +12,8 @@
 // Each process's share is printed on stderr. Run it under a display
 // (scripts/with-xvfb) for figures of a shown window.
 // QUILLET_BENCH_WRAPPER runs the program inside a tool, e.g. "perf record -D
-// 30000 -g -o FILE --" (the figures are then the tool's).
+// 30000 -g -o FILE --" (the figures are then the tool's); QUILLET_BENCH_PROGRAM
+// names another build of the program, to set two builds side by side.
 #include "QtBenchmarkMain.h"
 
 #include "store/KeyLayout.h"
@@ -57,8 +58,9 @@ std::unique_ptr<ProgramRun> startProgram()
 {
     const QStringList inside
         = qEnvironmentVariable("QUILLET_BENCH_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return std::make_unique<ProgramRun>(
-        QStringList { QStringLiteral("/show") }, builtBinary(QStringLiteral("src/quillet-sniper")), false, inside);
+    const QString binary
+        = qEnvironmentVariable("QUILLET_BENCH_PROGRAM", builtBinary(QStringLiteral("src/quillet-sniper")));
+    return std::make_unique<ProgramRun>(QStringList { QStringLiteral("/show") }, binary, false, inside);
 }
 
 // CPU of the program's tree and of the floor over the same seconds.
