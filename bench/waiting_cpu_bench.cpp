@@ -14,6 +14,16 @@
 // QUILLET_BENCH_WRAPPER runs the program inside a tool, e.g. "perf record -D
 // 30000 -g -o FILE --" (the figures are then the tool's); QUILLET_BENCH_PROGRAM
 // names another build of the program, to set two builds side by side.
+// Measured under Xvfb on a shared 8-core machine, this build and the one
+// before it run side by side (load 5.7 to 8.3), floor 0.00 % throughout:
+// countdown 1.37 % (program 1.07 %) against 1.97 % (program 1.72 %) before;
+// idle 0.32 / 0.22 / 0.40 % for 50 / 1,000 / 5,000 rows against 0.30 / 0.25 /
+// 0.55 % before. Before any change, alone at load 7: countdown 2.32 %, of
+// which 0.9 % were software GL threads composing the browser window.
+// The figures come from /proc's tick accounting: a process woken by a timer
+// tends to be charged the tick it wakes on, so at these levels they follow
+// the number of wakeups more than the work done (perf counted 0.12 % for the
+// program idle on 50 rows in a run whose /proc figure was twice that).
 #include "QtBenchmarkMain.h"
 
 #include "store/KeyLayout.h"
