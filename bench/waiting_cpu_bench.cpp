@@ -20,10 +20,9 @@
 // idle 0.32 / 0.22 / 0.40 % for 50 / 1,000 / 5,000 rows against 0.30 / 0.25 /
 // 0.55 % before. Before any change, alone at load 7: countdown 2.32 %, of
 // which 0.9 % were software GL threads composing the browser window.
-// The figures come from /proc's tick accounting: a process woken by a timer
-// tends to be charged the tick it wakes on, so at these levels they follow
-// the number of wakeups more than the work done (perf counted 0.12 % for the
-// program idle on 50 rows in a run whose /proc figure was twice that).
+// One run per figure moves a lot at these levels: the same build idle on 50
+// rows gave 0.12 % in another run (perf, sampling it meanwhile, agreed), and
+// 0.70 % in one at load 13.
 #include "QtBenchmarkMain.h"
 
 #include "store/KeyLayout.h"
