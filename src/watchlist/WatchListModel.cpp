@@ -482,6 +482,14 @@ void WatchListModel::timeLeftDue(int row0, qint64 atMs)
 {
     EndReading& reading = m_endReadings[row0];
     reading.dueMs = atMs;
+    if (m_timeLeftWhole)
+        return;
+    // Many changes between passes: one pass over every row costs less.
+    if (m_timeLeftDue.size() > 2 * static_cast<size_t>(m_endReadings.size()) + 64) {
+        m_timeLeftWhole = true;
+        m_timeLeftDue.clear();
+        return;
+    }
     m_timeLeftDue.emplace_back(atMs, row0);
     std::push_heap(m_timeLeftDue.begin(), m_timeLeftDue.end(), std::greater<>());
 }
