@@ -19,7 +19,9 @@
 // countdown 1.37 % (program 1.07 %) against 1.97 % (program 1.72 %) before;
 // idle 0.32 / 0.22 / 0.40 % for 50 / 1,000 / 5,000 rows against 0.30 / 0.25 /
 // 0.55 % before. Before any change, alone at load 7: countdown 2.32 %, of
-// which 0.9 % were software GL threads composing the browser window.
+// which 0.9 % were software GL threads composing the browser window. Side by
+// side again at load 0.1 to 1.0: countdown 1.07 % (program 0.92 %) against
+// 1.85 % (program 1.70 %); idle 0.22 / 0.25 / 0.32 % for both builds.
 // One run per figure moves a lot at these levels: the same build idle on 50
 // rows gave 0.12 % in another run (perf, sampling it meanwhile, agreed), and
 // 0.70 % in one at load 13.
