@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -245,11 +246,14 @@ void WatchListModel::replaceRow(int row1, const WatchRow& target, bool wholeRow)
     bool markChanged = false;
     // A new reading of the end replaces the time left counted from the old one.
     EndReading& reading = m_endReadings[row1 - 1];
-    if (!reading.shownEnds.isEmpty()
-        && (!row.sameCell(target, Column::Ends) || !row.sameCell(target, Column::EndTime))) {
-        if (reading.shownEnds != target.textCell(Column::Ends))
-            first = last = columnIndex(Column::Ends);
-        reading.shownEnds.clear();
+    if (!row.sameCell(target, Column::Ends) || !row.sameCell(target, Column::EndTime)) {
+        if (!reading.shownEnds.isEmpty()) {
+            if (reading.shownEnds != target.textCell(Column::Ends))
+                first = last = columnIndex(Column::Ends);
+            reading.shownEnds.clear();
+        }
+        // The next pass counts from the new reading.
+        timeLeftDue(row1 - 1, std::numeric_limits<qint64>::min());
     }
     for (int c = 0; c < kColumnCount; ++c) {
         if (row.sameCell(target, static_cast<Column>(c)))
@@ -300,6 +304,7 @@ void WatchListModel::appendRow(const WatchRow& row)
     m_rows.append(row);
     m_endReadings.append(EndReading {});
     m_rowOfItemKnown = false;
+    m_timeLeftWhole = true;
     endInsertRows();
     if (m_keepSorted)
         resort();
@@ -312,6 +317,7 @@ void WatchListModel::setRows(QList<WatchRow> rows)
     m_readFailures.clear(); // a list loaded anew has not been read yet
     m_endReadings = QList<EndReading>(m_rows.size());
     m_rowOfItemKnown = false;
+    m_timeLeftWhole = true;
     m_highlightRow = 0;
     endResetModel();
     if (m_keepSorted)
@@ -328,6 +334,7 @@ void WatchListModel::removeRowAt(int row1)
     m_rows.removeAt(row1 - 1);
     m_endReadings.removeAt(row1 - 1);
     m_rowOfItemKnown = false;
+    m_timeLeftWhole = true;
     if (m_highlightRow > rowCount())
         m_highlightRow = 0;
     endRemoveRows();
@@ -429,27 +436,95 @@ QString WatchListModel::shownEnds(int row1) const
 
 void WatchListModel::showTimeLeft(qint64 siteNowMs, const QLocale& locale, const QHash<QString, qint64>& msLeftByItem)
 {
-    // Every tick passes over the whole list: a row whose step has not moved
-    // costs a comparison, and only a changed text reaches the view.
-    const int ends = columnIndex(Column::Ends);
-    for (int r = 0; r < rowCount(); ++r) {
-        std::optional<qint64> end
-            = countsDown(m_rows.at(r).textCell(Column::Ends)) ? endReading(r + 1, locale) : std::nullopt;
-        if (end && !msLeftByItem.isEmpty()) {
-            const auto counted = msLeftByItem.constFind(m_rows.at(r).item());
-            if (counted != msLeftByItem.constEnd())
-                end = siteNowMs + *counted;
+    QList<QString> counted = msLeftByItem.keys();
+    std::sort(counted.begin(), counted.end());
+    // Rows moved, or the steps may have to go back up: every row is counted.
+    const bool whole
+        = m_timeLeftWhole || locale != m_timeLeftLocale || siteNowMs < m_timeLeftLastMs || counted != m_timeLeftCounted;
+    m_timeLeftLastMs = siteNowMs;
+    if (whole) {
+        m_timeLeftWhole = false;
+        m_timeLeftLocale = locale;
+        m_timeLeftCounted = counted;
+        m_timeLeftDue.clear();
+        for (int r = 0; r < rowCount(); ++r) {
+            EndReading& reading = m_endReadings[r];
+            reading.dueMs = countTimeLeft(r, siteNowMs, locale, msLeftByItem);
+            if (reading.dueMs != kNeverDue)
+                m_timeLeftDue.emplace_back(reading.dueMs, r);
         }
-        EndReading& reading = m_endReadings[r];
-        const qint64 step = end ? LiveTimeLeft::shownStep(*end - siteNowMs) : 0;
-        if (end ? !reading.shownEnds.isEmpty() && step == reading.shownStep : reading.shownEnds.isEmpty())
+        std::make_heap(m_timeLeftDue.begin(), m_timeLeftDue.end(), std::greater<>());
+        return;
+    }
+    // The rows whose step is due to move, and those counted by their page,
+    // whose end moves with every reading of it.
+    std::vector<int> due;
+    while (!m_timeLeftDue.empty() && m_timeLeftDue.front().first <= siteNowMs) {
+        std::pop_heap(m_timeLeftDue.begin(), m_timeLeftDue.end(), std::greater<>());
+        const auto [atMs, row0] = m_timeLeftDue.back();
+        m_timeLeftDue.pop_back();
+        if (row0 < rowCount() && m_endReadings.at(row0).dueMs == atMs)
+            due.push_back(row0);
+    }
+    for (const QString& item : counted) {
+        if (const int row1 = findRowOfItem(item))
+            due.push_back(row1 - 1);
+    }
+    for (const int row0 : due) {
+        const qint64 next = countTimeLeft(row0, siteNowMs, locale, msLeftByItem);
+        EndReading& reading = m_endReadings[row0];
+        if (next == reading.dueMs)
             continue;
-        const QString before = shownEndsAt(r);
+        reading.dueMs = next;
+        if (next != kNeverDue) {
+            m_timeLeftDue.emplace_back(next, row0);
+            std::push_heap(m_timeLeftDue.begin(), m_timeLeftDue.end(), std::greater<>());
+        }
+    }
+}
+
+qint64 WatchListModel::countTimeLeft(
+    int row0, qint64 siteNowMs, const QLocale& locale, const QHash<QString, qint64>& msLeftByItem)
+{
+    std::optional<qint64> end
+        = countsDown(m_rows.at(row0).textCell(Column::Ends)) ? endReading(row0 + 1, locale) : std::nullopt;
+    if (end && !msLeftByItem.isEmpty()) {
+        const auto counted = msLeftByItem.constFind(m_rows.at(row0).item());
+        if (counted != msLeftByItem.constEnd())
+            end = siteNowMs + *counted;
+    }
+    EndReading& reading = m_endReadings[row0];
+    const qint64 step = end ? LiveTimeLeft::shownStep(*end - siteNowMs) : 0;
+    if (end ? reading.shownEnds.isEmpty() || step != reading.shownStep : !reading.shownEnds.isEmpty()) {
+        const QString before = shownEndsAt(row0);
         reading.shownStep = step;
         reading.shownEnds = end ? LiveTimeLeft::text(step) : QString();
-        if (shownEndsAt(r) != before)
-            emit dataChanged(index(r, ends), index(r, ends), { Qt::DisplayRole });
+        if (shownEndsAt(row0) != before) {
+            const int ends = columnIndex(Column::Ends);
+            emit dataChanged(index(row0, ends), index(row0, ends), { Qt::DisplayRole });
+        }
     }
+    if (!end || step == LiveTimeLeft::kEndingStep)
+        return kNeverDue;
+    // A step is the whole seconds, minutes or hours left: it moves once less
+    // than that is left, and to "Ending..." once nothing is.
+    return step > 0 ? *end - step * 1000 + 1 : *end;
+}
+
+void WatchListModel::timeLeftDue(int row0, qint64 atMs)
+{
+    EndReading& reading = m_endReadings[row0];
+    reading.dueMs = atMs;
+    if (m_timeLeftWhole)
+        return;
+    // Many changes between passes: one pass over every row costs less.
+    if (m_timeLeftDue.size() > 2 * static_cast<size_t>(m_endReadings.size()) + 64) {
+        m_timeLeftWhole = true;
+        m_timeLeftDue.clear();
+        return;
+    }
+    m_timeLeftDue.emplace_back(atMs, row0);
+    std::push_heap(m_timeLeftDue.begin(), m_timeLeftDue.end(), std::greater<>());
 }
 
 int WatchListModel::findUpdatingRow() const
@@ -549,6 +624,7 @@ void WatchListModel::resort()
     m_rows = std::move(sorted);
     m_endReadings = std::move(sortedReadings);
     m_rowOfItemKnown = false;
+    m_timeLeftWhole = true;
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());

@@ -9,8 +9,10 @@
 #include <QList>
 #include <QLocale>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace quillet {
 
@@ -91,7 +93,10 @@ public:
     // in the Ends column until the row's next read. Rows in msLeftByItem
     // (those counted by their item page, not the site's clock) count down by
     // it instead. The cells keep what was read; only rows whose shown text
-    // changes are told to the view.
+    // changes are told to the view. A pass looks only at the rows whose shown
+    // step is due to move by now, those counted by their page and those
+    // changed since; the whole list after a change of rows, order or locale,
+    // or when the site's time went back.
     void showTimeLeft(
         qint64 siteNowMs, const QLocale& locale = QLocale(), const QHash<QString, qint64>& msLeftByItem = {});
     // The Ends text the list shows: the counted time left, else the cell.
@@ -146,7 +151,10 @@ private:
         // Ends cell while not empty.
         qint64 shownStep = 0;
         QString shownEnds;
+        // Site time (wall-clock ms) at which the shown step moves next.
+        qint64 dueMs = kNeverDue;
     };
+    static constexpr qint64 kNeverDue = std::numeric_limits<qint64>::max();
 
     bool valid(int row1) const { return row1 >= 1 && row1 <= rowCount(); }
     const QString& shownEndsAt(int row0) const;
@@ -160,10 +168,21 @@ private:
     void replaceRow(int row1, const WatchRow& target, bool wholeRow = false);
     void rowChanged(int row1, int firstColumn, int lastColumn, const QList<int>& roles);
     void resort();
+    // Counts one row's time left down to siteNowMs; gives when its shown step moves next.
+    qint64 countTimeLeft(int row0, qint64 siteNowMs, const QLocale& locale, const QHash<QString, qint64>& msLeftByItem);
+    // The row is looked at on the next pass.
+    void timeLeftDue(int row0, qint64 atMs);
 
     QList<WatchRow> m_rows;
     mutable QList<EndReading> m_endReadings; // one per row, in the rows' order
     mutable QLocale m_endReadingLocale;
+    // When the rows' shown steps move, soonest first (a heap of site ms and
+    // 0-based row); an entry whose time is no longer its row's dueMs is stale.
+    std::vector<std::pair<qint64, int>> m_timeLeftDue;
+    bool m_timeLeftWhole = true; // the next pass looks at every row
+    qint64 m_timeLeftLastMs = 0;
+    QLocale m_timeLeftLocale;
+    QList<QString> m_timeLeftCounted; // the items counted by their page last time, sorted
     mutable QHash<QString, int> m_rowOfItem; // 0-based, last row of each item
     mutable bool m_rowOfItemKnown = false;
     int m_highlightRow = 0;

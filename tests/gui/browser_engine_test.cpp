@@ -43,3 +43,26 @@ TEST(BrowserEngine, FlagsAreMergedOnce)
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", saved);
 }
+
+// Offscreen there is no direct rendering: pages are drawn by Qt Quick's
+// software renderer, unless the user chose a backend.
+TEST(BrowserEngine, SoftwareQuickWithoutDirectRendering)
+{
+    const QByteArray savedFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_QUICK_BACKEND");
+    const QByteArray saved = qgetenv("QT_QUICK_BACKEND");
+
+    qunsetenv("QT_QUICK_BACKEND");
+    configureBrowserEngine();
+    EXPECT_EQ(qgetenv("QT_QUICK_BACKEND"), QByteArray("software"));
+
+    qputenv("QT_QUICK_BACKEND", "rhi");
+    configureBrowserEngine();
+    EXPECT_EQ(qgetenv("QT_QUICK_BACKEND"), QByteArray("rhi"));
+
+    if (wasSet)
+        qputenv("QT_QUICK_BACKEND", saved);
+    else
+        qunsetenv("QT_QUICK_BACKEND");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", savedFlags);
+}

@@ -426,3 +426,79 @@ TEST_F(WatchListModelTest, ARowsNoteFollowsItsItemThroughASortAndGoesWithTheRow)
     model.appendRow(makeRow(QStringLiteral("2")));
     EXPECT_EQ(model.note(QStringLiteral("2")), QString()) << "a row added anew starts without the old note";
 }
+
+// A pass counts only the rows whose shown time left is due to move, those
+// counted by their page and those changed since; after every kind of change
+// (the clock going on or back, a new end, an ended auction, a removal, a sort,
+// a new row, a row counted by its page and no longer) each row shows what a
+// pass over a fresh copy of the list shows.
+TEST(WatchListTimeLeft, EachPassShowsWhatAWholePassShows)
+{
+    const QDateTime start(QDate(2026, 3, 14), QTime(12, 0));
+    qint64 nowMs = DateText::wallClockMs(start);
+    const auto ending = [&](const QString& item, std::optional<qint64> inSeconds, const QString& ends = "read") {
+        WatchRow row = WatchRow::added(item, QStringLiteral("Lot ") + item);
+        row[Column::Ends] = ends;
+        if (inSeconds) {
+            const QDateTime end = start.addMSecs(nowMs - DateText::wallClockMs(start)).addSecs(*inSeconds);
+            row[Column::EndTime] = DateText::toCellText(end);
+            row[Column::DateOrder] = DateText::toDateOrder(end);
+        }
+        return row;
+    };
+    WatchListModel model;
+    int item = 1000;
+    for (const qint64 seconds : { 5LL, 59LL, 61LL, 119LL, 3599LL, 3601LL, 7230LL, 86399LL, 86401LL, 172830LL })
+        model.appendRow(ending(QString::number(++item), seconds));
+    model.appendRow(ending(QStringLiteral("2001"), std::nullopt, QStringLiteral("?")));
+    model.appendRow(ending(QStringLiteral("2002"), -60, QStringLiteral("Ended")));
+    QHash<QString, qint64> byPage;
+
+    const struct {
+        qint64 advanceMs;
+        std::function<void()> change;
+    } steps[] = {
+        { 0, {} },
+        { 2000, {} },
+        { 2000, {} },
+        { 999, {} },
+        { 1, {} },
+        { 57000,
+            [&] {
+                model.setCells(2, { { Column::Ends, QStringLiteral("Ended") } });
+            } },
+        { 1000,
+            [&] {
+                const QDateTime later = start.addSecs(900);
+                model.setCells(3, { { Column::EndTime, DateText::toCellText(later) } });
+            } },
+        { 2000, [&] { byPage.insert(QStringLiteral("1005"), 200'000); } },
+        { 2000, [&] { byPage[QStringLiteral("1005")] -= 2000; } },
+        { 2000, [&] { model.removeRowAt(1); } },
+        { 3'540'000, [&] { model.sortBy(columnIndex(Column::DateOrder), Qt::AscendingOrder); } },
+        { -30'000, {} }, // the site's clock was measured again, a little behind
+        { 2000, [&] { byPage.clear(); } },
+        { 2000, [&] { model.appendRow(ending(QStringLiteral("3001"), 42)); } },
+        { 120'000, {} },
+        { 86'400'000, {} },
+    };
+    QStringList endingRows;
+    for (const auto& step : steps) {
+        nowMs += step.advanceMs;
+        if (step.change)
+            step.change();
+        model.showTimeLeft(nowMs, QLocale(), byPage);
+
+        WatchListModel whole;
+        whole.setRows(model.rows());
+        whole.showTimeLeft(nowMs, QLocale(), byPage);
+        for (int r = 1; r <= model.rowCount(); ++r) {
+            EXPECT_EQ(model.shownEnds(r), whole.shownEnds(r))
+                << "row " << model.cell(r, Column::Item).toStdString() << " after " << step.advanceMs << " ms";
+            if (model.shownEnds(r) == QLatin1String("Ending...") && !endingRows.contains(model.cell(r, Column::Item)))
+                endingRows << model.cell(r, Column::Item);
+        }
+    }
+    // The list did count down: rows reached their end on the way.
+    EXPECT_GE(endingRows.size(), 5);
+}

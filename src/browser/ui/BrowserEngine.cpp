@@ -30,29 +30,41 @@ bool displayHasDirectRendering()
     return direct;
 }
 
-} // namespace
-
-QStringList machineBrowserFlags()
+QStringList machineFlags(bool directRendering)
 {
     QStringList flags;
     // The engine's sandbox refuses to run as root.
     if (::geteuid() == 0)
         flags << QStringLiteral("--no-sandbox");
-    if (!displayHasDirectRendering())
+    if (!directRendering)
         flags << QStringLiteral("--disable-gpu");
     return flags;
 }
 
+} // namespace
+
+QStringList machineBrowserFlags()
+{
+    return machineFlags(displayHasDirectRendering());
+}
+
 void configureBrowserEngine(const QStringList& extraFlags)
 {
+    const bool direct = displayHasDirectRendering();
     QStringList flags
         = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& flag : machineBrowserFlags() + extraFlags) {
+    for (const QString& flag : machineFlags(direct) + extraFlags) {
         if (!flags.contains(flag))
             flags << flag;
     }
     if (!flags.isEmpty())
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toLocal8Bit());
+    // Without direct rendering, OpenGL is drawn by the processor too: a window
+    // that holds a page would then be composed whole by software GL on every
+    // repaint, a status text's included. Qt Quick's own software renderer
+    // repaints only what changed. A backend the user chose stays.
+    if (!direct && !qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
