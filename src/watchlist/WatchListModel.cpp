@@ -25,19 +25,6 @@ bool countsDown(const QString& endsCell)
     return !endsCell.isEmpty() && endsCell != QLatin1String(kUnknownCell) && endsCell != QLatin1String("Ended");
 }
 
-// The headers as the list shows them; "A" and the hidden columns keep theirs.
-[[maybe_unused]] constexpr const char* kShownHeaders[] = {
-    QT_TRANSLATE_NOOP("quillet::WatchListModel", "Item #"),
-    QT_TRANSLATE_NOOP("quillet::WatchListModel", "Item Title"),
-    QT_TRANSLATE_NOOP("quillet::WatchListModel", "Bids"),
-    QT_TRANSLATE_NOOP("quillet::WatchListModel", "Actual Bid"),
-    QT_TRANSLATE_NOOP("quillet::WatchListModel", "My Max Bid"),
-    QT_TRANSLATE_NOOP("quillet::WatchListModel", "Ends"),
-    QT_TRANSLATE_NOOP("quillet::WatchListModel", "End Time"),
-    QT_TRANSLATE_NOOP("quillet::WatchListModel", "High Bidder"),
-    QT_TRANSLATE_NOOP("quillet::WatchListModel", "Group"),
-};
-
 // A cell's text as shown: the program's fixed words ("Ended", "Sold",
 // "(Info not found)", "Ending...") in the user's language, anything else as
 // read. Most cells are none of them, which the length and first letter tell

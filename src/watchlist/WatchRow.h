@@ -42,19 +42,21 @@ struct ColumnInfo {
     bool hiddenAtFirst = false; // hidden until the user shows it from the header's menu
 };
 
+// The headers are English keys (saved layout, state report); the list shows
+// them translated (WatchListModel::shownHeaderText), "A" and the hidden ones as they are.
 inline constexpr std::array<ColumnInfo, kColumnCount> kColumns { {
-    { "Item #", 67 },
-    { "Item Title", 190 },
-    { "Bids", 33 },
-    { "Actual Bid", 67 },
-    { "My Max Bid", 67 },
-    { "Ends", 96 },
-    { "End Time", 110 },
+    { QT_TRANSLATE_NOOP("quillet::WatchListModel", "Item #"), 67 },
+    { QT_TRANSLATE_NOOP("quillet::WatchListModel", "Item Title"), 190 },
+    { QT_TRANSLATE_NOOP("quillet::WatchListModel", "Bids"), 33 },
+    { QT_TRANSLATE_NOOP("quillet::WatchListModel", "Actual Bid"), 67 },
+    { QT_TRANSLATE_NOOP("quillet::WatchListModel", "My Max Bid"), 67 },
+    { QT_TRANSLATE_NOOP("quillet::WatchListModel", "Ends"), 96 },
+    { QT_TRANSLATE_NOOP("quillet::WatchListModel", "End Time"), 110 },
     { "A", 20 },
     { "Color", 0 },
     { "DateOrder", 0 },
-    { "High Bidder", 96 },
-    { "Group", 80, true },
+    { QT_TRANSLATE_NOOP("quillet::WatchListModel", "High Bidder"), 96 },
+    { QT_TRANSLATE_NOOP("quillet::WatchListModel", "Group"), 80, true },
 } };
 
 inline QString headerText(int column)
