@@ -88,12 +88,8 @@ const QHash<QString, const char*>& knownWords()
     return words;
 }
 
-} // namespace
-
-QString shownWords(const QString& text)
+QString shownInner(const QString& text)
 {
-    if (text.isEmpty())
-        return text;
     if (const auto found = knownWords().constFind(text); found != knownWords().constEnd())
         return QCoreApplication::translate(kContext, *found);
     for (const char* sentence : kSentences) {
@@ -106,6 +102,26 @@ QString shownWords(const QString& text)
                 .arg(text.mid(before.size(), text.size() - before.size() - after.size()));
     }
     return text;
+}
+
+} // namespace
+
+QString shownWords(const QString& text)
+{
+    // Blanks around the words (status lines pad with them) are kept.
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    if (first == last)
+        return text;
+    if (first == 0 && last == text.size())
+        return shownInner(text);
+    const QString inner = text.mid(first, last - first);
+    const QString shown = shownInner(inner);
+    return shown == inner ? text : text.left(first) + shown + text.mid(last);
 }
 
 } // namespace quillet

@@ -10,7 +10,7 @@ namespace quillet {
 
 // text in the user's language when it is one of the known words, or one of
 // the known sentences around a varying part (the part kept as it is);
-// otherwise text unchanged.
+// otherwise text unchanged. Blanks around the words are kept.
 QString shownWords(const QString& text);
 
 } // namespace quillet

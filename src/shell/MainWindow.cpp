@@ -376,21 +376,6 @@ constexpr const char* kStatusPrefixes[] = {
     QT_TRANSLATE_NOOP("StatusRow", " Bid not sent: "),
 };
 
-// A reason the program writes in English, in the user's language, with the
-// blanks around it kept.
-QString shownWordsWithBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    const QString inner = text.mid(first, last - first);
-    const QString shown = shownWords(inner);
-    return shown == inner ? text : text.left(first) + shown + text.mid(last);
-}
-
 QString shownStatus(const QString& text)
 {
     if (text.isEmpty())
@@ -398,11 +383,11 @@ QString shownStatus(const QString& text)
     for (const char* prefix : kStatusPrefixes) {
         const QLatin1StringView start(prefix);
         if (text.size() > start.size() && text.startsWith(start))
-            return QCoreApplication::translate("StatusRow", prefix) + shownWordsWithBlanks(text.mid(start.size()));
+            return QCoreApplication::translate("StatusRow", prefix) + shownWords(text.mid(start.size()));
     }
     const QString shown = QCoreApplication::translate("StatusRow", text.toUtf8().constData());
     // A reason alone between blanks (a refused sign-in).
-    return shown == text ? shownWordsWithBlanks(text) : shown;
+    return shown == text ? shownWords(text) : shown;
 }
 
 } // namespace

@@ -36,6 +36,27 @@ inline constexpr int columnIndex(Column c)
     return static_cast<int>(c);
 }
 
+// Columns kept in typed fields of their own; a row holds no string for them.
+constexpr bool typedColumn(int c)
+{
+    return c == columnIndex(Column::MyMaxBid) || c == columnIndex(Column::UpdateState)
+        || c == columnIndex(Column::Colour) || c == columnIndex(Column::DateOrder);
+}
+// Where a row keeps each text column among its strings, in column order; -1 for a typed one.
+inline constexpr std::array<int, kColumnCount> kTextSlotOfColumn = [] {
+    std::array<int, kColumnCount> slotOf {};
+    int next = 0;
+    for (int c = 0; c < kColumnCount; ++c)
+        slotOf[static_cast<size_t>(c)] = typedColumn(c) ? -1 : next++;
+    return slotOf;
+}();
+inline constexpr int kTextColumnCount = [] {
+    int count = 0;
+    for (int c = 0; c < kColumnCount; ++c)
+        count += typedColumn(c) ? 0 : 1;
+    return count;
+}();
+
 struct ColumnInfo {
     const char* header;
     int width; // pixels at 96 dpi; 0 means the column is never shown
@@ -176,14 +197,7 @@ public:
     }
 
 private:
-    // The slot of a text column in m_texts; -1 for the typed columns, which
-    // keep their own fields. A row holds no string for a typed column.
-    static constexpr int textSlot(Column c)
-    {
-        constexpr std::array<int, kColumnCount> slotOfColumn { 0, 1, 2, 3, -1, 4, 5, -1, -1, -1, 6, 7 };
-        return slotOfColumn[static_cast<size_t>(c)];
-    }
-    static constexpr int kTextColumnCount = 8;
+    static constexpr int textSlot(Column c) { return kTextSlotOfColumn[static_cast<size_t>(columnIndex(c))]; }
 
     std::array<QString, kTextColumnCount> m_texts;
     MaxBid m_maxBid;
