@@ -40,13 +40,19 @@ QList<qint64> ArmedRereads::marksMs(double thresholdSeconds)
 
 bool ArmedRereads::due(const QString& item, qint64 msLeft, double thresholdSeconds) const
 {
+    if (thresholdSeconds != m_marksThreshold) {
+        m_marks = marksMs(thresholdSeconds);
+        m_marksThreshold = thresholdSeconds;
+    }
+    // Most armed rows end far beyond the first mark: they cost no look-up.
+    if (m_marks.isEmpty() || msLeft > m_marks.front())
+        return false;
     const auto found = m_readAtMs.constFind(item);
     if (found == m_readAtMs.constEnd())
         return false;
     // The row's time left when it was last read.
     const qint64 atRead = msLeft + (m_clock.monotonicMs() - *found);
-    const QList<qint64> marks = marksMs(thresholdSeconds);
-    return std::any_of(marks.begin(), marks.end(), [&](qint64 mark) { return msLeft <= mark && atRead > mark; });
+    return std::any_of(m_marks.begin(), m_marks.end(), [&](qint64 mark) { return msLeft <= mark && atRead > mark; });
 }
 
 } // namespace quillet

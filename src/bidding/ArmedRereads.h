@@ -34,6 +34,9 @@ public:
 private:
     const Clock& m_clock;
     QHash<QString, qint64> m_readAtMs; // monotonic
+    // The marks of the last threshold asked for: every armed row asks each pass.
+    mutable double m_marksThreshold = -1;
+    mutable QList<qint64> m_marks;
 };
 
 } // namespace quillet

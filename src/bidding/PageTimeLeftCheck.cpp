@@ -52,19 +52,26 @@ void PageTimeLeftCheck::forgetAll()
 
 std::optional<bool> PageTimeLeftCheck::disagrees(const QString& item, qint64 siteMsLeft) const
 {
+    return disagreesAt(item, siteMsLeft, m_clock.monotonicMs());
+}
+
+std::optional<bool> PageTimeLeftCheck::disagreesAt(const QString& item, qint64 siteMsLeft, qint64 nowMs) const
+{
     const auto found = m_readings.constFind(item);
     if (found == m_readings.constEnd())
         return std::nullopt;
     // The site clock's count as it stood when the page was read.
-    const qint64 atRead = siteMsLeft + (m_clock.monotonicMs() - found->readAtMs);
+    const qint64 atRead = siteMsLeft + (nowMs - found->readAtMs);
     return !found->range.contains(floorSeconds(atRead), kSlackSeconds);
 }
 
 bool PageTimeLeftCheck::look(const QList<ArmedCount>& armed)
 {
     bool measure = false;
+    // One reading of the clock for the pass: it runs over every armed row.
+    const qint64 nowMs = m_clock.monotonicMs();
     for (const ArmedCount& row : armed) {
-        const std::optional<bool> off = disagrees(row.item, row.siteMsLeft);
+        const std::optional<bool> off = disagreesAt(row.item, row.siteMsLeft, nowMs);
         if (!off)
             continue;
         if (!*off) {
@@ -84,8 +91,9 @@ bool PageTimeLeftCheck::measured(const QList<ArmedCount>& armed)
 {
     m_measuring = false;
     bool newlyCounted = false;
+    const qint64 nowMs = m_clock.monotonicMs();
     for (const ArmedCount& row : armed) {
-        if (disagrees(row.item, row.siteMsLeft).value_or(false) && !m_countedByPage.contains(row.item)) {
+        if (disagreesAt(row.item, row.siteMsLeft, nowMs).value_or(false) && !m_countedByPage.contains(row.item)) {
             m_countedByPage.insert(row.item);
             newlyCounted = true;
         }

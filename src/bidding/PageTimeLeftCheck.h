@@ -71,6 +71,8 @@ private:
         TimeLeftRange range;
     };
 
+    std::optional<bool> disagreesAt(const QString& item, qint64 siteMsLeft, qint64 nowMs) const;
+
     const Clock& m_clock;
     QHash<QString, Reading> m_readings;
     QSet<QString> m_countedByPage;

@@ -94,9 +94,11 @@ std::optional<qint64> SnipeScheduler::secondsLeftOf(int row, const QDateTime& si
 
 QList<SnipeScheduler::Armed> SnipeScheduler::armedRows() const
 {
+    const QList<int> armedPositions = m_rows->armed();
     QList<Armed> rows;
+    rows.reserve(armedPositions.size());
     const qint64 now = DateText::wallClockMs(m_hooks.siteNow());
-    for (const int i : m_rows->armed()) {
+    for (const int i : armedPositions) {
         if (!armed(i))
             continue;
         const std::optional<qint64> end = m_model.endReading(i, m_locale);

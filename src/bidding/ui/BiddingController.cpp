@@ -203,8 +203,10 @@ void BiddingController::clockJumped()
 void BiddingController::checkAgainstItemPages()
 {
     const auto counts = [this] {
+        const QList<SnipeScheduler::Armed> armed = m_scheduler->armedRows();
         QList<ArmedCount> rows;
-        for (const SnipeScheduler::Armed& row : m_scheduler->armedRows())
+        rows.reserve(armed.size());
+        for (const SnipeScheduler::Armed& row : armed)
             rows.append({ row.item, row.siteMsLeft });
         return rows;
     };
