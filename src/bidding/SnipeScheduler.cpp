@@ -75,12 +75,17 @@ int SnipeScheduler::armedWithin(double seconds) const
 
 std::optional<NextSnipe> SnipeScheduler::nextSnipe() const
 {
-    std::optional<NextSnipe> first;
-    for (const Armed& row : armedRows()) {
-        if (!first || row.msLeft < first->remainingMs)
-            first = NextSnipe { row.item, row.msLeft };
-    }
-    return first;
+    int first = 0;
+    qint64 firstMsLeft = 0;
+    visitArmed([&](int row, qint64, qint64 msLeft) {
+        if (first == 0 || msLeft < firstMsLeft) {
+            first = row;
+            firstMsLeft = msLeft;
+        }
+    });
+    if (first == 0)
+        return std::nullopt;
+    return NextSnipe { m_model.row(first).item(), firstMsLeft };
 }
 
 std::optional<qint64> SnipeScheduler::secondsLeftOf(int row, const QDateTime& siteNow) const
@@ -92,42 +97,47 @@ std::optional<qint64> SnipeScheduler::secondsLeftOf(int row, const QDateTime& si
     return secondsLeftTo(m_model.endReading(row, m_locale), siteNow);
 }
 
-QList<SnipeScheduler::Armed> SnipeScheduler::armedRows() const
+// The passes over the armed rows run on every tick over lists of thousands:
+// a row's strings are only touched where a pass needs them.
+void SnipeScheduler::visitArmed(const std::function<void(int row, qint64 siteMsLeft, qint64 msLeft)>& visit) const
 {
-    const QList<int> armedPositions = m_rows->armed();
-    QList<Armed> rows;
-    rows.reserve(armedPositions.size());
     const qint64 now = DateText::wallClockMs(m_hooks.siteNow());
-    for (const int i : armedPositions) {
+    for (const int i : m_rows->armed()) {
         if (!armed(i))
             continue;
         const std::optional<qint64> end = m_model.endReading(i, m_locale);
         if (!end)
             continue;
-        Armed row { m_model.cell(i, Column::Item), *end - now, *end - now };
+        qint64 msLeft = *end - now;
         if (m_hooks.countedMsLeft) {
-            if (const std::optional<qint64> byPage = m_hooks.countedMsLeft(row.item))
-                row.msLeft = *byPage;
+            if (const std::optional<qint64> byPage = m_hooks.countedMsLeft(m_model.row(i).item()))
+                msLeft = *byPage;
         }
-        rows.append(row);
+        visit(i, *end - now, msLeft);
     }
+}
+
+QList<SnipeScheduler::Armed> SnipeScheduler::armedRows() const
+{
+    QList<Armed> rows;
+    visitArmed([&](int row, qint64 siteMsLeft, qint64 msLeft) {
+        rows.append(Armed { m_model.row(row).item(), siteMsLeft, msLeft });
+    });
     return rows;
 }
 
 int SnipeScheduler::markRereadsPending(const ArmedRereads& rereads)
 {
     const double threshold = m_hooks.leadSeconds() + kRunPreparationSeconds;
-    int marked = 0;
-    for (const Armed& row : armedRows()) {
-        if (!rereads.due(row.item, row.msLeft, threshold))
-            continue;
-        const int i = m_model.findRowOfItem(row.item);
-        if (i == 0 || m_model.row(i).updateState() != UpdateState::Read)
-            continue;
-        m_model.setUpdateState(i, UpdateState::Pending);
-        ++marked;
-    }
-    return marked;
+    QList<int> due;
+    visitArmed([&](int row, qint64, qint64 msLeft) {
+        if (rereads.due(m_model.row(row).item(), msLeft, threshold)
+            && m_model.row(row).updateState() == UpdateState::Read)
+            due.append(row);
+    });
+    for (const int row : due)
+        m_model.setUpdateState(row, UpdateState::Pending);
+    return static_cast<int>(due.size());
 }
 
 bool SnipeScheduler::armed(int row) const

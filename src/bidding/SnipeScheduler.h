@@ -111,6 +111,9 @@ private:
     // Whole seconds left for an armed row: by its item page where that
     // counts, else from its kept end reading to siteNow.
     std::optional<qint64> secondsLeftOf(int row, const QDateTime& siteNow) const;
+    // Each armed row with a date to count to, in list order: siteMsLeft by
+    // the site clock, msLeft by the page where that counts.
+    void visitArmed(const std::function<void(int row, qint64 siteMsLeft, qint64 msLeft)>& visit) const;
 
     WatchListModel& m_model;
     Hooks m_hooks;
