@@ -42,6 +42,11 @@ struct Formats {
     qsizetype timeBlanks = 0;
     // Date parts read so far: the end times of a list fall on a few days.
     QHash<QString, QDate> dates;
+    // The date last written: the clock line writes the same one every second.
+    QDate shownDate;
+    QString shownDateText;
+    // "HH:mm:ss" in Latin digits, written by hand.
+    bool timeByHand = false;
 };
 
 // Building the formats costs more than a reading: a list is read in one
@@ -52,7 +57,8 @@ Formats& formatsFor(const QLocale& locale)
     thread_local std::optional<Formats> last;
     if (!last || last->locale != locale) {
         const QString time = timeFormat(locale);
-        last = Formats { locale, dateFormat(locale), time, time.count(QLatin1Char(' ')), {} };
+        const bool byHand = time == QLatin1String("HH:mm:ss") && locale.zeroDigit() == QLatin1String("0");
+        last = Formats { locale, dateFormat(locale), time, time.count(QLatin1Char(' ')), {}, {}, {}, byHand };
     }
     return *last;
 }
@@ -114,11 +120,22 @@ std::optional<Reading> readCell(const QString& text, const QLocale& locale)
 
 QString toCellText(const QDateTime& when, const QLocale& locale)
 {
-    const Formats& formats = formatsFor(locale);
-    const QString date = locale.toString(when.date(), formats.date);
-    if (when.time() == QTime(0, 0))
+    Formats& formats = formatsFor(locale);
+    if (formats.shownDate != when.date() || formats.shownDateText.isEmpty()) {
+        formats.shownDate = when.date();
+        formats.shownDateText = locale.toString(when.date(), formats.date);
+    }
+    const QString& date = formats.shownDateText;
+    const QTime time = when.time();
+    if (time == QTime(0, 0))
         return date;
-    return date + QLatin1Char(' ') + locale.toString(when.time(), formats.time);
+    if (formats.timeByHand) {
+        // Qt's formatter parses the format every time; the clock line asks every second.
+        const auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
+        return date + QLatin1Char(' ') + two(time.hour()) + QLatin1Char(':') + two(time.minute()) + QLatin1Char(':')
+            + two(time.second());
+    }
+    return date + QLatin1Char(' ') + locale.toString(time, formats.time);
 }
 
 std::optional<QDateTime> fromCellText(const QString& text, const QLocale& locale)
