@@ -64,7 +64,9 @@ struct Program {
             writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw-anna"));
             setUp(store);
         }
-        run = std::make_unique<ProgramRun>(QStringList { QStringLiteral("/show") });
+        // QUILLET_BENCH_PROGRAM: another build of the program, to set beside this one.
+        run = std::make_unique<ProgramRun>(QStringList { QStringLiteral("/show") },
+            qEnvironmentVariable("QUILLET_BENCH_PROGRAM", builtBinary(QStringLiteral("src/quillet-sniper"))));
         running = run->waitUntilRunning();
     }
 
@@ -73,6 +75,44 @@ struct Program {
     std::unique_ptr<ProgramRun> run;
     bool running = false;
 };
+
+// A local time as the simulator counts its clock: the wall's reading, zone included.
+qint64 localWallMs(const QDateTime& when)
+{
+    return when.toMSecsSinceEpoch() + qint64(when.offsetFromUtc()) * 1000;
+}
+
+// The send of the run on the item as the journal has it: its local time and
+// the program's reading of the site's time then, in the simulator's ms.
+struct JournalSend {
+    qint64 localMs = -1;
+    qint64 siteMs = -1;
+};
+
+JournalSend journalSend(const TempEnvironment& env, const QString& item)
+{
+    QFile file(env.dataHome() + QStringLiteral("/Oltrane/bids.log"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString key = QStringLiteral(" item=") + item + QLatin1Char(' ');
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.contains(key) || line.contains(QLatin1String("followup=")))
+            continue;
+        JournalSend send;
+        for (const QString& field : line.split(QLatin1Char(' '))) {
+            const auto timeOf = [&](const QString& prefix) {
+                const QDateTime when = QDateTime::fromString(field.mid(prefix.size()), Qt::ISODateWithMs);
+                return when.isValid() ? localWallMs(when) : qint64(-1);
+            };
+            if (field.startsWith(QLatin1String("local=")))
+                send.localMs = timeOf(QStringLiteral("local="));
+            else if (field.startsWith(QLatin1String("site=")))
+                send.siteMs = timeOf(QStringLiteral("site="));
+        }
+        return send;
+    }
+    return {};
+}
 
 QJsonObject firstRow(const QJsonObject& report)
 {
@@ -180,16 +220,35 @@ void BM_SnipeTiming(benchmark::State& state)
             QThread::msleep(1000);
         }
 
+        // Each error is split at the program's send (the journal's local time):
+        // how late the send left against the site's moment, and its way from
+        // there to the site's arrival.
         std::vector<double> errors;
+        std::vector<double> transits;
+        std::vector<double> sendLates;
         for (int i = 0; i < kSnipers; ++i) {
             const QString item = QString::number(5001 + i);
             const QJsonObject auction = programs[i]->sim->get(QStringLiteral("auctions/") + item).object();
+            const JournalSend send = journalSend(programs[i]->env, item);
             for (const QJsonValue& bid : programs[i]->sim->get(QStringLiteral("bids")).array()) {
                 if (bid[QStringLiteral("source")].toString() != QLatin1String("web"))
                     continue;
-                const double early
-                    = auction[QStringLiteral("end_ms")].toDouble() - bid[QStringLiteral("at_ms")].toDouble();
-                errors.push_back(12000 - early); // > 0: later than the planned moment
+                const double endMs = auction[QStringLiteral("end_ms")].toDouble();
+                const double atMs = bid[QStringLiteral("at_ms")].toDouble();
+                const double error = 12000 - (endMs - atMs); // > 0: later than the planned moment
+                errors.push_back(error);
+                if (send.localMs < 0) {
+                    std::fprintf(stderr, "snipe %s error %+.0f ms (no send in the journal)\n", qPrintable(item), error);
+                    continue;
+                }
+                const double sentAt = double(send.localMs) + kOffset * 1000.0;
+                transits.push_back(atMs - sentAt);
+                sendLates.push_back(sentAt - (endMs - 12000));
+                std::fprintf(stderr,
+                    "snipe %s error %+.0f ms = send %+.0f ms after the moment + %.0f ms to the site"
+                    " (program's site clock %+.0f ms)\n",
+                    qPrintable(item), error, sendLates.back(), transits.back(),
+                    send.siteMs < 0 ? 0.0 : double(send.siteMs) - sentAt);
             }
         }
         if (static_cast<int>(errors.size()) != kSnipers) {
@@ -202,13 +261,15 @@ void BM_SnipeTiming(benchmark::State& state)
         state.counters["snipes"] = static_cast<double>(errors.size());
         state.counters["median_error_ms"] = median(errors);
         state.counters["worst_error_ms"] = *std::max_element(magnitudes.begin(), magnitudes.end());
+        state.counters["median_send_late_ms"] = median(sendLates);
+        state.counters["median_transit_ms"] = median(transits);
+        state.counters["worst_transit_ms"]
+            = transits.empty() ? 0.0 : *std::max_element(transits.begin(), transits.end());
         state.counters["countdown_cpu_pct"] = countdownCpuPercent;
         state.counters["run_pss_mib"] = runPss;
         state.counters["after_bid_pss_mib"] = afterBidPss;
         state.counters["idle50_cpu_pct"] = idleCpuPercent;
         state.counters["idle50_pss_mib"] = idlePss;
-        for (double e : errors)
-            std::fprintf(stderr, "snipe error %+.0f ms\n", e);
         for (auto it = programs.rbegin(); it != programs.rend(); ++it) {
             (*it)->run->terminate();
             it->reset();
