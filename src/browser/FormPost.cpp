@@ -12,8 +12,8 @@ bool isWebScheme(const QString& scheme)
 bool sameSite(const QUrl& a, const QUrl& b)
 {
     const int defaultPort = a.scheme() == QLatin1String("https") ? 443 : 80;
-    return a.scheme() == b.scheme() && !a.host().isEmpty()
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort) == b.port(defaultPort);
+    return a.scheme() == b.scheme() && !a.host().isEmpty() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(defaultPort) == b.port(defaultPort);
 }
 
 // What URLSearchParams writes: letters, digits, *-._ and %XX escapes, '+'
@@ -52,8 +52,8 @@ std::optional<FormPost> plainFormPost(const QVariantMap& read, const QUrl& page)
     // URLSearchParams writes UTF-8; the page's submission uses the page's
     // encoding, which differs from UTF-8 beyond ASCII.
     if (!read.value(QStringLiteral("asciiFields")).toBool()) {
-        const bool utf8 = read.value(QStringLiteral("charset")).toString().compare(
-                              QLatin1String("UTF-8"), Qt::CaseInsensitive)
+        const bool utf8
+            = read.value(QStringLiteral("charset")).toString().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive)
             == 0;
         if (!utf8 || !read.value(QStringLiteral("acceptCharset")).toString().trimmed().isEmpty())
             return std::nullopt;
