@@ -14,7 +14,7 @@
 namespace quillet {
 
 struct FormPost {
-    QUrl page; // the page the form was read from, also the Referer
+    QUrl page; // the page the form was read from
     QUrl action;
     QByteArray body; // application/x-www-form-urlencoded, the fields in document order
 };

@@ -81,11 +81,12 @@ void BrowserPage::navigate(const QString& address, bool bypassCache)
     load(request);
 }
 
+// The engine sends no Referer on a load it starts (a Referer header given
+// here is dropped) and tells its origin as "null".
 void BrowserPage::postForm(const FormPost& post)
 {
     QWebEngineHttpRequest request(post.action, QWebEngineHttpRequest::Post);
     request.setHeader("Content-Type", "application/x-www-form-urlencoded");
-    request.setHeader("Referer", post.page.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment));
     request.setPostData(post.body);
     m_postingForm = true;
     load(request);
