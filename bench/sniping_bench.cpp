@@ -31,9 +31,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QTcpSocket>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -114,6 +117,42 @@ JournalSend journalSend(const TempEnvironment& env, const QString& item)
     return {};
 }
 
+// The floor of the way to the site under the same load: a bare request on a
+// connection of its own, as a confirmation opens one (the site closes idle
+// ones after seconds). Its local send time, for the site's receipt.
+qint64 sendProbe(const QString& base, int serial)
+{
+    const QUrl url(base);
+    QTcpSocket socket;
+    const qint64 sentAt = localWallMs(QDateTime::currentDateTime());
+    socket.connectToHost(url.host(), quint16(url.port()));
+    if (!socket.waitForConnected(5000))
+        return -1;
+    socket.write(QStringLiteral("GET /probe?n=%1 HTTP/1.1\r\nHost: %2\r\nConnection: close\r\n\r\n")
+                     .arg(serial)
+                     .arg(url.authority())
+                     .toLatin1());
+    socket.waitForBytesWritten(5000);
+    while (socket.waitForReadyRead(5000))
+        socket.readAll();
+    return sentAt;
+}
+
+// Milliseconds from each probe's send to its receipt on the site's clock.
+std::vector<double> probeTransits(SimRun& sim, const std::map<int, qint64>& sent)
+{
+    std::vector<double> transits;
+    for (const QJsonValue& r : sim.get(QStringLiteral("requests")).array()) {
+        const QString target = r[QStringLiteral("target")].toString();
+        if (!target.startsWith(QLatin1String("/probe?n=")))
+            continue;
+        const auto it = sent.find(target.mid(9).toInt());
+        if (it != sent.end())
+            transits.push_back(r[QStringLiteral("at_ms")].toDouble() - (double(it->second) + kOffset * 1000.0));
+    }
+    return transits;
+}
+
 QJsonObject firstRow(const QJsonObject& report)
 {
     return report.value(QStringLiteral("rows")).toArray().first().toObject();
@@ -170,6 +209,7 @@ void BM_SnipeTiming(benchmark::State& state)
         double idlePss = -1;
         double afterBidPss = -1;
         std::vector<bool> done(kSnipers, false);
+        std::map<int, qint64> probes; // serial → local send time
         QElapsedTimer limit;
         limit.start();
         while (limit.elapsed() < 240'000) {
@@ -217,6 +257,9 @@ void BM_SnipeTiming(benchmark::State& state)
             }
             if (all && idleCpuPercent >= 0 && countdownCpuPercent != -1)
                 break;
+            const int serial = int(probes.size());
+            if (const qint64 at = sendProbe(programs.front()->sim->base(), serial); at >= 0)
+                probes[serial] = at;
             QThread::msleep(1000);
         }
 
@@ -265,6 +308,9 @@ void BM_SnipeTiming(benchmark::State& state)
         state.counters["median_transit_ms"] = median(transits);
         state.counters["worst_transit_ms"]
             = transits.empty() ? 0.0 : *std::max_element(transits.begin(), transits.end());
+        const std::vector<double> floor = probeTransits(*programs.front()->sim, probes);
+        state.counters["floor_median_transit_ms"] = median(floor);
+        state.counters["floor_worst_transit_ms"] = floor.empty() ? 0.0 : *std::max_element(floor.begin(), floor.end());
         state.counters["countdown_cpu_pct"] = countdownCpuPercent;
         state.counters["run_pss_mib"] = runPss;
         state.counters["after_bid_pss_mib"] = afterBidPss;
