@@ -1,9 +1,11 @@
 // Sniping with the real program against the simulator, several programs side by
 // side (each with its own store, folders and simulated site, whose clock runs
 // 3 h 5 s ahead):
-//  - SnipeTiming: five snipes (lead 10 s, so each confirmation is due 12 s
+//  - SnipeTiming: ten snipes (lead 10 s, so each confirmation is due 12 s
 //    before the end on the site's clock). Reported: how far each confirmation
-//    landed from that moment on the site's own clock (median, worst).
+//    landed from that moment on the site's own clock (median, worst), split
+//    at the program's send (send_late, transit), and the floor of the
+//    transit: a bare request on a connection of its own, once a second.
 //  - alongside, for one of the snipers: CPU of all its processes (the program
 //    and its browser engine's) over its countdown, and their PSS during it
 //    and once its run has ended (the engine stays); and for a sixth program watching 50 rows and doing nothing else:
@@ -14,6 +16,14 @@
 // Measured under Xvfb on a shared 8-core machine, load 10 to 13: PSS idle with
 // 50 rows 31.0 MiB (55.4 MiB when the browser engine started with the
 // program), 100.7 MiB during a countdown, 88.4 MiB after the run.
+// Snipe error beside 8 CPU burners, runs of the two builds taking turns: the
+// browser posting the read form, load 10-14, median +28 / +28 / +32 ms, worst
+// 92 / 114 / 116 ms (transit median 62-77 ms); the page submitting it, load
+// 11-15, +62 / +76 ms, worst 248 / 301 ms (transit 104-106 ms), at load 9-11
+// -2 to +31 ms, worst 92-171 ms. The floor's median 1-2 ms, worst 14-42 ms.
+// No burners (load 1-7): both builds transit 35.5 ms median; the error,
+// -6 and -14 ms median, worst 79 and 85 ms, is there mostly the program's
+// reading of the site clock (-47 to +58 ms).
 #include "QtBenchmarkMain.h"
 
 #include "store/KeyLayout.h"
