@@ -1,9 +1,11 @@
 // Sniping with the real program against the simulator, several programs side by
 // side (each with its own store, folders and simulated site, whose clock runs
 // 3 h 5 s ahead):
-//  - SnipeTiming: five snipes (lead 10 s, so each confirmation is due 12 s
+//  - SnipeTiming: ten snipes (lead 10 s, so each confirmation is due 12 s
 //    before the end on the site's clock). Reported: how far each confirmation
-//    landed from that moment on the site's own clock (median, worst).
+//    landed from that moment on the site's own clock (median, worst), split
+//    at the program's send (send_late, transit), and the floor of the
+//    transit: a bare request on a connection of its own, once a second.
 //  - alongside, for one of the snipers: CPU of all its processes (the program
 //    and its browser engine's) over its countdown, and their PSS during it
 //    and once its run has ended (the engine stays); and for a sixth program watching 50 rows and doing nothing else:
@@ -14,6 +16,14 @@
 // Measured under Xvfb on a shared 8-core machine, load 10 to 13: PSS idle with
 // 50 rows 31.0 MiB (55.4 MiB when the browser engine started with the
 // program), 100.7 MiB during a countdown, 88.4 MiB after the run.
+// Snipe error beside 8 CPU burners, runs of the two builds taking turns: the
+// browser posting the read form, load 10-14, median +28 / +28 / +32 ms, worst
+// 92 / 114 / 116 ms (transit median 62-77 ms); the page submitting it, load
+// 11-15, +62 / +76 ms, worst 248 / 301 ms (transit 104-106 ms), at load 9-11
+// -2 to +31 ms, worst 92-171 ms. The floor's median 1-2 ms, worst 14-42 ms.
+// No burners (load 1-7): both builds transit 35.5 ms median; the error,
+// -6 and -14 ms median, worst 79 and 85 ms, is there mostly the program's
+// reading of the site clock (-47 to +58 ms).
 #include "QtBenchmarkMain.h"
 
 #include "store/KeyLayout.h"
@@ -31,9 +41,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QTcpSocket>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -64,7 +77,9 @@ struct Program {
             writeLogin(store, QStringLiteral("anna77"), QStringLiteral("pw-anna"));
             setUp(store);
         }
-        run = std::make_unique<ProgramRun>(QStringList { QStringLiteral("/show") });
+        // QUILLET_BENCH_PROGRAM: another build of the program, to set beside this one.
+        run = std::make_unique<ProgramRun>(QStringList { QStringLiteral("/show") },
+            qEnvironmentVariable("QUILLET_BENCH_PROGRAM", builtBinary(QStringLiteral("src/quillet-sniper"))));
         running = run->waitUntilRunning();
     }
 
@@ -73,6 +88,80 @@ struct Program {
     std::unique_ptr<ProgramRun> run;
     bool running = false;
 };
+
+// A local time as the simulator counts its clock: the wall's reading, zone included.
+qint64 localWallMs(const QDateTime& when)
+{
+    return when.toMSecsSinceEpoch() + qint64(when.offsetFromUtc()) * 1000;
+}
+
+// The send of the run on the item as the journal has it: its local time and
+// the program's reading of the site's time then, in the simulator's ms.
+struct JournalSend {
+    qint64 localMs = -1;
+    qint64 siteMs = -1;
+};
+
+JournalSend journalSend(const TempEnvironment& env, const QString& item)
+{
+    QFile file(env.dataHome() + QStringLiteral("/Oltrane/bids.log"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString key = QStringLiteral(" item=") + item + QLatin1Char(' ');
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.contains(key) || line.contains(QLatin1String("followup=")))
+            continue;
+        JournalSend send;
+        for (const QString& field : line.split(QLatin1Char(' '))) {
+            const auto timeOf = [&](const QString& prefix) {
+                const QDateTime when = QDateTime::fromString(field.mid(prefix.size()), Qt::ISODateWithMs);
+                return when.isValid() ? localWallMs(when) : qint64(-1);
+            };
+            if (field.startsWith(QLatin1String("local=")))
+                send.localMs = timeOf(QStringLiteral("local="));
+            else if (field.startsWith(QLatin1String("site=")))
+                send.siteMs = timeOf(QStringLiteral("site="));
+        }
+        return send;
+    }
+    return {};
+}
+
+// The floor of the way to the site under the same load: a bare request on a
+// connection of its own, as a confirmation opens one (the site closes idle
+// ones after seconds). Its local send time, for the site's receipt.
+qint64 sendProbe(const QString& base, int serial)
+{
+    const QUrl url(base);
+    QTcpSocket socket;
+    const qint64 sentAt = localWallMs(QDateTime::currentDateTime());
+    socket.connectToHost(url.host(), quint16(url.port()));
+    if (!socket.waitForConnected(5000))
+        return -1;
+    socket.write(QStringLiteral("GET /probe?n=%1 HTTP/1.1\r\nHost: %2\r\nConnection: close\r\n\r\n")
+                     .arg(serial)
+                     .arg(url.authority())
+                     .toLatin1());
+    socket.waitForBytesWritten(5000);
+    while (socket.waitForReadyRead(5000))
+        socket.readAll();
+    return sentAt;
+}
+
+// Milliseconds from each probe's send to its receipt on the site's clock.
+std::vector<double> probeTransits(SimRun& sim, const std::map<int, qint64>& sent)
+{
+    std::vector<double> transits;
+    for (const QJsonValue& r : sim.get(QStringLiteral("requests")).array()) {
+        const QString target = r[QStringLiteral("target")].toString();
+        if (!target.startsWith(QLatin1String("/probe?n=")))
+            continue;
+        const auto it = sent.find(target.mid(9).toInt());
+        if (it != sent.end())
+            transits.push_back(r[QStringLiteral("at_ms")].toDouble() - (double(it->second) + kOffset * 1000.0));
+    }
+    return transits;
+}
 
 QJsonObject firstRow(const QJsonObject& report)
 {
@@ -130,6 +219,7 @@ void BM_SnipeTiming(benchmark::State& state)
         double idlePss = -1;
         double afterBidPss = -1;
         std::vector<bool> done(kSnipers, false);
+        std::map<int, qint64> probes; // serial → local send time
         QElapsedTimer limit;
         limit.start();
         while (limit.elapsed() < 240'000) {
@@ -177,19 +267,41 @@ void BM_SnipeTiming(benchmark::State& state)
             }
             if (all && idleCpuPercent >= 0 && countdownCpuPercent != -1)
                 break;
+            const int serial = int(probes.size());
+            if (const qint64 at = sendProbe(programs.front()->sim->base(), serial); at >= 0)
+                probes[serial] = at;
             QThread::msleep(1000);
         }
 
+        // Each error is split at the program's send (the journal's local time):
+        // how late the send left against the site's moment, and its way from
+        // there to the site's arrival.
         std::vector<double> errors;
+        std::vector<double> transits;
+        std::vector<double> sendLates;
         for (int i = 0; i < kSnipers; ++i) {
             const QString item = QString::number(5001 + i);
             const QJsonObject auction = programs[i]->sim->get(QStringLiteral("auctions/") + item).object();
+            const JournalSend send = journalSend(programs[i]->env, item);
             for (const QJsonValue& bid : programs[i]->sim->get(QStringLiteral("bids")).array()) {
                 if (bid[QStringLiteral("source")].toString() != QLatin1String("web"))
                     continue;
-                const double early
-                    = auction[QStringLiteral("end_ms")].toDouble() - bid[QStringLiteral("at_ms")].toDouble();
-                errors.push_back(12000 - early); // > 0: later than the planned moment
+                const double endMs = auction[QStringLiteral("end_ms")].toDouble();
+                const double atMs = bid[QStringLiteral("at_ms")].toDouble();
+                const double error = 12000 - (endMs - atMs); // > 0: later than the planned moment
+                errors.push_back(error);
+                if (send.localMs < 0) {
+                    std::fprintf(stderr, "snipe %s error %+.0f ms (no send in the journal)\n", qPrintable(item), error);
+                    continue;
+                }
+                const double sentAt = double(send.localMs) + kOffset * 1000.0;
+                transits.push_back(atMs - sentAt);
+                sendLates.push_back(sentAt - (endMs - 12000));
+                std::fprintf(stderr,
+                    "snipe %s error %+.0f ms = send %+.0f ms after the moment + %.0f ms to the site"
+                    " (program's site clock %+.0f ms)\n",
+                    qPrintable(item), error, sendLates.back(), transits.back(),
+                    send.siteMs < 0 ? 0.0 : double(send.siteMs) - sentAt);
             }
         }
         if (static_cast<int>(errors.size()) != kSnipers) {
@@ -202,13 +314,18 @@ void BM_SnipeTiming(benchmark::State& state)
         state.counters["snipes"] = static_cast<double>(errors.size());
         state.counters["median_error_ms"] = median(errors);
         state.counters["worst_error_ms"] = *std::max_element(magnitudes.begin(), magnitudes.end());
+        state.counters["median_send_late_ms"] = median(sendLates);
+        state.counters["median_transit_ms"] = median(transits);
+        state.counters["worst_transit_ms"]
+            = transits.empty() ? 0.0 : *std::max_element(transits.begin(), transits.end());
+        const std::vector<double> floor = probeTransits(*programs.front()->sim, probes);
+        state.counters["floor_median_transit_ms"] = median(floor);
+        state.counters["floor_worst_transit_ms"] = floor.empty() ? 0.0 : *std::max_element(floor.begin(), floor.end());
         state.counters["countdown_cpu_pct"] = countdownCpuPercent;
         state.counters["run_pss_mib"] = runPss;
         state.counters["after_bid_pss_mib"] = afterBidPss;
         state.counters["idle50_cpu_pct"] = idleCpuPercent;
         state.counters["idle50_pss_mib"] = idlePss;
-        for (double e : errors)
-            std::fprintf(stderr, "snipe error %+.0f ms\n", e);
         for (auto it = programs.rbegin(); it != programs.rend(); ++it) {
             (*it)->run->terminate();
             it->reset();

@@ -136,6 +136,8 @@ protected:
             { item, amount, sniping, 0 }, [this, item](const PlacementOutcome& outcome) { outcomes[item] = outcome; });
     }
 
+    PlacementOutcome snipeWithForm(LoopbackHttpServer& site, const QString& item, const QByteArray& form);
+
     QJsonArray webBids()
     {
         QJsonArray bids;
@@ -588,6 +590,114 @@ TEST_F(BidPageRunTest, ABidPageThatSaysTooLowAfterTheSignInEndsTheRunAtOnce)
     EXPECT_FALSE(outcome.confirmationSubmitted);
     EXPECT_TRUE(statuses.filter(QStringLiteral(" Counting Down: ")).isEmpty());
     EXPECT_TRUE(webBids().isEmpty());
+}
+
+// A snipe whose bid page, on a loopback site, holds the given confirmation
+// form; the site answers a bid sent to /confirm as the classic site does.
+PlacementOutcome BidPageRunTest::snipeWithForm(LoopbackHttpServer& site, const QString& item, const QByteArray& form)
+{
+    const QUrl url(bidPageAddress(site.url(QString()), item, QStringLiteral("40.00"), kUser));
+    site.route(url.path(QUrl::FullyEncoded).toUtf8() + '?' + url.query(QUrl::FullyEncoded).toUtf8(),
+        HttpResponse::page("<html><head><title>eBay - Review and Confirm Bid</title></head><body>\n"
+                           "<h1>Review and Confirm Bid</h1>\n"
+            + form + "\n</body></html>"));
+    runner->context().session = nullptr; // no item page to read first
+    runner->context().bidBase = [&site] { return site.url(QString()); };
+    leadMs = 0;
+    ends[item] = QDateTime::currentDateTime().addMSecs(10'000);
+    place(item, QStringLiteral("40.00"), true);
+    if (!waitUntil([&] { return outcomes.contains(item); }, 40))
+        return {};
+    return outcomes.value(item);
+}
+
+HttpResponse bidAnswer()
+{
+    return HttpResponse::page("<html><head><title>eBay - Bid Confirmation</title></head><body><h1>Bid Confirmation</h1>"
+                              "<p><b>You are the current high bidder</b>. Current price: US $5.00.</p></body></html>");
+}
+
+TEST_F(BidPageRunTest, APlainConfirmationFormIsPostedByTheBrowserWithItsFieldsInOrder)
+{
+    LoopbackHttpServer site;
+    ASSERT_TRUE(site.isListening());
+    site.route("/confirm?step=2", bidAnswer());
+    // Duplicate names, a field that hides the form's own "action", a blank,
+    // boxes ticked and not, a choice, and a submit button that submit() leaves out.
+    const PlacementOutcome outcome = snipeWithForm(site, QStringLiteral("7401"), R"(
+<form name="PlaceBid" id="PlaceBid" method="post" action="/confirm?step=2">
+<input type="hidden" name="key" value="k1">
+<input type="hidden" name="action" value="hidden&amp;field">
+<input type="text" name="maxbid" value="40.00">
+<input type="hidden" name="key" value="k 2">
+<input type="checkbox" name="unticked" value="x">
+<input type="checkbox" name="ticked" value="y" checked>
+<select name="pick"><option value="1">one</option><option value="2" selected>two</option></select>
+<input type="submit" name="go" value="Confirm Bid">
+</form>)");
+    EXPECT_TRUE(outcome.completed) << qPrintable(outcome.failure);
+    EXPECT_TRUE(outcome.confirmationSubmitted);
+    EXPECT_EQ(outcome.result, BidResult::HighBidder) << qPrintable(outcome.failure);
+    EXPECT_EQ(outcome.answerTitle, QStringLiteral("eBay - Bid Confirmation"));
+    EXPECT_TRUE(outcome.submittedAt.isValid());
+
+    QList<HttpRequest> posts;
+    for (const HttpRequest& request : site.requests()) {
+        if (request.target == "/confirm?step=2")
+            posts << request;
+    }
+    ASSERT_EQ(posts.size(), 1);
+    const HttpRequest& post = posts.first();
+    EXPECT_EQ(post.method, QByteArray("POST"));
+    EXPECT_EQ(post.body, QByteArray("key=k1&action=hidden%26field&maxbid=40.00&key=k+2&ticked=y&pick=2"));
+    EXPECT_EQ(post.header("content-type"), QByteArray("application/x-www-form-urlencoded"));
+    // The browser started it: a submission by the page says it came from the page's origin.
+    EXPECT_EQ(post.header("sec-fetch-site"), QByteArray("none"));
+}
+
+TEST_F(BidPageRunTest, AConfirmationFormToAnotherSiteOrInPartsIsSubmittedByThePage)
+{
+    LoopbackHttpServer other;
+    ASSERT_TRUE(other.isListening());
+    other.route("/confirm", bidAnswer());
+    const struct {
+        const char* why;
+        QByteArray form;
+        bool toOther;
+    } cases[] = {
+        { "another site",
+            "<form name=\"PlaceBid\" method=\"post\" action=\"" + other.url(QStringLiteral("/confirm")).toUtf8()
+                + "\"><input type=\"hidden\" name=\"key\" value=\"k1\"></form>",
+            true },
+        { "multipart",
+            R"(<form name="PlaceBid" method="post" enctype="multipart/form-data" action="/confirm">)"
+            R"(<input type="hidden" name="key" value="k1"></form>)",
+            false },
+    };
+    int item = 7410;
+    for (const auto& c : cases) {
+        LoopbackHttpServer site;
+        ASSERT_TRUE(site.isListening());
+        site.route("/confirm", bidAnswer());
+        const PlacementOutcome outcome = snipeWithForm(site, QString::number(++item), c.form);
+        EXPECT_TRUE(outcome.confirmationSubmitted) << c.why << ": " << qPrintable(outcome.failure);
+        EXPECT_EQ(outcome.result, BidResult::HighBidder) << c.why;
+        const LoopbackHttpServer& receiver = c.toOther ? other : site;
+        QList<HttpRequest> posts;
+        for (const HttpRequest& request : receiver.requests()) {
+            if (request.target == "/confirm")
+                posts << request;
+        }
+        ASSERT_EQ(posts.size(), 1) << c.why;
+        // Sent by the page: it tells its origin, as a form submission does.
+        EXPECT_EQ(posts.first().header("origin"), site.url(QString()).toUtf8()) << c.why;
+        EXPECT_NE(posts.first().header("sec-fetch-site"), QByteArray("none")) << c.why;
+        if (!c.toOther) {
+            EXPECT_TRUE(posts.first().header("content-type").startsWith("multipart/form-data")) << c.why;
+        }
+        EXPECT_TRUE(posts.first().body.contains("k1")) << c.why;
+        outcomes.clear();
+    }
 }
 
 TEST_F(BidPageRunTest, ABidPageWithoutItsFormAtTheMomentOfAnEndedAuctionIsEnded)

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 namespace quillet::test {
@@ -38,14 +39,14 @@ const char* reasonPhrase(int status)
     }
 }
 
-// Parses one request head from the start of buffer; removes it when complete.
+// Parses one request (head and body) from the start of buffer; removes it
+// once it is all there.
 std::optional<HttpRequest> takeRequest(QByteArray& buffer)
 {
     const qsizetype end = buffer.indexOf("\r\n\r\n");
     if (end < 0)
         return std::nullopt;
     const QList<QByteArray> lines = buffer.left(end).split('\n');
-    buffer.remove(0, end + 4);
 
     HttpRequest request;
     const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
@@ -57,9 +58,11 @@ std::optional<HttpRequest> takeRequest(QByteArray& buffer)
         if (colon > 0)
             request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
     }
-    // Request bodies are not used by the tests; drop one if announced.
-    const qsizetype length = request.header("content-length").toLongLong();
-    buffer.remove(0, std::min(length, buffer.size()));
+    const qsizetype length = std::max<qsizetype>(0, request.header("content-length").toLongLong());
+    if (buffer.size() < end + 4 + length)
+        return std::nullopt;
+    request.body = buffer.mid(end + 4, length);
+    buffer.remove(0, end + 4 + length);
     return request;
 }
 

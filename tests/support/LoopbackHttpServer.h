@@ -21,6 +21,7 @@ struct HttpRequest {
     QByteArray method;
     QByteArray target; // path and query, as sent
     QMap<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body; // as sent, by its Content-Length
     int connection = 0; // serial number of the connection it came on
 
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }

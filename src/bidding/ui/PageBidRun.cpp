@@ -5,6 +5,7 @@
 #include "bidding/SignInGate.h"
 #include "bidding/SnipeGroups.h"
 #include "bidding/ui/SignInForm.h"
+#include "browser/FormPost.h"
 #include "common/Lifecycle.h"
 #include "common/Windows1252.h"
 #include "retrieval/NetworkSession.h"
@@ -17,6 +18,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <algorithm>
+#include <utility>
 
 namespace quillet {
 
@@ -45,7 +47,7 @@ PageBidRun::PageBidRun(BidRunContext& context, const BidRequest& request, BidRun
     , m_done(std::move(done))
     , m_moment(*context.clock, context.leadMs())
 {
-    for (QTimer* timer : { &m_stepBound, &m_momentTimer, &m_endTimer }) {
+    for (QTimer* timer : { &m_stepBound, &m_momentTimer, &m_formCheck, &m_endTimer }) {
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
     }
@@ -63,6 +65,10 @@ PageBidRun::PageBidRun(BidRunContext& context, const BidRequest& request, BidRun
             armMoment();
         else
             confirm();
+    });
+    connect(&m_formCheck, &QTimer::timeout, this, [this] {
+        if (m_step == Step::Ready)
+            readConfirmationForm();
     });
     connect(&m_endTimer, &QTimer::timeout, this, [this] {
         if (m_moment.msUntilEnd() > 0)
@@ -283,6 +289,8 @@ void PageBidRun::loadBidPage()
     if (m_moment.anchored() && !m_endTimer.isActive())
         armEndWatch();
     ++m_attempt;
+    m_formPost.reset();
+    ++m_formReads;
     m_loadStartedMs = m_context.clock->monotonicMs();
     m_page->navigate(bidPageAddress(m_context.bidBase(), m_request.item, m_request.amount, m_context.userName()));
     qint64 bound = kPageBoundMs;
@@ -451,10 +459,29 @@ void PageBidRun::ready()
 {
     setStep(Step::Ready);
     if (m_request.sniping && m_moment.anchored() && !m_moment.due()) {
+        readConfirmationForm();
         countDown();
         return;
     }
     confirm();
+}
+
+// Under load every hop to the page's renderer waits for a CPU: the form is
+// read when the page is ready and again shortly before the moment, so that
+// at the moment the browser sends it without the renderer. Until a read's
+// answer comes, or when the form is gone or not a plain one, the moment has
+// the page submit it (and tell what it finds) as before.
+void PageBidRun::readConfirmationForm()
+{
+    m_formPost.reset();
+    const int read = ++m_formReads;
+    const QUrl page = m_page->url();
+    evaluate(
+        BrowserPage::readFormScript(kPlaceBid, kPlaceBid), [this, read, page](const std::optional<QVariant>& form) {
+            if (!form || read != m_formReads || m_step != Step::Ready || m_page->busy() || m_page->url() != page)
+                return;
+            m_formPost = plainFormPost(form->toMap(), page);
+        });
 }
 
 void PageBidRun::countDown()
@@ -481,6 +508,9 @@ void PageBidRun::showCountdown()
 void PageBidRun::armMoment()
 {
     m_momentTimer.start(boundedMs(m_moment.msUntilSend()));
+    const qint64 untilCheck = m_moment.msUntilSend() - kFormCheckMs;
+    if (untilCheck > 0)
+        m_formCheck.start(boundedMs(untilCheck));
 }
 
 void PageBidRun::confirm()
@@ -489,6 +519,7 @@ void PageBidRun::confirm()
         return;
     m_textTimer.stop();
     m_momentTimer.stop();
+    m_formCheck.stop();
     if (Lifecycle::ending()) {
         fail(QStringLiteral("the program is ending"));
         return;
@@ -514,12 +545,27 @@ void PageBidRun::confirm()
     if (m_context.confirming)
         m_context.confirming(m_request);
     m_outcome.submittedAt = m_context.clock->localNow();
+    ++m_formReads;
+    std::optional<FormPost> post = std::exchange(m_formPost, std::nullopt);
+    // The form read last goes from the browser itself, once, while its page is still the one shown;
+    // it has left as a sent form has when the page's script answers 1.
+    if (post && !m_page->busy() && m_page->url() == post->page) {
+        m_page->postForm(*post);
+        confirmationSent(QVariant(1));
+        armAnswerBound();
+        return;
+    }
     m_page->evaluate(BrowserPage::submitFormIfMarkedScript(kPlaceBid, kPlaceBid),
         [self = QPointer<PageBidRun>(this)](const std::optional<QVariant>& answer) {
             if (self && !self->m_finished)
                 self->confirmationSent(answer);
         });
-    // The answer is waited for a bounded time, whatever the script said.
+    armAnswerBound();
+}
+
+// The answer is waited for a bounded time, whatever the script said.
+void PageBidRun::armAnswerBound()
+{
     connect(&m_stepBound, &QTimer::timeout, this, [this] {
         if (m_confirmationGone) {
             m_outcome.failure = QStringLiteral("the site did not answer the confirmation in time");
@@ -630,6 +676,7 @@ bool PageBidRun::followTheRow()
     m_request.amount = amount;
     m_textTimer.stop();
     m_momentTimer.stop();
+    m_formCheck.stop();
     m_attempt = 0;
     emit statusText(kPreparingBid);
     loadBidPage();
@@ -724,6 +771,7 @@ void PageBidRun::finish(PlacementOutcome outcome)
     setStep(Step::Done);
     m_textTimer.stop();
     m_momentTimer.stop();
+    m_formCheck.stop();
     m_endTimer.stop();
     disconnect(m_gateWait);
     if (m_context.gate)

@@ -1,7 +1,9 @@
 #pragma once
 // One bid run on a page of its own: reads the item page, loads the bid page,
 // signs in when the site asks (one run at a time, the others then find
-// themselves signed in), counts down to the bid moment and confirms. Every
+// themselves signed in), counts down to the bid moment and confirms (the
+// browser sends a plain confirmation form it read before the moment, else the
+// page submits it). Every
 // step is driven by the page's signals and by timers, never by a nested
 // event loop, and every wait is bounded by the auction's end.
 #include "bidding/BidMoment.h"
@@ -68,6 +70,9 @@ public:
     // page disagrees with it; then the page counts.
     static constexpr qint64 kMeasureBoundMs = 5'000;
     static constexpr qint64 kAnswerBoundMs = 15'000;
+    // The confirmation form is read again this long before the send: a page
+    // whose own script changed or removed it meanwhile is seen.
+    static constexpr qint64 kFormCheckMs = 1'000;
     // A new maximum reloads the bid page only with this much time to its moment.
     static constexpr qint64 kReloadReserveMs = 10'000;
 
@@ -124,7 +129,9 @@ private:
     void armMoment();
     void showCountdown();
     void noteLoadTransit();
+    void readConfirmationForm();
     void confirm();
+    void armAnswerBound();
     void confirmationSent(const std::optional<QVariant>& answer);
     void answerCame(bool ok);
     void anchorTo(const QDateTime& siteEnd);
@@ -153,11 +160,16 @@ private:
     bool m_confirmationGone = false; // the form was submitted; its answer decides
     bool m_answerLoading = false; // a load began after the submission
     bool m_finished = false;
+    // The confirmation form as read before the countdown, when the browser
+    // can send it itself; the reads of an earlier page are told apart.
+    std::optional<FormPost> m_formPost;
+    int m_formReads = 0;
     QString m_note;
     PlacementOutcome m_outcome;
     QTimer m_stepBound; // the bound of the current wait
     QTimer m_textTimer; // the countdown text, when its number changes
     QTimer m_momentTimer; // the confirmation
+    QTimer m_formCheck; // the confirmation form's last read before it
     qint64 m_loadStartedMs = -1; // the bid page load under way, for its transit
     QString m_shownCountdown;
     QTimer m_endTimer; // the auction's end

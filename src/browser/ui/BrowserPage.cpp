@@ -9,6 +9,7 @@
 #include <QWebEngineHttpRequest>
 #include <QWebEngineScript>
 #include <memory>
+#include <utility>
 
 namespace quillet {
 
@@ -71,11 +72,23 @@ BrowserPage::BrowserPage(QWebEngineProfile& profile, QObject* parent)
 
 void BrowserPage::navigate(const QString& address, bool bypassCache)
 {
+    m_postingForm = false;
     QWebEngineHttpRequest request { QUrl(address) };
     if (bypassCache) {
         request.setHeader("Cache-Control", "no-cache");
         request.setHeader("Pragma", "no-cache");
     }
+    load(request);
+}
+
+// The engine sends no Referer on a load it starts (a Referer header given
+// here is dropped) and tells its origin as "null".
+void BrowserPage::postForm(const FormPost& post)
+{
+    QWebEngineHttpRequest request(post.action, QWebEngineHttpRequest::Post);
+    request.setHeader("Content-Type", "application/x-www-form-urlencoded");
+    request.setPostData(post.body);
+    m_postingForm = true;
     load(request);
 }
 
@@ -91,7 +104,9 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& to, NavigationType type, b
         return !m_guard || m_guard(url(), to, false);
     const bool redirect = type == NavigationTypeRedirect;
     const bool redirectedFormPost = redirect && m_followingFormPost;
-    if (type == NavigationTypeFormSubmitted)
+    // A form this page posts itself is a form submission all the same.
+    const bool postedForm = std::exchange(m_postingForm, false) && !redirect;
+    if (type == NavigationTypeFormSubmitted || postedForm)
         m_followingFormPost = true;
     else if (!redirect)
         m_followingFormPost = false;
@@ -188,6 +203,28 @@ QString BrowserPage::submitFormIfMarkedScript(const QString& marker, const QStri
     return withFinder(QStringLiteral("if (!document.body || document.body.innerHTML.indexOf(%1) < 0) return 0;"
                                      " var f = quilletFind(%2); if (!(f instanceof HTMLFormElement)) return 2;"
                                      " HTMLFormElement.prototype.submit.call(f); return 1;")
+                          .arg(scriptLiteral(marker), scriptLiteral(formName)));
+}
+
+QString BrowserPage::readFormScript(const QString& marker, const QString& formName)
+{
+    // The form's own attributes through the prototype: a field named
+    // "action" or "method" hides the form's property of that name. The
+    // fields go as submit() sends them: no submitter, document order,
+    // duplicates kept.
+    return withFinder(QStringLiteral(
+        "if (!document.body || document.body.innerHTML.indexOf(%1) < 0) return null;"
+        " var f = quilletFind(%2); if (!(f instanceof HTMLFormElement)) return null;"
+        " var own = function(n) { return Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, n).get.call(f); };"
+        " var target = Element.prototype.getAttribute.call(f, 'target');"
+        " if (!target) { var base = document.querySelector('base[target]');"
+        "  target = base ? Element.prototype.getAttribute.call(base, 'target') : ''; }"
+        " var data = new FormData(f); var plain = true, ascii = true, breaks = false;"
+        " data.forEach(function(v, n) { if (typeof v !== 'string') { plain = false; return; }"
+        "  if (/[^\\x00-\\x7f]/.test(n + v)) ascii = false; if (/[\\r\\n]/.test(n + v)) breaks = true; });"
+        " return { method: own('method'), action: own('action'), enctype: own('enctype'), target: target || '',"
+        "  acceptCharset: own('acceptCharset'), charset: document.characterSet, plainFields: plain,"
+        "  asciiFields: ascii, lineBreaks: breaks, body: new URLSearchParams(data).toString() };")
                           .arg(scriptLiteral(marker), scriptLiteral(formName)));
 }
 

@@ -3,6 +3,8 @@
 // of one bid run. Pages share the profile (its cookies, so one sign-in serves
 // all). Document access runs scripts in an isolated world and answers through
 // a callback, bounded in time: nothing here waits in a nested event loop.
+#include "browser/FormPost.h"
+
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -31,6 +33,10 @@ public:
     // Starts loading and returns at once. bypassCache: fetched from the site,
     // never taken from the cache.
     void navigate(const QString& address, bool bypassCache = false);
+    // Sends a form read from the page as a POST the browser starts itself, on
+    // the page's own session; its answer loads here as the form's would.
+    // Returns at once; the load's signals tell the rest. Never sent again.
+    void postForm(const FormPost& post);
     void stopLoading();
     // While silent, the page's dialogs are not shown; confirm and prompt are answered "cancel".
     void setSilent(bool silent) { m_silent = silent; }
@@ -57,6 +63,9 @@ public:
     static QString submitFormScript(const QString& nameOrId);
     // 0 when the body has no marker, 1 when the form was submitted, 2 when the marker is there but no form.
     static QString submitFormIfMarkedScript(const QString& marker, const QString& formName);
+    // When the body has the marker and the form is a form: what its submit()
+    // would send (a map for plainFormPost()); null otherwise.
+    static QString readFormScript(const QString& marker, const QString& formName);
     // Does any element's inner markup contain the text, ignoring letter case?
     static QString anyElementContainsScript(const QString& text);
 
@@ -86,6 +95,7 @@ private:
     bool m_loading = false;
     int m_readyState = 0;
     bool m_followingFormPost = false;
+    bool m_postingForm = false; // the next main-frame navigation is postForm()'s
     bool m_addressReported = false; // this load's navigation was reported
     // Set once this page is being deleted: the engine's page then answers the
     // scripts still pending while the callers' pointers to it are not yet
