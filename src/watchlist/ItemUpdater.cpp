@@ -91,6 +91,9 @@ void ItemUpdater::refreshRows(const QString& onlyItem)
 // removed meanwhile is skipped.
 void ItemUpdater::readNextRows()
 {
+    // An ending program asks for nothing more; the pages on their way stop the refresh.
+    if (Lifecycle::ending())
+        return;
     for (size_t lane = 0; lane < m_lanes.size() && !m_itemsToRead.isEmpty(); ++lane) {
         Lane& idle = m_lanes[lane];
         if (!idle.item.isEmpty() || idle.transfer->busy())
