@@ -65,8 +65,10 @@ public:
         // QUILLET_BENCH_WRAPPER runs the program inside a tool (e.g. "heaptrack -o /tmp/run").
         const QStringList inside
             = qEnvironmentVariable("QUILLET_BENCH_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // QUILLET_BENCH_PROGRAM names another build of the program, to set two builds side by side.
         m_program = std::make_unique<ProgramRun>(shown ? QStringList { QStringLiteral("/show") } : QStringList(),
-            builtBinary(QStringLiteral("src/quillet-sniper")), false, inside);
+            qEnvironmentVariable("QUILLET_BENCH_PROGRAM", builtBinary(QStringLiteral("src/quillet-sniper"))), false,
+            inside);
         if (!m_program->waitUntilRunning())
             m_error = QStringLiteral("no running line: ") + m_program->errorOutput();
         m_runningAt = seconds();

@@ -83,6 +83,8 @@ SiteServer::SiteServer(Site& site)
     server_->set_payload_max_length(kMaxBody);
     // Without it, delayed acknowledgements stall every reply on a kept-alive connection by ~40 ms.
     server_->set_tcp_nodelay(true);
+    // httplib closes a kept-alive connection after 5 requests; a web server keeps it for a hundred (Apache's default).
+    server_->set_keep_alive_max_count(100);
     server_->set_read_timeout(10, 0);
     server_->set_write_timeout(10, 0);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(&req, &res); };
