@@ -213,10 +213,14 @@ void BM_ReadPace(benchmark::State& state)
             break;
         }
         const double floor = static_cast<double>(loop.nsecsElapsed()) / 1e6;
+        // What Qt's HTTP stack alone does with the program's four pages at a time.
+        const double qt = fetchWithQt(pages, 4) * 1000;
         state.SetIterationTime(program / 1000);
         state.counters["program_ms"] = program;
         state.counters["keep_alive_loop_ms"] = floor;
         state.counters["ratio"] = floor > 0 ? program / floor : 0;
+        state.counters["qt_four_at_once_ms"] = qt;
+        state.counters["ratio_to_qt"] = qt > 0 ? program / qt : 0;
     }
 }
 BENCHMARK(BM_ReadPace)->Arg(1000)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

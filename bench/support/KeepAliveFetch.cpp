@@ -2,12 +2,18 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <functional>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <optional>
@@ -195,6 +201,44 @@ double fetchInTurn(const QList<QUrl>& pages, int limitSeconds)
             return -1;
     }
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+double fetchWithQt(const QList<QUrl>& pages, int atOnce, int limitSeconds)
+{
+    QNetworkAccessManager manager;
+    QEventLoop loop;
+    qsizetype next = 0;
+    qsizetype done = 0;
+    bool failed = false;
+    std::function<void()> fetchNext = [&] {
+        if (failed || done == pages.size()) {
+            loop.quit();
+            return;
+        }
+        if (next == pages.size())
+            return;
+        QNetworkRequest request(pages[next++]);
+        request.setRawHeader("Accept-Encoding", "identity");
+        QNetworkReply* reply = manager.get(request);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
+            failed = failed || reply->error() != QNetworkReply::NoError || reply->readAll().isEmpty();
+            reply->deleteLater();
+            ++done;
+            fetchNext();
+        });
+    };
+    QTimer::singleShot(limitSeconds * 1000, &loop, [&] {
+        failed = true;
+        loop.quit();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < atOnce; ++i)
+        fetchNext();
+    if (!pages.isEmpty())
+        loop.exec();
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    return failed ? -1 : seconds;
 }
 
 } // namespace quillet::bench

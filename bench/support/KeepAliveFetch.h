@@ -15,4 +15,10 @@ namespace quillet::bench {
 // name more than one host, or the whole took over limitSeconds.
 double fetchInTurn(const QList<QUrl>& pages, int limitSeconds = 600);
 
+// The same pages through a bare QNetworkAccessManager, atOnce requests on
+// their way at a time, each asking for the page uncompressed: what Qt's own
+// HTTP stack allows, to tell the program's cost from the stack's. Seconds, or
+// a negative number as above.
+double fetchWithQt(const QList<QUrl>& pages, int atOnce, int limitSeconds = 600);
+
 } // namespace quillet::bench

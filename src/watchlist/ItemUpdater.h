@@ -53,8 +53,9 @@ public:
 
     // Empty: every row. Otherwise the item number of the one row to refresh
     // (a row left in "U" by an earlier failure is read first, instead).
-    // Returns at once; the rows are read one after another as their pages
-    // come, and running() is true until the last one is in.
+    // Returns at once; the rows are asked for top to bottom, one page on its
+    // way per transfer, and written as their pages come; running() is true
+    // until the last one is in.
     void refreshRows(const QString& onlyItem = {});
     bool running() const { return m_running; }
 
