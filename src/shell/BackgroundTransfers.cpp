@@ -9,8 +9,11 @@ BackgroundTransfers::BackgroundTransfers(QObject* parent)
     m_searchResults.setObjectName(QStringLiteral("Inet1"));
     m_timePage.setObjectName(QStringLiteral("Inet2"));
     m_versionFile.setObjectName(QStringLiteral("Inet3"));
-    for (int i = 1; i < kItemPagesAtOnce; ++i)
+    // Each on a manager of its own: one network thread reading every page was the pace of a full read.
+    for (int i = 1; i < kItemPagesAtOnce; ++i) {
         m_moreItemPages.push_back(std::make_unique<HttpTransfer>(m_session));
+        m_moreItemPages.back()->setManagerLane(i);
+    }
     m_autoUpdateTimer.setObjectName(QStringLiteral("tmrCheckBids"));
     m_autoUpdateTimer.setInterval(30000);
     m_versionCheckTimer.setObjectName(QStringLiteral("Timer1"));
