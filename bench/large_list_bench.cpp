@@ -183,11 +183,22 @@ BENCHMARK(BM_Fill)
 // (hidden window), from its first item page request to its last as the site
 // received them, against the same pages asked for one after another by a bare
 // keep-alive loop in the same run, from the same simulator, timed from its
-// first request to its last answer.
-// Measured on a shared 8-core machine, load 41 to 45: program 6.9 / 48.1 s,
-// loop 22.7 / 118.7 s for 1,000 / 5,000 rows (ratio 0.30 / 0.40). At that load
-// the bench's own loop is the slower one: a ratio under 1 says only that the
-// program reads at the pace the machine allows, not by how much.
+// first request to its last answer (bare socket calls, see KeepAliveFetch);
+// then the same pages through a bare network manager, four at a time
+// (qt_four_at_once_ms), which is what Qt's HTTP stack allows by itself.
+// The loop was a network manager offering brotli before, which the simulator
+// spent about 4 ms a page on: 6 ms a page against 0.25 ms for a Python
+// http.client loop; the socket loop takes 0.12 to 0.24 ms a page.
+// Measured on a shared 8-core machine, load 2.3 to 4.9, three runs, the build
+// before (one page at a time) against this one in the same runs:
+//   1,000 rows: before 866 / 851 / 1054 ms, ratio 5.9 / 5.5 / 3.8;
+//               now 297 / 237 / 445 ms, ratio 1.72 / 1.50 / 1.67
+//   5,000 rows: before 5020 / 4616 / 5473 ms, ratio 7.0 / 6.5 / 6.2;
+//               now 1147 / 1892 / 2252 ms, ratio 1.43 / 2.07 / 1.86
+// (now: four pages on their way, each transfer on a network manager of its
+// own; the program is 0.55 to 0.97 of the one-manager Qt loop). What is left
+// is Qt's: its network threads read the status line and headers one byte per
+// read() call (about 120 calls a page) and hand every reply across threads.
 void BM_ReadPace(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
