@@ -65,8 +65,10 @@ public:
         // QUILLET_BENCH_WRAPPER runs the program inside a tool (e.g. "heaptrack -o /tmp/run").
         const QStringList inside
             = qEnvironmentVariable("QUILLET_BENCH_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // QUILLET_BENCH_PROGRAM names another build of the program, to set two builds side by side.
         m_program = std::make_unique<ProgramRun>(shown ? QStringList { QStringLiteral("/show") } : QStringList(),
-            builtBinary(QStringLiteral("src/quillet-sniper")), false, inside);
+            qEnvironmentVariable("QUILLET_BENCH_PROGRAM", builtBinary(QStringLiteral("src/quillet-sniper"))), false,
+            inside);
         if (!m_program->waitUntilRunning())
             m_error = QStringLiteral("no running line: ") + m_program->errorOutput();
         m_runningAt = seconds();
@@ -181,11 +183,22 @@ BENCHMARK(BM_Fill)
 // (hidden window), from its first item page request to its last as the site
 // received them, against the same pages asked for one after another by a bare
 // keep-alive loop in the same run, from the same simulator, timed from its
-// first request to its last answer.
-// Measured on a shared 8-core machine, load 41 to 45: program 6.9 / 48.1 s,
-// loop 22.7 / 118.7 s for 1,000 / 5,000 rows (ratio 0.30 / 0.40). At that load
-// the bench's own loop is the slower one: a ratio under 1 says only that the
-// program reads at the pace the machine allows, not by how much.
+// first request to its last answer (bare socket calls, see KeepAliveFetch);
+// then the same pages through a bare network manager, four at a time
+// (qt_four_at_once_ms), which is what Qt's HTTP stack allows by itself.
+// The loop was a network manager offering brotli before, which the simulator
+// spent about 4 ms a page on: 6 ms a page against 0.25 ms for a Python
+// http.client loop; the socket loop takes 0.12 to 0.24 ms a page.
+// Measured on a shared 8-core machine, load 2.3 to 4.9, three runs, the build
+// before (one page at a time) against this one in the same runs:
+//   1,000 rows: before 866 / 851 / 1054 ms, ratio 5.9 / 5.5 / 3.8;
+//               now 297 / 237 / 445 ms, ratio 1.72 / 1.50 / 1.67
+//   5,000 rows: before 5020 / 4616 / 5473 ms, ratio 7.0 / 6.5 / 6.2;
+//               now 1147 / 1892 / 2252 ms, ratio 1.43 / 2.07 / 1.86
+// (now: four pages on their way, each transfer on a network manager of its
+// own; the program is 0.55 to 0.97 of the one-manager Qt loop). What is left
+// is Qt's: its network threads read the status line and headers one byte per
+// read() call (about 120 calls a page) and hand every reply across threads.
 void BM_ReadPace(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
@@ -211,10 +224,14 @@ void BM_ReadPace(benchmark::State& state)
             break;
         }
         const double floor = static_cast<double>(loop.nsecsElapsed()) / 1e6;
+        // What Qt's HTTP stack alone does with the program's four pages at a time.
+        const double qt = fetchWithQt(pages, 4) * 1000;
         state.SetIterationTime(program / 1000);
         state.counters["program_ms"] = program;
         state.counters["keep_alive_loop_ms"] = floor;
         state.counters["ratio"] = floor > 0 ? program / floor : 0;
+        state.counters["qt_four_at_once_ms"] = qt;
+        state.counters["ratio_to_qt"] = qt > 0 ? program / qt : 0;
     }
 }
 BENCHMARK(BM_ReadPace)->Arg(1000)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

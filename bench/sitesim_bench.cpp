@@ -11,6 +11,10 @@
 // auction, 4 ns at each size with the auctions indexed by their next script;
 // ItemPages about 170 to 240 pages/s at every size, bound by the loopback
 // round trip at that load (ratio_to_50 0.68 / 0.77 before, 1.37 / 1.29 after).
+// Those 170 to 240 pages/s were not the round trip: the fetch loop offered
+// brotli, which the simulator spent about 4 ms a page on. With no brotli and
+// a bare socket loop asking for plain pages: 6,400 / 5,600 / 8,500 pages/s
+// for 50 / 5,000 / 20,000 auctions at load 4 to 10 (ratio_to_50 0.89 / 1.33).
 #include "QtBenchmarkMain.h"
 
 #include "AuctionHouse.h"

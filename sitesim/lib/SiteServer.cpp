@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <strings.h>
 
@@ -42,6 +43,34 @@ void cutShort(httplib::Response& res)
     });
 }
 
+// httplib answers a client that offers brotli with a text body compressed at
+// brotli's highest quality: about 4 ms of work per item page, twenty times the
+// page itself, where a site compresses on the fly cheaply if at all. The offer
+// is taken out of the request (httplib's own, not a const object), so such a
+// client gets gzip at zlib's default level when it offers that, else the page
+// as it is.
+void withoutBrotli(const httplib::Request& req)
+{
+    auto& headers = const_cast<httplib::Headers&>(req.headers);
+    for (auto& [name, value] : headers) {
+        if (strcasecmp(name.c_str(), "Accept-Encoding") != 0)
+            continue;
+        std::string kept;
+        size_t from = 0;
+        while (from <= value.size()) {
+            const size_t comma = std::min(value.find(',', from), value.size());
+            const std::string token = value.substr(from, comma - from);
+            const size_t start = token.find_first_not_of(" \t");
+            const size_t end = token.find_first_of(" \t;", start == std::string::npos ? 0 : start);
+            const std::string coding = start == std::string::npos ? std::string() : token.substr(start, end - start);
+            if (!coding.empty() && strcasecmp(coding.c_str(), "br") != 0)
+                kept += (kept.empty() ? "" : ", ") + token.substr(start);
+            from = comma + 1;
+        }
+        value = kept.empty() ? std::string("identity") : kept;
+    }
+}
+
 } // namespace
 
 SiteServer::SiteServer(Site& site)
@@ -54,6 +83,8 @@ SiteServer::SiteServer(Site& site)
     server_->set_payload_max_length(kMaxBody);
     // Without it, delayed acknowledgements stall every reply on a kept-alive connection by ~40 ms.
     server_->set_tcp_nodelay(true);
+    // httplib closes a kept-alive connection after 5 requests; a web server keeps it for a hundred (Apache's default).
+    server_->set_keep_alive_max_count(100);
     server_->set_read_timeout(10, 0);
     server_->set_write_timeout(10, 0);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(&req, &res); };
@@ -121,6 +152,7 @@ void SiteServer::handle(const void* request, void* response)
 {
     const auto& req = *static_cast<const httplib::Request*>(request);
     auto& res = *static_cast<httplib::Response*>(response);
+    withoutBrotli(req);
     std::unique_lock lock(site_.mutex);
 
     if (req.path.rfind("/_sim/", 0) == 0)

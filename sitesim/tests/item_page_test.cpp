@@ -1,5 +1,6 @@
 // Each item page variant, fetched over loopback and read with the program's own page parser:
 // the six fields must come out as the auction stands.
+#include "Windows1252Text.h"
 #include "support/SimTestServer.h"
 
 #include "site/DateReaders.h"
@@ -166,3 +167,26 @@ TEST_F(ItemPageTest, ExpiredSessionAsksForSignInOnItemPages)
 }
 
 } // namespace
+
+// Compressing with brotli cost the simulator twenty times a page's own work: a
+// client offering it gets gzip when it offers that too, else the plain page;
+// every client reads the same page.
+TEST_F(ItemPageTest, PagesAreNeverBrotliButGzipWhenOfferedElsePlain)
+{
+    const std::string plainBody = sim.get(itemPath(plain)).body.toStdString();
+    struct Case {
+        const char* offered;
+        const char* served; // Content-Encoding; "" for none
+    };
+    for (const Case& c : { Case { "zstd, br, gzip, deflate", "gzip" }, Case { "br;q=1.0, gzip;q=0.5", "gzip" },
+             Case { "BR", "" }, Case { "br", "" }, Case { "identity", "" }, Case { "gzip", "gzip" } }) {
+        httplib::Client client("127.0.0.1", sim.port());
+        client.set_read_timeout(std::chrono::seconds(5));
+        const httplib::Result result = client.Get(itemPath(plain), { { "Accept-Encoding", c.offered } });
+        ASSERT_TRUE(result) << c.offered;
+        EXPECT_EQ(result->status, 200) << c.offered;
+        EXPECT_EQ(result->get_header_value("Content-Encoding"), c.served) << c.offered;
+        // The client unpacks what it was given.
+        EXPECT_EQ(fromWindows1252(QByteArray::fromStdString(result->body)).toStdString(), plainBody) << c.offered;
+    }
+}

@@ -118,6 +118,11 @@ TEST(TrayIcon, UpdateItemsIsOffWhileARefreshReadsRows)
             return HttpResponse::page(pageBytes);
         });
     }
+    // The first reading at start comes first (with the entry off too): a
+    // refresh asked for before it may end before it begins.
+    ASSERT_TRUE(waitUntil([&] { return enabledDuringRead.size() == 2 && !app.updater()->running(); }, 20));
+    EXPECT_EQ(enabledDuringRead, (QList<bool> { false, false }));
+    enabledDuringRead.clear();
     ASSERT_TRUE(updateItems->isEnabled());
     updateItems->trigger();
     ASSERT_TRUE(waitUntil([&] { return !app.updater()->running(); }, 20));
