@@ -189,16 +189,15 @@ BENCHMARK(BM_Fill)
 // The loop was a network manager offering brotli before, which the simulator
 // spent about 4 ms a page on: 6 ms a page against 0.25 ms for a Python
 // http.client loop; the socket loop takes 0.12 to 0.24 ms a page.
-// Measured on a shared 8-core machine, load 2.3 to 4.9, three runs, the build
-// before (one page at a time) against this one in the same runs:
-//   1,000 rows: before 866 / 851 / 1054 ms, ratio 5.9 / 5.5 / 3.8;
-//               now 297 / 237 / 445 ms, ratio 1.72 / 1.50 / 1.67
-//   5,000 rows: before 5020 / 4616 / 5473 ms, ratio 7.0 / 6.5 / 6.2;
-//               now 1147 / 1892 / 2252 ms, ratio 1.43 / 2.07 / 1.86
-// (now: four pages on their way, each transfer on a network manager of its
-// own; the program is 0.55 to 0.97 of the one-manager Qt loop). What is left
-// is Qt's: its network threads read the status line and headers one byte per
-// read() call (about 120 calls a page) and hand every reply across threads.
+// The refresh reads its rows one after another, one download at a time, so
+// the program's pace is this loop's plus Qt's HTTP stack and the rows' own work.
+// Measured on a shared 8-core machine, load 2.3 to 4.9, three runs: 1,000 rows
+// 866 / 851 / 1054 ms, ratio 5.9 / 5.5 / 3.8; 5,000 rows 5020 / 4616 / 5473 ms,
+// ratio 7.0 / 6.5 / 6.2. Qt's network thread reads the status line and headers
+// one byte per read() call (about 120 calls a page) and hands every reply
+// across threads; a trial with four pages on their way, each on a network
+// manager of its own, gave 1.43 to 2.07, but a refresh keeps to one download
+// at a time.
 void BM_ReadPace(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));

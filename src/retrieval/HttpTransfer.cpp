@@ -158,7 +158,7 @@ void HttpTransfer::send(const std::shared_ptr<Transfer>& transfer, const QUrl& u
     // Pages are asked for uncompressed: a compressed page would be unpacked on the window's thread.
     request.setRawHeader("Accept-Encoding", "identity");
 
-    QNetworkReply* reply = m_session.manager(m_managerLane).get(request);
+    QNetworkReply* reply = m_session.manager().get(request);
     transfer->url = url;
     transfer->reply = reply;
     transfer->body.clear();

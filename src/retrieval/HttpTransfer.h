@@ -73,8 +73,6 @@ public:
     int timeoutMs() const { return m_timeoutMs; }
     void setMaxRedirects(int count) { m_maxRedirects = count; }
     void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
-    // Which of the session's managers carries the transfers (0, the shared one, unless set).
-    void setManagerLane(int lane) { m_managerLane = lane; }
 
 signals:
     void stateChanged(int state);
@@ -97,7 +95,6 @@ private:
     int m_timeoutMs = kDefaultTimeoutMs;
     int m_maxRedirects = kDefaultMaxRedirects;
     qint64 m_maxBodyBytes = kDefaultMaxBodyBytes;
-    int m_managerLane = 0;
 };
 
 } // namespace quillet

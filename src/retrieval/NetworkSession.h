@@ -6,8 +6,6 @@
 
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <memory>
-#include <vector>
 
 namespace quillet {
 
@@ -17,18 +15,11 @@ public:
     explicit NetworkSession(QObject* parent = nullptr);
 
     QNetworkAccessManager& manager() { return m_manager; }
-    // Manager number `lane` (0 is manager()): the others share its cookie jar
-    // and each does its HTTP work on a thread of its own, so that pages asked
-    // for at the same time through different lanes are also read in parallel.
-    QNetworkAccessManager& manager(int lane);
     SessionCookieJar& cookieJar() { return *m_jar; }
 
 private:
-    void share(QNetworkAccessManager& manager);
-
     QNetworkAccessManager m_manager;
-    std::vector<std::unique_ptr<QNetworkAccessManager>> m_lanes; // lanes 1, 2, ...
-    SessionCookieJar* m_jar; // a child of this session, outlives every manager
+    SessionCookieJar* m_jar; // owned by m_manager
 };
 
 } // namespace quillet

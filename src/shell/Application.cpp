@@ -230,8 +230,6 @@ void Application::createBackgroundWork()
             m_bidding->itemPageRead(item, timeLeft, askedAtMs, receivedAtMs);
     };
     m_updater = std::make_unique<ItemUpdater>(*m_model, m_transfers->itemPageTransfer(), m_state, std::move(hooks));
-    for (HttpTransfer* transfer : m_transfers->moreItemPageTransfers())
-        m_updater->addItemPageTransfer(*transfer);
     m_colourTick->follow(*m_clock, *m_updater);
 
     // The automatic refresh waits for pages too: it runs after its tick returns.

@@ -9,7 +9,6 @@
 #include "watchlist/WatchListModel.h"
 
 #include <QPointer>
-#include <algorithm>
 
 namespace quillet {
 
@@ -26,21 +25,8 @@ ItemUpdater::ItemUpdater(
     , m_state(state)
     , m_hooks(std::move(hooks))
 {
-    m_lanes.push_back({ &m_itemPages, {} });
-    watchLane(0);
-}
-
-void ItemUpdater::addItemPageTransfer(HttpTransfer& transfer)
-{
-    m_lanes.push_back({ &transfer, {} });
-    watchLane(static_cast<int>(m_lanes.size()) - 1);
-}
-
-void ItemUpdater::watchLane(int lane)
-{
-    HttpTransfer& transfer = *m_lanes[static_cast<size_t>(lane)].transfer;
-    transfer.setMaxBodyBytes(kMaxPageBytes);
-    connect(&transfer, &HttpTransfer::stateChanged, this, [this, lane](int state) { onTransferState(lane, state); });
+    m_itemPages.setMaxBodyBytes(kMaxPageBytes);
+    connect(&m_itemPages, &HttpTransfer::stateChanged, this, &ItemUpdater::onTransferState);
 }
 
 void ItemUpdater::refreshRows(const QString& onlyItem)
@@ -82,87 +68,46 @@ void ItemUpdater::refreshRows(const QString& onlyItem)
     for (int i = first; i <= last; ++i)
         m_itemsToRead << m_model.cell(i, Column::Item);
     m_readFailed = false;
-    ++m_refreshNumber;
-    readNextRows();
+    readNextRow();
 }
 
-// Asks for the pages of the next rows still on the list, one on each idle
-// transfer; ends the refresh when none is left and every page is in. A row
-// removed meanwhile is skipped.
-void ItemUpdater::readNextRows()
+// Asks for the page of the next row still on the list; ends the refresh when
+// none is left. A row removed meanwhile is skipped.
+void ItemUpdater::readNextRow()
 {
-    // An ending program asks for nothing more; the pages on their way stop the refresh.
-    if (Lifecycle::ending())
-        return;
-    for (size_t lane = 0; lane < m_lanes.size() && !m_itemsToRead.isEmpty(); ++lane) {
-        Lane& idle = m_lanes[lane];
-        if (!idle.item.isEmpty() || idle.transfer->busy())
-            continue;
-        QString item;
-        int position = 0;
-        while (position == 0 && !m_itemsToRead.isEmpty()) {
-            item = m_itemsToRead.takeFirst();
-            position = m_model.findRowOfItem(item);
-        }
+    while (!m_itemsToRead.isEmpty()) {
+        const QString item = m_itemsToRead.takeFirst();
+        const int position = m_model.findRowOfItem(item);
         if (position == 0)
-            break;
+            continue;
         m_model.setUpdateState(position, UpdateState::Updating);
         const QDateTime askedAt = m_hooks.siteNow ? m_hooks.siteNow() : QDateTime::currentDateTime();
-        idle.item = item;
-        // Every transfer ends as the first one does.
-        idle.transfer->setTimeoutMs(m_itemPages.timeoutMs());
+        m_readingItem = item;
         const qint64 askedAtMs = monotonicMs();
-        idle.transfer->start(m_pageUrl ? m_pageUrl(item) : QString(),
-            [self = QPointer<ItemUpdater>(this), lane = static_cast<int>(lane), refresh = m_refreshNumber, item,
-                askedAt, askedAtMs](const HttpTransfer::Result& page) {
-                if (self && self->m_refreshNumber == refresh)
-                    self->pageArrived(lane, { item, page, askedAt, askedAtMs, self->monotonicMs() });
+        m_itemPages.start(m_pageUrl ? m_pageUrl(item) : QString(),
+            [self = QPointer<ItemUpdater>(this), item, askedAt, askedAtMs](const HttpTransfer::Result& page) {
+                if (self)
+                    self->takePage(item, page, askedAt, askedAtMs);
             });
-    }
-    const bool onTheirWay
-        = std::any_of(m_lanes.begin(), m_lanes.end(), [](const Lane& l) { return !l.item.isEmpty(); });
-    if (m_running && m_itemsToRead.isEmpty() && !onTheirWay && m_arrivals.empty() && !m_taking)
-        endRefresh();
-}
-
-void ItemUpdater::pageArrived(int lane, const Arrival& arrival)
-{
-    m_lanes[static_cast<size_t>(lane)].item.clear();
-    m_arrivals.push_back(arrival);
-    takeArrivals();
-}
-
-// Writes the rows of the pages in, in the order they came. Not re-entered: a
-// page that comes while a big one is parsed waits for the loop below.
-void ItemUpdater::takeArrivals()
-{
-    if (m_taking)
         return;
-    m_taking = true;
-    while (!m_arrivals.empty()) {
-        // The next page is asked for before this one is parsed: the site works while the program does.
-        readNextRows();
-        const Arrival arrival = std::move(m_arrivals.front());
-        m_arrivals.pop_front();
-        const RowOutcome outcome
-            = takeRow(arrival.item, arrival.page, arrival.askedAt, arrival.askedAtMs, arrival.receivedAtMs);
-        if (outcome == RowOutcome::Stopped) {
-            // The program is ending: the flow stops here, nothing more is written.
-            ++m_refreshNumber;
-            m_itemsToRead.clear();
-            m_arrivals.clear();
-            for (Lane& other : m_lanes) {
-                other.item.clear();
-                other.transfer->cancel();
-            }
-            m_running = false;
-            m_taking = false;
-            return;
-        }
-        m_readFailed |= outcome == RowOutcome::Failed;
     }
-    m_taking = false;
-    readNextRows();
+    endRefresh();
+}
+
+void ItemUpdater::takePage(
+    const QString& item, const HttpTransfer::Result& page, const QDateTime& askedAt, qint64 askedAtMs)
+{
+    const qint64 receivedAtMs = monotonicMs();
+    m_readingItem.clear();
+    const RowOutcome outcome = takeRow(item, page, askedAt, askedAtMs, receivedAtMs);
+    if (outcome == RowOutcome::Stopped) {
+        // The program is ending: the flow stops here, nothing more is written.
+        m_itemsToRead.clear();
+        m_running = false;
+        return;
+    }
+    m_readFailed |= outcome == RowOutcome::Failed;
+    readNextRow();
 }
 
 void ItemUpdater::endRefresh()
@@ -241,10 +186,10 @@ void ItemUpdater::finish(const QString& statusText)
     m_running = false;
 }
 
-void ItemUpdater::onTransferState(int lane, int state)
+void ItemUpdater::onTransferState(int state)
 {
     // The row being read, found by its number rather than by a scan of the list.
-    const int row = m_model.findRowOfItem(m_lanes[static_cast<size_t>(lane)].item);
+    const int row = m_model.findRowOfItem(m_readingItem);
     if (row == 0 || m_model.row(row).updateState() != UpdateState::Updating)
         return;
     switch (state) {

@@ -4,9 +4,6 @@
 // the auto-update timer and tray entry, sign-in renewal) come in as hooks.
 // A row whose read fails is marked and waits out a growing pause before the
 // next try (retries()); a full refresh goes on with the rows after it.
-// A full refresh asks for the rows' pages top to bottom, as many at a time as
-// it has transfers (a few, as a browser loads a page's parts), and writes
-// each row as its page comes.
 #include "retrieval/HttpTransfer.h"
 #include "retrieval/RetrySchedule.h"
 #include "watchlist/ReadTimes.h"
@@ -16,9 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <functional>
-#include <vector>
 
 namespace quillet {
 
@@ -47,15 +42,10 @@ public:
     ItemUpdater(WatchListModel& model, HttpTransfer& itemPageTransfer, const ProgramState& state, Hooks hooks,
         QObject* parent = nullptr);
 
-    // One more transfer (on the same session) for the pages of a full refresh:
-    // one more page on its way at a time. It must outlive this updater.
-    void addItemPageTransfer(HttpTransfer& transfer);
-
     // Empty: every row. Otherwise the item number of the one row to refresh
     // (a row left in "U" by an earlier failure is read first, instead).
-    // Returns at once; the rows are asked for top to bottom, one page on its
-    // way per transfer, and written as their pages come; running() is true
-    // until the last one is in.
+    // Returns at once; the rows are read one after another as their pages
+    // come, and running() is true until the last one is in.
     void refreshRows(const QString& onlyItem = {});
     bool running() const { return m_running; }
 
@@ -82,24 +72,9 @@ public:
 
 private:
     enum class RowOutcome { Read, Failed, Stopped };
-    // A transfer and the item whose page is on its way through it (empty when idle).
-    struct Lane {
-        HttpTransfer* transfer;
-        QString item;
-    };
-    // A page in, waiting for its row to be written.
-    struct Arrival {
-        QString item;
-        HttpTransfer::Result page;
-        QDateTime askedAt;
-        qint64 askedAtMs;
-        qint64 receivedAtMs;
-    };
-    void watchLane(int lane);
-    void onTransferState(int lane, int state);
-    void readNextRows();
-    void pageArrived(int lane, const Arrival& arrival);
-    void takeArrivals();
+    void onTransferState(int state);
+    void readNextRow();
+    void takePage(const QString& item, const HttpTransfer::Result& page, const QDateTime& askedAt, qint64 askedAtMs);
     RowOutcome takeRow(const QString& item, const HttpTransfer::Result& page, const QDateTime& askedAt,
         qint64 askedAtMs, qint64 receivedAtMs);
     void endRefresh();
@@ -119,10 +94,7 @@ private:
     qint16 m_autoUpdateTickCount = 0;
     RetrySchedule m_retries;
     ReadTimes m_readTimes;
-    std::vector<Lane> m_lanes; // the first is m_itemPages
-    std::deque<Arrival> m_arrivals; // pages in, rows not yet written
-    bool m_taking = false; // rows are being written (a big page may be parsed in a nested loop)
-    quint32 m_refreshNumber = 0; // pages of a refresh that was stopped are dropped
+    QString m_readingItem; // whose page is on its way; empty between reads
     QStringList m_itemsToRead; // the rest of the refresh under way, by item number
     std::function<QString(const QString& item)> m_pageUrl; // the refresh under way's addresses
     bool m_readFailed = false; // a row of the refresh under way failed

@@ -14,7 +14,6 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QSet>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -92,16 +91,9 @@ TEST(Watching, RowsFillColourRefreshAndRecoverAgainstTheSite)
         if (target.contains(QLatin1String("ViewItem")) && firstReads.size() < 5)
             firstReads << target.section(QLatin1Char('='), -1);
     }
-    // Four pages are on their way at once, each on a connection of its own,
-    // so the site may receive neighbours in either order: each row's first
-    // request comes less than four places from its own.
-    const QStringList topToBottom { QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"),
-        QStringLiteral("1004"), QStringLiteral("1005") };
-    ASSERT_EQ(firstReads.size(), 5);
-    EXPECT_EQ(
-        QSet<QString>(firstReads.begin(), firstReads.end()), QSet<QString>(topToBottom.begin(), topToBottom.end()));
-    for (qsizetype at = 0; at < firstReads.size(); ++at)
-        EXPECT_LT(std::abs(topToBottom.indexOf(firstReads[at]) - at), 4) << qPrintable(firstReads.join(u' '));
+    EXPECT_EQ(firstReads,
+        QStringList({ QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"), QStringLiteral("1004"),
+            QStringLiteral("1005") }));
 
     // The site clock: +3 h 5 s measured to a tenth of a second, and the clock line shows site time.
     EXPECT_EQ(report[QStringLiteral("timeoffset")].toInt(), kOffset);

@@ -9,7 +9,6 @@
 #include "watchlist/WatchListModel.h"
 
 #include <QTimer>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -43,10 +42,7 @@ protected:
         hooks.setStatus = [this](const QString& text) { statuses << text; };
         hooks.setBusy = [this](bool on) { busyCalls << on; };
         hooks.setAutoRefreshEnabled = [this](bool on) { autoRefreshCalls << on; };
-        hooks.pageUrl = [this](const QString& item) {
-            askedFor << item;
-            return server.url(QString::fromLatin1(pathOf(item)));
-        };
+        hooks.pageUrl = [this](const QString& item) { return server.url(QString::fromLatin1(pathOf(item))); };
         hooks.renewSignIn = [this] { ++signIns; };
         updater = std::make_unique<ItemUpdater>(model, transfer, state, hooks);
         updater->setLocale(QLocale(QStringLiteral("de_DE")));
@@ -75,16 +71,7 @@ protected:
     QList<bool> busyCalls;
     QList<bool> autoRefreshCalls;
     int signIns = 0;
-    QStringList askedFor; // the rows whose pages were asked for, in turn
 };
-
-QStringList items(int from, int to)
-{
-    QStringList list;
-    for (int i = from; i <= to; ++i)
-        list << QString::number(i);
-    return list;
-}
 
 } // namespace
 
@@ -174,10 +161,7 @@ TEST_F(ItemUpdaterTest, AReadRecordsTheSiteTimeItWasAskedFor)
     QDateTime siteNow = asked;
     updater = std::make_unique<ItemUpdater>(model, transfer, state, [&] {
         ItemUpdater::Hooks hooks;
-        hooks.pageUrl = [this](const QString& item) {
-            askedFor << item;
-            return server.url(QString::fromLatin1(pathOf(item)));
-        };
+        hooks.pageUrl = [this](const QString& item) { return server.url(QString::fromLatin1(pathOf(item))); };
         hooks.siteNow = [&siteNow] { return siteNow; };
         return hooks;
     }());
@@ -198,10 +182,7 @@ TEST_F(ItemUpdaterTest, AReadHandsOnThePagesTimeLeftWithTheMonotonicTimesOfTheRe
     QStringList reads;
     updater = std::make_unique<ItemUpdater>(model, transfer, state, [&] {
         ItemUpdater::Hooks hooks;
-        hooks.pageUrl = [this](const QString& item) {
-            askedFor << item;
-            return server.url(QString::fromLatin1(pathOf(item)));
-        };
+        hooks.pageUrl = [this](const QString& item) { return server.url(QString::fromLatin1(pathOf(item))); };
         hooks.monotonicMs = [&monotonic] { return monotonic; };
         hooks.rowRead = [&reads](const QString& item, const QString& timeLeft, qint64 asked, qint64 received) {
             reads << QStringLiteral("%1 %2 %3 %4").arg(item, timeLeft).arg(asked).arg(received);
@@ -470,110 +451,4 @@ TEST_F(ItemUpdaterTest, TheAddressesForARefreshAreTakenOnceAsItStarts)
     perRefresh.refreshRows(QStringLiteral("42"));
     ASSERT_TRUE(waitUntil([&] { return !perRefresh.running(); }, 30));
     EXPECT_EQ(asked, 2);
-}
-
-// With three transfers, three pages are on their way at once, and no more:
-// while the first three rows' pages hang, the fourth is not asked for; each
-// row is still asked for top to bottom and gets its own page.
-TEST_F(ItemUpdaterTest, ThreeTransfersKeepThreePagesOnTheirWayTopToBottom)
-{
-    HttpTransfer second { session };
-    HttpTransfer third { session };
-    updater->addItemPageTransfer(second);
-    updater->addItemPageTransfer(third);
-    addRows(items(1, 6));
-    for (const QString& item : items(1, 3))
-        server.route(pathOf(item), HttpResponse::hang());
-    for (const QString& item : items(4, 6))
-        server.route(pathOf(item),
-            HttpResponse::page(itemPage("Title-" + item.toLatin1(), item.toLatin1(), "US $" + item.toLatin1() + ".00",
-                "Jan-1" + item.toLatin1() + "-07 18:30:00", "x")));
-    updater->refreshRows();
-    ASSERT_TRUE(waitUntil(
-        [this] {
-            return server.hits(pathOf(QStringLiteral("1"))) == 1 && server.hits(pathOf(QStringLiteral("2"))) == 1
-                && server.hits(pathOf(QStringLiteral("3"))) == 1;
-        },
-        10));
-    EXPECT_EQ(server.hits(pathOf(QStringLiteral("4"))), 0) << "no more than three at once";
-    EXPECT_EQ(askedFor, items(1, 3));
-    for (int row = 1; row <= 3; ++row)
-        EXPECT_EQ(model.cell(row, Column::UpdateState), QStringLiteral("U")) << row;
-
-    // Each hung page fails its own row only; the rest are read as transfers come free.
-    for (HttpTransfer* lane : { &transfer, &second, &third })
-        lane->cancel();
-    ASSERT_TRUE(waitUntil([this] { return !updater->running(); }, 30));
-    EXPECT_EQ(askedFor, items(1, 6));
-    for (int row = 1; row <= 6; ++row) {
-        EXPECT_EQ(model.cell(row, Column::UpdateState), QLatin1String(row <= 3 ? "P" : "R")) << row;
-        EXPECT_EQ(model.cell(row, Column::Title), row <= 3 ? QStringLiteral("?") : QStringLiteral("Title-%1").arg(row))
-            << row;
-        EXPECT_EQ(model.cell(row, Column::Bids), row <= 3 ? QStringLiteral("?") : QString::number(row)) << row;
-    }
-    EXPECT_EQ(statuses, QStringList({ ItemUpdater::kUpdating, ItemUpdater::kUpdatingError }));
-    EXPECT_EQ(busyCalls, QList<bool>({ true, false }));
-    EXPECT_EQ(updater->retries().failures(QStringLiteral("2")), 1);
-    EXPECT_TRUE(updater->retries().due(QStringLiteral("5")));
-}
-
-// A big page is parsed while the window is served; pages that come meanwhile
-// wait, and every row is written once, with its own page.
-TEST_F(ItemUpdaterTest, PagesThatComeWhileABigOneIsParsedWaitTheirTurn)
-{
-    HttpTransfer second { session };
-    HttpTransfer third { session };
-    updater->addItemPageTransfer(second);
-    updater->addItemPageTransfer(third);
-    addRows(items(1, 5));
-    for (const QString& item : items(1, 5)) {
-        const QByteArray filler
-            = item == QLatin1String("1") ? "<!--" + QByteArray(kParseInPlaceBytes, 'x') + "-->" : QByteArray();
-        server.route(pathOf(item),
-            HttpResponse::page(
-                itemPage("Title-" + item.toLatin1(), item.toLatin1(), "US $1.00", "Jan-15-07 18:30:00", "x", filler)));
-    }
-    QList<int> fieldsWrites;
-    QObject::connect(&model, &QAbstractItemModel::dataChanged,
-        [&](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
-            if (roles.contains(Qt::DisplayRole) && from.column() <= columnIndex(Column::Title)
-                && to.column() >= columnIndex(Column::HighBidder))
-                fieldsWrites.append(from.row() + 1);
-        });
-    refresh();
-    std::sort(fieldsWrites.begin(), fieldsWrites.end());
-    EXPECT_EQ(fieldsWrites, QList<int>({ 1, 2, 3, 4, 5 })) << "each row once";
-    for (int row = 1; row <= 5; ++row) {
-        EXPECT_EQ(model.cell(row, Column::Title), QStringLiteral("Title-%1").arg(row));
-        EXPECT_EQ(model.cell(row, Column::Bids), QString::number(row));
-        EXPECT_EQ(model.cell(row, Column::UpdateState), QStringLiteral("R"));
-    }
-    EXPECT_EQ(statuses, QStringList({ ItemUpdater::kUpdating, ItemUpdater::kReady }));
-}
-
-// An ending program stops a refresh with several pages on their way: the
-// other transfers are cancelled, nothing more is asked for or written.
-TEST_F(ItemUpdaterTest, AnEndingProgramStopsEveryPageOnItsWay)
-{
-    HttpTransfer second { session };
-    updater->addItemPageTransfer(second);
-    addRows(items(1, 3));
-    for (const QString& item : items(1, 3))
-        server.route(pathOf(item), HttpResponse::hang());
-    const QString unread = model.cell(3, Column::UpdateState);
-    updater->refreshRows();
-    ASSERT_TRUE(waitUntil(
-        [this] {
-            return server.hits(pathOf(QStringLiteral("1"))) == 1 && server.hits(pathOf(QStringLiteral("2"))) == 1;
-        },
-        10));
-    Lifecycle::beginEnding();
-    transfer.cancel();
-    const bool stopped = waitUntil([&] { return !updater->running() && !second.busy(); }, 30);
-    Lifecycle::resetForTests();
-    ASSERT_TRUE(stopped);
-    EXPECT_EQ(server.hits(pathOf(QStringLiteral("3"))), 0);
-    EXPECT_EQ(statuses, QStringList { ItemUpdater::kUpdating }) << "nothing more is written";
-    for (int row = 1; row <= 3; ++row)
-        EXPECT_EQ(model.cell(row, Column::UpdateState), row <= 2 ? QStringLiteral("U") : unread) << row;
 }
