@@ -26,6 +26,7 @@
 // reading of the site clock (-47 to +58 ms).
 #include "QtBenchmarkMain.h"
 
+#include "bidding/BidJournal.h"
 #include "store/KeyLayout.h"
 #include "store/Preferences.h"
 #include "store/SettingsStore.h"
@@ -107,22 +108,13 @@ JournalSend journalSend(const TempEnvironment& env, const QString& item)
     QFile file(env.dataHome() + QStringLiteral("/Oltrane/bids.log"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QString key = QStringLiteral(" item=") + item + QLatin1Char(' ');
+    // The line written before the confirmation left.
     for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (!line.contains(key) || line.contains(QLatin1String("followup=")))
+        const std::optional<BidRecord> record = BidJournal::readLine(line);
+        if (!record || record->item != item || record->kind != RecordKind::Sending)
             continue;
-        JournalSend send;
-        for (const QString& field : line.split(QLatin1Char(' '))) {
-            const auto timeOf = [&](const QString& prefix) {
-                const QDateTime when = QDateTime::fromString(field.mid(prefix.size()), Qt::ISODateWithMs);
-                return when.isValid() ? localWallMs(when) : qint64(-1);
-            };
-            if (field.startsWith(QLatin1String("local=")))
-                send.localMs = timeOf(QStringLiteral("local="));
-            else if (field.startsWith(QLatin1String("site=")))
-                send.siteMs = timeOf(QStringLiteral("site="));
-        }
-        return send;
+        const auto wallMs = [](const QDateTime& when) { return when.isValid() ? localWallMs(when) : qint64(-1); };
+        return { wallMs(record->localTime), wallMs(record->siteTime) };
     }
     return {};
 }

@@ -1,13 +1,10 @@
 #include "browser/FormPost.h"
 
+#include "common/WebScheme.h"
+
 namespace quillet {
 
 namespace {
-
-bool isWebScheme(const QString& scheme)
-{
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
 
 bool sameSite(const QUrl& a, const QUrl& b)
 {
@@ -34,7 +31,7 @@ bool isUrlEncoded(const QString& body)
 
 std::optional<FormPost> plainFormPost(const QVariantMap& read, const QUrl& page)
 {
-    if (read.isEmpty() || !page.isValid() || !isWebScheme(page.scheme()))
+    if (read.isEmpty() || !page.isValid() || !isWebScheme(page))
         return std::nullopt;
     // The page's text, every value of it: checked like any outside input.
     const QString method = read.value(QStringLiteral("method")).toString();
@@ -61,7 +58,7 @@ std::optional<FormPost> plainFormPost(const QVariantMap& read, const QUrl& page)
     if (!isUrlEncoded(body))
         return std::nullopt;
     const QUrl action(read.value(QStringLiteral("action")).toString(), QUrl::StrictMode);
-    if (!action.isValid() || action.isRelative() || !isWebScheme(action.scheme()) || !action.userInfo().isEmpty()
+    if (!action.isValid() || action.isRelative() || !isWebScheme(action) || !action.userInfo().isEmpty()
         || !sameSite(action, page))
         return std::nullopt;
     FormPost post;
