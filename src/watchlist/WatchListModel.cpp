@@ -25,18 +25,29 @@ bool countsDown(const QString& endsCell)
     return !endsCell.isEmpty() && endsCell != QLatin1String(kUnknownCell) && endsCell != QLatin1String("Ended");
 }
 
-// A cell's text as shown: the program's fixed words ("Ended", "Sold",
-// "(Info not found)", "Ending...") in the user's language, anything else as
-// read. Most cells are none of them, which the length and first letter tell
-// without a look-up.
-QString shownCell(const QString& text)
+// A cell's text as shown: the program's fixed words in the user's language
+// where the program writes them ("(Info not found)" for a title or end time,
+// "Sold" for a price, "Ended" or "Ending..." for the time left); a title,
+// bidder or group that happens to read like one of them stays as read.
+QString shownCell(Column column, const QString& text)
 {
-    if (text.size() < 4 || text.size() > 16)
-        return text;
-    const QChar first = text.front();
-    if (first != u'E' && first != u'S' && first != u'(')
-        return text;
-    return shownWords(text);
+    const auto is = [&text](const char* word) { return text == QLatin1String(word); };
+    bool fixedWord = false;
+    switch (column) {
+    case Column::Title:
+    case Column::EndTime:
+        fixedWord = is("(Info not found)");
+        break;
+    case Column::Price:
+        fixedWord = is("Sold");
+        break;
+    case Column::Ends:
+        fixedWord = is("Ended") || is("Ending...");
+        break;
+    default:
+        break;
+    }
+    return fixedWord ? shownWords(text) : text;
 }
 } // namespace
 
@@ -63,8 +74,8 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (index.column() == columnIndex(Column::Ends))
-            return shownCell(shownEndsAt(index.row()));
-        return shownCell(r.text(static_cast<Column>(index.column())));
+            return shownCell(Column::Ends, shownEndsAt(index.row()));
+        return shownCell(static_cast<Column>(index.column()), r.text(static_cast<Column>(index.column())));
     case Qt::BackgroundRole: {
         const quint32 number = index.row() + 1 == m_highlightRow ? m_highlightColour : r.colour();
         return colourFromNumber(number);

@@ -184,6 +184,10 @@ protected:
         ending[Column::Ends] = QStringLiteral("Ending...");
         ending.setMaxBid(MaxBid(BidMode::Bid, QStringLiteral("90.00")));
         model.appendRow(ending);
+        // A site's title and a user's group that read like the program's words.
+        WatchRow lookalike = WatchRow::added(QStringLiteral("7006"), QStringLiteral("Sold"));
+        lookalike[Column::Group] = QStringLiteral("Ended");
+        model.appendRow(lookalike);
         model.setNote(QStringLiteral("7004"), QStringLiteral("Group won"));
     }
 
@@ -216,6 +220,8 @@ protected:
         words.append({ QStringLiteral("no title cell"), shown(4, Column::Title) });
         words.append({ QStringLiteral("ending cell"), shown(5, Column::Ends) });
         words.append({ QStringLiteral("site's title"), shown(2, Column::Title) });
+        words.append({ QStringLiteral("title like a word"), shown(6, Column::Title) });
+        words.append({ QStringLiteral("group like a word"), shown(6, Column::Group) });
         // The tooltip is plain text wrapped as markup.
         words.append({ QStringLiteral("note"),
             QTextDocumentFragment::fromHtml(model.data(model.index(3, 0), Qt::ToolTipRole).toString()).toPlainText() });
@@ -430,6 +436,8 @@ TEST_F(Translation, AGermanLocaleGivesGermanListWordsNoticesAndQuestions)
             { "no title cell", "(Angaben nicht gefunden)" },
             { "ending cell", "Endet gerade…" },
             { "site's title", "Brass ship clock" },
+            { "title like a word", "Sold" },
+            { "group like a word", "Ended" },
             { "note", "Gruppe gewonnen" },
             { "tray outbid",
                 "Snipe von 45.00 auf Artikel 7002: Sie wurden überboten. Gesendet um 04:23:50 (Website-Zeit); die "
@@ -471,6 +479,8 @@ TEST_F(Translation, TheCLocaleKeepsTheListWordsNoticesAndQuestionsEnglish)
             { "no title cell", "(Info not found)" },
             { "ending cell", "Ending..." },
             { "site's title", "Brass ship clock" },
+            { "title like a word", "Sold" },
+            { "group like a word", "Ended" },
             { "note", "Group won" },
             { "tray outbid",
                 "Snipe of 45.00 on item 7002: You were outbid. Sent at 04:23:50 (site time); the site answered: eBay - "

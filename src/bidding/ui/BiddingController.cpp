@@ -174,11 +174,6 @@ void BiddingController::checkSnipes()
     m_scheduler->markRereadsPending(*m_rereads);
 }
 
-const QString BiddingController::kClockDisagreesNotice
-    = QString::fromLatin1(QT_TRANSLATE_NOOP("quillet::BiddingController",
-        "The site's official time page disagrees with the time left on its item pages by more than 5 seconds. Snipes "
-        "are timed by the item pages' time left."));
-
 void BiddingController::itemPageRead(
     const QString& item, const QString& timeLeftText, qint64 askedAtMs, qint64 receivedAtMs)
 {
@@ -216,10 +211,10 @@ void BiddingController::checkAgainstItemPages()
         if (!m_pageCheck->measured(counts()))
             return;
         ++m_clockNotices;
-        const QByteArray line = "Quillet Sniper: " + kClockDisagreesNotice.toUtf8() + '\n';
+        const QByteArray line = QByteArray("Quillet Sniper: ") + kClockDisagreesNotice + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         if (!Lifecycle::ending() && m_surface.tellOutcome)
-            m_surface.tellOutcome(tr(kClockDisagreesNotice.toLatin1().constData()), true);
+            m_surface.tellOutcome(tr(kClockDisagreesNotice), true);
     };
     auto connection = std::make_shared<QMetaObject::Connection>();
     auto done = std::make_shared<bool>(false);

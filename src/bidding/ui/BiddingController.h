@@ -78,7 +78,10 @@ public:
     // An item page was read (by the list's refresh): its time left checks the
     // site clock, and the read counts for the armed rows' reads as the end nears.
     void itemPageRead(const QString& item, const QString& timeLeftText, qint64 askedAtMs, qint64 receivedAtMs);
-    static const QString kClockDisagreesNotice;
+    // The notice in English, as it goes to the console; the tray shows it translated.
+    static constexpr const char* kClockDisagreesNotice = QT_TRANSLATE_NOOP("quillet::BiddingController",
+        "The site's official time page disagrees with the time left on its item pages by more than 5 seconds. "
+        "Snipes are timed by the item pages' time left.");
     // The wall clock jumped (a suspend, a clock set): the item pages' readings
     // are stale; armed rows are read afresh.
     void clockJumped();
