@@ -107,7 +107,7 @@ QList<QByteArray> HttpResponseReader::headerValues(QByteArrayView name) const
 
 bool HttpResponseReader::reusable() const
 {
-    if (m_progress != Progress::Complete || m_stage != Stage::Done || m_extra > 0)
+    if (m_progress != Progress::Complete || m_stage != Stage::Done || m_extra > 0 || m_untilClose)
         return false;
     bool keepAlive = m_minorVersion >= 1;
     for (const QByteArray& token : listItems(headerValues("Connection"))) {
@@ -397,6 +397,7 @@ HttpResponseReader::Progress HttpResponseReader::startBody()
         return m_progress;
     }
     m_stage = Stage::CloseBody;
+    m_untilClose = true;
     return m_progress;
 }
 

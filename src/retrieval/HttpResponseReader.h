@@ -78,6 +78,7 @@ private:
     qsizetype m_extra = 0;
     QString m_error;
     bool m_tooLarge = false;
+    bool m_untilClose = false; // the body ended with the connection
 
     int m_minorVersion = 1;
     int m_status = 0;
