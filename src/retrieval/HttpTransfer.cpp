@@ -226,7 +226,12 @@ void HttpTransfer::answered(const std::shared_ptr<Transfer>& transfer, int statu
 {
     if (!isRedirect(status) || location.isEmpty()) {
         transfer->end = End::Finished;
-        completeSoon(transfer);
+        // An answer read from an own connection ends here: the event loop is
+        // already the caller, and another pass through it costs a wake-up a page.
+        if (transfer->own && !m_starting)
+            complete(transfer, true);
+        else
+            completeSoon(transfer);
         return;
     }
     const QUrl target = transfer->url.resolved(QUrl::fromEncoded(location.trimmed()));
@@ -296,7 +301,8 @@ void HttpTransfer::openConnection(const std::shared_ptr<Transfer>& transfer)
     if (auto* secure = qobject_cast<QSslSocket*>(socket)) {
         connect(secure, &QSslSocket::encrypted, this, [this, transfer] { writeRequest(transfer); });
         advanceTo(*transfer, Connecting);
-        secure->connectToHostEncrypted(host, static_cast<quint16>(url.port(443)));
+        if (transfer->end == End::Running && transfer->socket == socket)
+            secure->connectToHostEncrypted(host, static_cast<quint16>(url.port(443)));
     } else {
         connect(socket, &QTcpSocket::connected, this, [this, transfer] { writeRequest(transfer); });
         advanceTo(*transfer, Connecting);
@@ -416,8 +422,12 @@ void HttpTransfer::start(const QString& url, Done done)
     m_deadline.start(m_timeoutMs);
     QPointer<HttpTransfer> self(this);
     advanceTo(*transfer, ResolvingHost);
-    if (self && transfer->end == End::Running)
+    if (self && transfer->end == End::Running) {
+        m_starting = true;
         send(transfer, QUrl(url, QUrl::StrictMode));
+        if (self)
+            m_starting = false;
+    }
 }
 
 void HttpTransfer::complete(const std::shared_ptr<Transfer>& transfer, bool announce)

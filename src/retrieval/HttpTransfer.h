@@ -106,6 +106,7 @@ private:
     int m_timeoutMs = kDefaultTimeoutMs;
     int m_maxRedirects = kDefaultMaxRedirects;
     qint64 m_maxBodyBytes = kDefaultMaxBodyBytes;
+    bool m_starting = false; // inside start: done must wait for the event loop
 };
 
 } // namespace quillet
