@@ -28,7 +28,8 @@ Outcome readInPieces(QByteArrayView bytes, qsizetype piece, bool close)
         progress = reader.closed();
     if (reader.body().size() > kLimit)
         std::abort();
-    if (progress == quillet::HttpResponseReader::Progress::Failed && (!reader.body().isEmpty() || reader.error().isEmpty()))
+    if (progress == quillet::HttpResponseReader::Progress::Failed
+        && (!reader.body().isEmpty() || reader.error().isEmpty()))
         std::abort();
     return { progress, reader.status(), reader.body(), reader.reusable() };
 }

@@ -50,8 +50,9 @@ TEST(HttpResponseReaderTest, ReadsEveryFramingTheSameInAnyPieces)
             "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n5;name=v\r\nhello\r\n"
             "6\r\n world\r\n0\r\nExpires: never\r\nX-Sum: 1\r\n\r\n",
             false, 200, "hello world", true },
-        { "chunked, upper-case size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nA\r\n0123456789\r\n0\r\n\r\n",
-            false, 200, "0123456789", true },
+        { "chunked, upper-case size",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nA\r\n0123456789\r\n0\r\n\r\n", false, 200,
+            "0123456789", true },
         { "until close", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\nthe rest", true, 200, "the rest", false },
         { "interim answers skipped",
             "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\n"
@@ -60,8 +61,8 @@ TEST(HttpResponseReaderTest, ReadsEveryFramingTheSameInAnyPieces)
         { "no body for 204", "HTTP/1.1 204 No Content\r\n\r\n", false, 204, "", true },
         { "no body for 304 despite a length", "HTTP/1.1 304 Not Modified\r\nContent-Length: 10\r\n\r\n", false, 304, "",
             true },
-        { "asked to close", "HTTP/1.1 200 OK\r\nConnection: Keep-Alive, close\r\nContent-Length: 1\r\n\r\nx", false, 200,
-            "x", false },
+        { "asked to close", "HTTP/1.1 200 OK\r\nConnection: Keep-Alive, close\r\nContent-Length: 1\r\n\r\nx", false,
+            200, "x", false },
         { "1.0 without keep-alive", "HTTP/1.0 200 OK\r\nContent-Length: 1\r\n\r\nx", false, 200, "x", false },
         { "1.0 with keep-alive", "HTTP/1.0 200 OK\r\nConnection: keep-alive\r\nContent-Length: 1\r\n\r\nx", false, 200,
             "x", true },
@@ -151,8 +152,8 @@ TEST(HttpResponseReaderTest, BrokenOrContradictoryFramingFailsWithAReason)
         { "announced too large", "HTTP/1.1 200 OK\r\nContent-Length: 1001\r\n\r\n", false, true },
         { "chunk too large", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3E9\r\n", false, true },
         { "chunks grow too large",
-            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1F4\r\n" + QByteArray(500, 'a') + "\r\n1F5\r\n", false,
-            true },
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1F4\r\n" + QByteArray(500, 'a') + "\r\n1F5\r\n",
+            false, true },
         { "stream grows too large", "HTTP/1.1 200 OK\r\n\r\n" + QByteArray(1001, 'a'), false, true },
     };
     for (const auto& c : cases) {
@@ -222,8 +223,8 @@ TEST(HttpGetRequestTest, SendsTheEncodedAddressAndOnlyHeaderSafeCookies)
 TEST(HttpGetRequestTest, AnAddressThatWouldBreakTheRequestLineIsRefused)
 {
     // Addresses parsed leniently keep raw bytes that the strict encoder would never make.
-    for (const QByteArray& raw : { QByteArray("http://127.0.0.1/a\r\nX-Injected: 1"), QByteArray("http://127.0.0.1/a b"),
-             QByteArray("http://127.0.0.1/\x01") }) {
+    for (const QByteArray& raw : { QByteArray("http://127.0.0.1/a\r\nX-Injected: 1"),
+             QByteArray("http://127.0.0.1/a b"), QByteArray("http://127.0.0.1/\x01") }) {
         QUrl url;
         url.setScheme(QStringLiteral("http"));
         url.setHost(QStringLiteral("127.0.0.1"));
@@ -244,7 +245,8 @@ TEST(HttpGetRequestTest, ConnectionsAreKeptPerSchemeHostAndPort)
 {
     EXPECT_EQ(connectionKey(QUrl(QStringLiteral("http://Example.com/a"))), QStringLiteral("http://example.com:80"));
     EXPECT_EQ(connectionKey(QUrl(QStringLiteral("HTTPS://example.com/b"))), QStringLiteral("https://example.com:443"));
-    EXPECT_EQ(connectionKey(QUrl(QStringLiteral("http://example.com:8080/"))), QStringLiteral("http://example.com:8080"));
+    EXPECT_EQ(
+        connectionKey(QUrl(QStringLiteral("http://example.com:8080/"))), QStringLiteral("http://example.com:8080"));
     EXPECT_NE(connectionKey(QUrl(QStringLiteral("http://example.com:443/"))),
         connectionKey(QUrl(QStringLiteral("https://example.com/"))));
 }
