@@ -318,6 +318,8 @@ void HttpTransfer::writeRequest(const std::shared_ptr<Transfer>& transfer)
         return;
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket->write(transfer->request);
+    // Out now rather than on the socket's next write notice: one pass of the event loop less a page.
+    socket->flush();
     advanceTo(*transfer, RequestSent);
 }
 
