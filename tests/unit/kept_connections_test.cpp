@@ -61,7 +61,7 @@ TEST_F(KeptConnectionsTest, OneConnectionServesEveryGetToTheSamePlace)
     }
     EXPECT_EQ(server.connections(), 1);
     ASSERT_EQ(server.requests().size(), 5);
-    const HttpRequest& sent = server.requests().last();
+    const HttpRequest sent = server.requests().last();
     EXPECT_EQ(sent.header("accept-encoding"), "identity");
     EXPECT_EQ(sent.header("user-agent"), "Mozilla/5.0");
     EXPECT_TRUE(sent.header("host").startsWith("127.0.0.1:"));
