@@ -198,6 +198,16 @@ BENCHMARK(BM_Fill)
 // across threads; a trial with four pages on their way, each on a network
 // manager of its own, gave 1.43 to 2.07, but a refresh keeps to one download
 // at a time.
+// With the item pages over the session's own kept connection (no Qt network
+// thread, whole-buffer reads), the same day, before / after side by side at
+// load 1.5 to 3.2: 1,000 rows 859 / 897 / 852 ms (ratio 5.6 / 6.2 / 5.6) then
+// 247 / 245 / 275 ms (1.45 / 2.04 / 2.29); 5,000 rows 3880 / 3962 / 3727 ms
+// (5.1 / 5.3 / 4.9) then 1274 / 1191 / 1383 ms (1.8 / 1.9 / 2.5). A profile
+// of the rest, per page: the event loop's poll ~31 us, the request's write
+// ~22 us (waking the site), parsing the page ~22 us, the row's colours as the
+// transfer moves ~12 us, the list's change signals ~14 us, local-time
+// conversions ~11 us (glibc looks at /etc/localtime on each), the reply's
+// read and the transfer's own work ~25 us.
 void BM_ReadPace(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));

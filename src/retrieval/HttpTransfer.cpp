@@ -3,11 +3,16 @@
 #include "common/Lifecycle.h"
 #include "common/WebScheme.h"
 #include "common/Windows1252.h"
+#include "retrieval/HttpGetRequest.h"
+#include "retrieval/HttpResponseReader.h"
 #include "retrieval/NetworkSession.h"
 
+#include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -26,6 +31,26 @@ struct HttpTransfer::Transfer {
     QString failure; // why, for End::Failed
     bool completed = false; // done has been called
     HttpTransfer::Done done;
+
+    // The current hop over one of the session's own connections instead of a reply.
+    bool own = false;
+    QPointer<QTcpSocket> socket;
+    std::unique_ptr<HttpResponseReader> reader;
+    QByteArray request;
+    bool reusedConnection = false; // the socket was kept from an earlier GET
+    bool retried = false; // the GET went again on a fresh connection once
+    int ownStatus = 0;
+
+    // Closes the own connection, if one is held.
+    void dropConnection(QObject* listener)
+    {
+        if (QTcpSocket* held = socket.data()) {
+            held->disconnect(listener);
+            held->abort();
+            held->deleteLater();
+        }
+        socket.clear();
+    }
 
     // False once the body has grown past its limit.
     bool take(QNetworkReply& from)
@@ -152,6 +177,11 @@ void HttpTransfer::advanceTo(Transfer& transfer, int state)
 // request of a redirect chain twice, and this keeps the rules in one place.
 void HttpTransfer::send(const std::shared_ptr<Transfer>& transfer, const QUrl& url)
 {
+    transfer->own = m_session.ownConnectionsApply(url);
+    if (transfer->own) {
+        sendOwn(transfer, url);
+        return;
+    }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -187,29 +217,181 @@ void HttpTransfer::send(const std::shared_ptr<Transfer>& transfer, const QUrl& u
     connect(reply, &QNetworkReply::finished, this, [this, transfer, reply] {
         if (transfer->end != End::Running)
             return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray location = reply->rawHeader("Location");
-        if (!isRedirect(status) || location.isEmpty()) {
-            transfer->end = End::Finished;
+        answered(
+            transfer, reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->rawHeader("Location"));
+    });
+}
+
+void HttpTransfer::answered(const std::shared_ptr<Transfer>& transfer, int status, const QByteArray& location)
+{
+    if (!isRedirect(status) || location.isEmpty()) {
+        transfer->end = End::Finished;
+        // An answer read from an own connection ends here: the event loop is
+        // already the caller, and another pass through it costs a wake-up a page.
+        if (transfer->own && !m_starting)
+            complete(transfer, true);
+        else
             completeSoon(transfer);
-            return;
-        }
-        const QUrl target = transfer->url.resolved(QUrl::fromEncoded(location.trimmed()));
-        if (Lifecycle::ending()) {
-            finish(transfer, End::Cancelled);
-        } else if (transfer->redirectsLeft-- <= 0) {
-            finish(transfer, End::Failed, QStringLiteral("Too many redirects"));
-        } else if (!isAbsoluteWebAddress(target)) {
-            finish(transfer, End::Failed, QStringLiteral("Redirect to an unusable address"));
-        } else if (transfer->url.scheme().toLower() == QLatin1String("https")
-            && target.scheme().toLower() != QLatin1String("https")) {
-            finish(transfer, End::Failed, QStringLiteral("Redirect from https to http refused"));
-        } else {
+        return;
+    }
+    const QUrl target = transfer->url.resolved(QUrl::fromEncoded(location.trimmed()));
+    if (Lifecycle::ending()) {
+        finish(transfer, End::Cancelled);
+    } else if (transfer->redirectsLeft-- <= 0) {
+        finish(transfer, End::Failed, QStringLiteral("Too many redirects"));
+    } else if (!isAbsoluteWebAddress(target)) {
+        finish(transfer, End::Failed, QStringLiteral("Redirect to an unusable address"));
+    } else if (transfer->url.scheme().toLower() == QLatin1String("https")
+        && target.scheme().toLower() != QLatin1String("https")) {
+        finish(transfer, End::Failed, QStringLiteral("Redirect from https to http refused"));
+    } else {
+        if (QNetworkReply* reply = transfer->reply) {
             reply->disconnect(this);
             reply->deleteLater();
-            send(transfer, target);
         }
-    });
+        transfer->reply.clear();
+        send(transfer, target);
+    }
+}
+
+void HttpTransfer::sendOwn(const std::shared_ptr<Transfer>& transfer, const QUrl& url)
+{
+    transfer->url = url;
+    transfer->body.clear();
+    transfer->ownStatus = 0;
+    transfer->retried = false;
+    transfer->reader = std::make_unique<HttpResponseReader>(transfer->maxBodyBytes);
+    const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    QList<QNetworkCookie> cookies = m_session.cookieJar().cookiesForUrl(url);
+    cookies.removeIf([secure](const QNetworkCookie& cookie) { return cookie.isSecure() && !secure; });
+    QString why;
+    transfer->request = getRequestHead(url, cookies, &why);
+    if (transfer->request.isEmpty()) {
+        finish(transfer, End::Failed, why);
+        return;
+    }
+    transfer->socket = m_session.takeKeptConnection(url);
+    transfer->reusedConnection = transfer->socket != nullptr;
+    if (!transfer->socket) {
+        openConnection(transfer);
+        return;
+    }
+    QTcpSocket* socket = transfer->socket;
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, this, [this, transfer] { readOwn(transfer); });
+    connect(
+        socket, &QTcpSocket::disconnected, this, [this, transfer, socket] { ownConnectionClosed(transfer, socket); });
+    connect(
+        socket, &QTcpSocket::errorOccurred, this, [this, transfer, socket] { ownConnectionClosed(transfer, socket); });
+    writeRequest(transfer);
+}
+
+void HttpTransfer::openConnection(const std::shared_ptr<Transfer>& transfer)
+{
+    const QUrl& url = transfer->url;
+    QTcpSocket* socket = m_session.newConnection(url);
+    socket->setParent(this);
+    transfer->socket = socket;
+    connect(socket, &QTcpSocket::readyRead, this, [this, transfer] { readOwn(transfer); });
+    connect(
+        socket, &QTcpSocket::disconnected, this, [this, transfer, socket] { ownConnectionClosed(transfer, socket); });
+    connect(
+        socket, &QTcpSocket::errorOccurred, this, [this, transfer, socket] { ownConnectionClosed(transfer, socket); });
+    const QString host = url.host(QUrl::FullyEncoded);
+    if (auto* secure = qobject_cast<QSslSocket*>(socket)) {
+        connect(secure, &QSslSocket::encrypted, this, [this, transfer] { writeRequest(transfer); });
+        advanceTo(*transfer, Connecting);
+        if (transfer->end == End::Running && transfer->socket == socket)
+            secure->connectToHostEncrypted(host, static_cast<quint16>(url.port(443)));
+    } else {
+        connect(socket, &QTcpSocket::connected, this, [this, transfer] { writeRequest(transfer); });
+        advanceTo(*transfer, Connecting);
+        if (transfer->end == End::Running && transfer->socket == socket)
+            socket->connectToHost(host, static_cast<quint16>(url.port(80)));
+    }
+}
+
+void HttpTransfer::writeRequest(const std::shared_ptr<Transfer>& transfer)
+{
+    QTcpSocket* socket = transfer->socket;
+    if (!socket || transfer->end != End::Running)
+        return;
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket->write(transfer->request);
+    // Out now rather than on the socket's next write notice: one pass of the event loop less a page.
+    socket->flush();
+    advanceTo(*transfer, RequestSent);
+}
+
+void HttpTransfer::readOwn(const std::shared_ptr<Transfer>& transfer)
+{
+    QTcpSocket* socket = transfer->socket;
+    if (!socket || transfer->end != End::Running)
+        return;
+    const QByteArray bytes = socket->readAll();
+    if (bytes.isEmpty())
+        return;
+    const HttpResponseReader::Progress progress = transfer->reader->feed(bytes);
+    if (progress == HttpResponseReader::Progress::Failed) {
+        finish(transfer, transfer->reader->tooLarge() ? End::TooLarge : End::Failed, transfer->reader->error());
+        return;
+    }
+    QPointer<HttpTransfer> self(this);
+    advanceTo(*transfer, ReceivingResponse);
+    if (self && transfer->end == End::Running && progress == HttpResponseReader::Progress::Complete)
+        ownAnswered(transfer);
+}
+
+void HttpTransfer::ownConnectionClosed(const std::shared_ptr<Transfer>& transfer, QTcpSocket* socket)
+{
+    if (transfer->end != End::Running || transfer->socket != socket)
+        return;
+    if (socket->bytesAvailable() > 0) {
+        readOwn(transfer);
+        if (transfer->end != End::Running || transfer->socket != socket)
+            return;
+    }
+    HttpResponseReader& reader = *transfer->reader;
+    // A kept connection the server closed while it was idle: the GET goes
+    // once more on a fresh one (nothing of the answer came, so nothing is lost).
+    if (!reader.receivedAnything() && transfer->reusedConnection && !transfer->retried) {
+        transfer->dropConnection(this);
+        transfer->retried = true;
+        transfer->reusedConnection = false;
+        transfer->reader = std::make_unique<HttpResponseReader>(transfer->maxBodyBytes);
+        openConnection(transfer);
+        return;
+    }
+    const QString socketError = socket->errorString();
+    const bool nothingCame = !reader.receivedAnything();
+    if (reader.closed() == HttpResponseReader::Progress::Complete) {
+        ownAnswered(transfer);
+        return;
+    }
+    finish(transfer, End::Failed, nothingCame && !socketError.isEmpty() ? socketError : reader.error());
+}
+
+void HttpTransfer::ownAnswered(const std::shared_ptr<Transfer>& transfer)
+{
+    HttpResponseReader& reader = *transfer->reader;
+    // Cookies set on the way, redirects included, go into the shared jar as the manager does.
+    QList<QNetworkCookie> cookies;
+    for (const QByteArray& value : reader.headerValues("Set-Cookie"))
+        cookies += QNetworkCookie::parseCookies(value);
+    if (!cookies.isEmpty())
+        m_session.cookieJar().setCookiesFromUrl(cookies, transfer->url);
+
+    transfer->ownStatus = reader.status();
+    transfer->body = reader.takeBody();
+    // The connection serves the next GET to the same place if the answer allows it.
+    if (QTcpSocket* socket = transfer->socket; socket && reader.reusable()) {
+        socket->disconnect(this);
+        transfer->socket.clear();
+        m_session.keepConnection(transfer->url, socket);
+    } else {
+        transfer->dropConnection(this);
+    }
+    answered(transfer, transfer->ownStatus, reader.header("Location"));
 }
 
 std::optional<HttpTransfer::Result> HttpTransfer::refusal(const QString& url) const
@@ -239,9 +421,15 @@ void HttpTransfer::start(const QString& url, Done done)
     transfer->redirectsLeft = m_maxRedirects;
     transfer->done = std::move(done);
     m_transfer = transfer;
-    send(transfer, QUrl(url, QUrl::StrictMode));
     m_deadline.start(m_timeoutMs);
+    QPointer<HttpTransfer> self(this);
     advanceTo(*transfer, ResolvingHost);
+    if (self && transfer->end == End::Running) {
+        m_starting = true;
+        send(transfer, QUrl(url, QUrl::StrictMode));
+        if (self)
+            m_starting = false;
+    }
 }
 
 void HttpTransfer::complete(const std::shared_ptr<Transfer>& transfer, bool announce)
@@ -260,13 +448,22 @@ void HttpTransfer::complete(const std::shared_ptr<Transfer>& transfer, bool anno
         if (!done->isFinished())
             done->abort();
     }
-    if (!done && transfer->end == End::Finished)
+    transfer->dropConnection(this);
+    if (!done && !transfer->own && transfer->end == End::Finished)
         transfer->end = End::Cancelled;
 
     Result result;
     switch (transfer->end) {
     case End::Running:
     case End::Finished: {
+        if (transfer->own) {
+            result.ok = transfer->end == End::Finished;
+            result.httpStatus = transfer->ownStatus;
+            result.body = std::move(transfer->body);
+            if (!result.ok)
+                result.error = QStringLiteral("The transfer was cancelled");
+            break;
+        }
         result.httpStatus = done->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QNetworkReply::NetworkError error = done->error();
         if (error != QNetworkReply::NoError && !(result.httpStatus > 0 && isServerAnswer(error))) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class QTcpSocket;
+
 namespace quillet {
 
 class NetworkSession;
@@ -84,6 +86,15 @@ private:
     std::optional<Result> refusal(const QString& url) const;
     void advanceTo(Transfer& transfer, int state);
     void send(const std::shared_ptr<Transfer>& transfer, const QUrl& url);
+    // The same GET over the session's own kept connections.
+    void sendOwn(const std::shared_ptr<Transfer>& transfer, const QUrl& url);
+    void openConnection(const std::shared_ptr<Transfer>& transfer);
+    void writeRequest(const std::shared_ptr<Transfer>& transfer);
+    void readOwn(const std::shared_ptr<Transfer>& transfer);
+    void ownConnectionClosed(const std::shared_ptr<Transfer>& transfer, QTcpSocket* socket);
+    void ownAnswered(const std::shared_ptr<Transfer>& transfer);
+    // A complete answer: a redirect goes on to its target, anything else ends the transfer.
+    void answered(const std::shared_ptr<Transfer>& transfer, int status, const QByteArray& location);
     void finish(const std::shared_ptr<Transfer>& transfer, End reason, const QString& why = QString());
     void completeSoon(const std::shared_ptr<Transfer>& transfer);
     // announce: emit the closing state (not while this instance is being destroyed).
@@ -95,6 +106,7 @@ private:
     int m_timeoutMs = kDefaultTimeoutMs;
     int m_maxRedirects = kDefaultMaxRedirects;
     qint64 m_maxBodyBytes = kDefaultMaxBodyBytes;
+    bool m_starting = false; // inside start: done must wait for the event loop
 };
 
 } // namespace quillet

@@ -191,6 +191,10 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const HttpRequest& request)
     const int status = handler != m_routes.constEnd() ? response.status : 404;
     if (response.mode == HttpResponse::Mode::Hang)
         return;
+    if (response.mode == HttpResponse::Mode::CloseWithoutAnswer) {
+        socket->disconnectFromHost();
+        return;
+    }
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     for (const auto& [name, value] : response.headers)
@@ -199,6 +203,15 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const HttpRequest& request)
     // real servers do; the client would otherwise sometimes resend on a closed one.
     const bool keepAlive = response.mode == HttpResponse::Mode::Normal && response.declaredLength < 0
         && request.header("connection").toLower() != "close";
+    if (response.mode == HttpResponse::Mode::Chunked) {
+        head += "Transfer-Encoding: chunked\r\nConnection: keep-alive\r\n\r\n";
+        for (qsizetype at = 0; at < response.body.size(); at += response.chunkSize) {
+            const QByteArray chunk = response.body.mid(at, response.chunkSize);
+            head += QByteArray::number(chunk.size(), 16) + ";piece\r\n" + chunk + "\r\n";
+        }
+        socket->write(head + "0\r\nX-Trailer: end\r\n\r\n");
+        return;
+    }
     if (response.mode != HttpResponse::Mode::NoLength) {
         const qint64 length = response.declaredLength >= 0 ? response.declaredLength : response.body.size();
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";

@@ -33,6 +33,8 @@ struct HttpResponse {
         Hang, // read the request, never answer
         ResetMidBody, // announce the whole body, send half of it, abort the connection
         NoLength, // no Content-Length: the body ends when the connection closes
+        Chunked, // the body in chunks of chunkSize bytes, then a trailer; the connection stays open
+        CloseWithoutAnswer, // read the request, close the connection without a byte
     };
 
     int status = 200;
@@ -40,6 +42,7 @@ struct HttpResponse {
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers
     Mode mode = Mode::Normal;
     qint64 declaredLength = -1; // Content-Length to announce instead of the body's size
+    qsizetype chunkSize = 1000; // for Mode::Chunked
 
     static HttpResponse page(const QByteArray& body, const QByteArray& contentType = "text/html");
     static HttpResponse redirect(const QByteArray& location, int status = 302);
@@ -69,6 +72,8 @@ public:
 
     QList<HttpRequest> requests() const { return m_requests; }
     int hits(const QByteArray& target) const;
+    // How many connections have been accepted so far.
+    int connections() const { return m_connections; }
 
 signals:
     void requestReceived(const quillet::test::HttpRequest& request);

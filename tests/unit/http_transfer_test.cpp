@@ -385,3 +385,21 @@ TEST_F(HttpTransferTlsTest, FollowsHttpsButRefusesADowngradeToHttp)
     EXPECT_FALSE(down.error.isEmpty());
     EXPECT_EQ(server.hits("/plain"), 0);
 }
+
+TEST_F(HttpTransferTlsTest, KeepsOneVerifiedConnectionAndRefusesAServerItCannotVerify)
+{
+    secureServer->route("/a", HttpResponse::page("a"));
+    secureServer->route("/b", HttpResponse::page("b"));
+    EXPECT_EQ(fetchAndWait(transfer, secureServer->url(QStringLiteral("/a"))).body, "a");
+    EXPECT_EQ(fetchAndWait(transfer, secureServer->url(QStringLiteral("/b"))).body, "b");
+    EXPECT_EQ(secureServer->connections(), 1);
+
+    // Without the test's certificate among the trusted ones, nothing is sent.
+    QSslConfiguration::setDefaultConfiguration(saved);
+    NetworkSession fresh;
+    HttpTransfer untrusting(fresh);
+    const HttpTransfer::Result refused = fetchAndWait(untrusting, secureServer->url(QStringLiteral("/a")));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_EQ(secureServer->hits("/a"), 1);
+}
