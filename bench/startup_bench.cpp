@@ -105,7 +105,7 @@ void runLaunches(benchmark::State& state, const QString& binary)
     }
 }
 
-void BM_StartupSlowSite(benchmark::State& state)
+void startupSlowSite(benchmark::State& state, const QString& binary)
 {
     const int rows = static_cast<int>(state.range(0));
     TempEnvironment env;
@@ -114,17 +114,40 @@ void BM_StartupSlowSite(benchmark::State& state)
         state.SkipWithError(qPrintable(site.error()));
         return;
     }
-    runLaunches(state, builtBinary(QStringLiteral("src/quillet-sniper")));
+    runLaunches(state, binary);
     site.stop();
     // The list must have survived every launch (the program saves it on the way out).
     SettingsStore store(env.storePath());
     if (store.subkeys(Keys::kItems).size() != rows)
         state.SkipWithError("the watch list changed size across launches");
 }
+
+void BM_StartupSlowSite(benchmark::State& state)
+{
+    startupSlowSite(state, builtBinary(QStringLiteral("src/quillet-sniper")));
+}
 BENCHMARK(BM_StartupSlowSite)
     ->Arg(0)
     ->Arg(200)
     ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(kLaunches)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// QUILLET_BENCH_PROGRAM names another build of the program, launched the same
+// way in the same run, to set two builds side by side.
+void BM_StartupOtherBuild(benchmark::State& state)
+{
+    const QString other = qEnvironmentVariable("QUILLET_BENCH_PROGRAM");
+    if (other.isEmpty()) {
+        state.SkipWithError("QUILLET_BENCH_PROGRAM names no other build");
+        return;
+    }
+    startupSlowSite(state, other);
+}
+BENCHMARK(BM_StartupOtherBuild)
+    ->Arg(0)
     ->Arg(5000)
     ->Iterations(kLaunches)
     ->UseManualTime()

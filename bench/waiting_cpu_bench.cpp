@@ -40,6 +40,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QThread>
 #include <cstdio>
@@ -74,6 +75,20 @@ std::unique_ptr<ProgramRun> startProgram()
     return std::make_unique<ProgramRun>(QStringList { QStringLiteral("/show") }, binary, false, inside);
 }
 
+// How often the program's main thread has gone to sleep and been woken: its
+// voluntary context switches so far.
+double mainThreadSwitches(int pid)
+{
+    QFile status(QStringLiteral("/proc/%1/task/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+    }
+    return 0;
+}
+
 // CPU of the program's tree and of the floor over the same seconds.
 void measureBesideFloor(benchmark::State& state, int programPid, int seconds, const char* what)
 {
@@ -85,12 +100,14 @@ void measureBesideFloor(benchmark::State& state, int programPid, int seconds, co
     // The floor's own start-up settles first.
     QThread::sleep(2);
     const double ownBefore = cpuSeconds({ programPid });
+    const double switchesBefore = mainThreadSwitches(programPid);
     CpuWindow tree;
     tree.begin(programPid);
     CpuWindow bare;
     bare.begin(static_cast<int>(floor->pid()));
     QThread::sleep(static_cast<unsigned long>(seconds));
     state.counters["program_cpu_pct"] = (cpuSeconds({ programPid }) - ownBefore) / tree.seconds() * 100;
+    state.counters["main_wakeups_per_s"] = (mainThreadSwitches(programPid) - switchesBefore) / tree.seconds();
     state.counters["tree_cpu_pct"] = tree.percent();
     state.counters["floor_cpu_pct"] = bare.percent();
     state.counters["processes"] = static_cast<double>(tree.tree().size());
