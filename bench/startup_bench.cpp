@@ -11,6 +11,15 @@
 // 712 / 624 / 885 / 1,221 ms for 0 / 200 / 1,000 / 5,000 rows against 893 ms
 // for the bare program (before, start-up waited for the first reading of
 // every row: 30 s with 5,000 rows).
+// With the list's load streamed from the store (no copy of the whole level,
+// shared value names and "?" cells, the store's image filed at the first
+// save) and each icon's picture read once, side by side with the build
+// before (BM_StartupOtherBuild), load 3.9 to 4.2, medians of 25: 5,000 rows
+// 207 / 211 ms against 281 / 275 ms before; 0 rows 155 / 169 against
+// 192 / 183 ms; the bare program 136 / 128 ms. A launch's own profile at
+// 5,000 rows: the loader before main as much as the bare program's, then
+// the list's load (35 to 40 ms, some 1,250 page faults), the main window's
+// widgets, fonts and icons (20 to 25 ms) and the store's opening (8 ms).
 #include "QtBenchmarkMain.h"
 
 #include "store/KeyLayout.h"

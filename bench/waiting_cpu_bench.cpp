@@ -25,6 +25,10 @@
 // One run per figure moves a lot at these levels: the same build idle on 50
 // rows gave 0.12 % in another run (perf, sampling it meanwhile, agreed), and
 // 0.70 % in one at load 13.
+// With the colouring tick resting through turns that change no colour, side
+// by side with the build before (load 0.7 to 3.9): the main thread woke 1.07 /
+// 1.10 / 1.02 times a second at 50 / 1,000 / 5,000 rows against 1.92 before;
+// idle 0.12 / 0.12 / 0.15 % against 0.15 / 0.17 / 0.27 %.
 #include "QtBenchmarkMain.h"
 
 #include "store/KeyLayout.h"
