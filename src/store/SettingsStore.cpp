@@ -85,6 +85,8 @@ template <typename Result, typename Fn> Result guarded(Result fallback, Fn&& fn)
     }
 }
 
+constexpr qsizetype kSharedValueNames = 16;
+
 // The value in the row at columns first (name), first + 1 (kind), first + 2
 // (data); none for a kind this program does not know.
 std::optional<SettingsStore::Value> valueAt(
@@ -99,7 +101,9 @@ std::optional<SettingsStore::Value> valueAt(
             value.name = known->second;
         } else {
             value.name = row.text(first);
-            names->append({ spelled.toByteArray(), value.name });
+            // A few names are shared; a key of odd names of its own costs no search through them all.
+            if (names->size() < kSharedValueNames)
+                names->append({ spelled.toByteArray(), value.name });
         }
     } else {
         value.name = row.text(first);
