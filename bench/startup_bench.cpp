@@ -11,6 +11,15 @@
 // 712 / 624 / 885 / 1,221 ms for 0 / 200 / 1,000 / 5,000 rows against 893 ms
 // for the bare program (before, start-up waited for the first reading of
 // every row: 30 s with 5,000 rows).
+// With the list's load streamed from the store (no copy of the whole level,
+// shared value names and "?" cells, the store's image filed at the first
+// save) and each icon's picture read once, side by side with the build
+// before (BM_StartupOtherBuild), load 3.9 to 4.2, medians of 25: 5,000 rows
+// 207 / 211 ms against 281 / 275 ms before; 0 rows 155 / 169 against
+// 192 / 183 ms; the bare program 136 / 128 ms. A launch's own profile at
+// 5,000 rows: the loader before main as much as the bare program's, then
+// the list's load (35 to 40 ms, some 1,250 page faults), the main window's
+// widgets, fonts and icons (20 to 25 ms) and the store's opening (8 ms).
 #include "QtBenchmarkMain.h"
 
 #include "store/KeyLayout.h"
@@ -105,7 +114,7 @@ void runLaunches(benchmark::State& state, const QString& binary)
     }
 }
 
-void BM_StartupSlowSite(benchmark::State& state)
+void startupSlowSite(benchmark::State& state, const QString& binary)
 {
     const int rows = static_cast<int>(state.range(0));
     TempEnvironment env;
@@ -114,17 +123,40 @@ void BM_StartupSlowSite(benchmark::State& state)
         state.SkipWithError(qPrintable(site.error()));
         return;
     }
-    runLaunches(state, builtBinary(QStringLiteral("src/quillet-sniper")));
+    runLaunches(state, binary);
     site.stop();
     // The list must have survived every launch (the program saves it on the way out).
     SettingsStore store(env.storePath());
     if (store.subkeys(Keys::kItems).size() != rows)
         state.SkipWithError("the watch list changed size across launches");
 }
+
+void BM_StartupSlowSite(benchmark::State& state)
+{
+    startupSlowSite(state, builtBinary(QStringLiteral("src/quillet-sniper")));
+}
 BENCHMARK(BM_StartupSlowSite)
     ->Arg(0)
     ->Arg(200)
     ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(kLaunches)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// QUILLET_BENCH_PROGRAM names another build of the program, launched the same
+// way in the same run, to set two builds side by side.
+void BM_StartupOtherBuild(benchmark::State& state)
+{
+    const QString other = qEnvironmentVariable("QUILLET_BENCH_PROGRAM");
+    if (other.isEmpty()) {
+        state.SkipWithError("QUILLET_BENCH_PROGRAM names no other build");
+        return;
+    }
+    startupSlowSite(state, other);
+}
+BENCHMARK(BM_StartupOtherBuild)
+    ->Arg(0)
     ->Arg(5000)
     ->Iterations(kLaunches)
     ->UseManualTime()

@@ -25,6 +25,10 @@
 // One run per figure moves a lot at these levels: the same build idle on 50
 // rows gave 0.12 % in another run (perf, sampling it meanwhile, agreed), and
 // 0.70 % in one at load 13.
+// With the colouring tick resting through turns that change no colour, side
+// by side with the build before (load 0.7 to 3.9): the main thread woke 1.07 /
+// 1.10 / 1.02 times a second at 50 / 1,000 / 5,000 rows against 1.92 before;
+// idle 0.12 / 0.12 / 0.15 % against 0.15 / 0.17 / 0.27 %.
 #include "QtBenchmarkMain.h"
 
 #include "store/KeyLayout.h"
@@ -40,6 +44,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QThread>
 #include <cstdio>
@@ -74,6 +79,20 @@ std::unique_ptr<ProgramRun> startProgram()
     return std::make_unique<ProgramRun>(QStringList { QStringLiteral("/show") }, binary, false, inside);
 }
 
+// How often the program's main thread has gone to sleep and been woken: its
+// voluntary context switches so far.
+double mainThreadSwitches(int pid)
+{
+    QFile status(QStringLiteral("/proc/%1/task/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+    }
+    return 0;
+}
+
 // CPU of the program's tree and of the floor over the same seconds.
 void measureBesideFloor(benchmark::State& state, int programPid, int seconds, const char* what)
 {
@@ -85,12 +104,14 @@ void measureBesideFloor(benchmark::State& state, int programPid, int seconds, co
     // The floor's own start-up settles first.
     QThread::sleep(2);
     const double ownBefore = cpuSeconds({ programPid });
+    const double switchesBefore = mainThreadSwitches(programPid);
     CpuWindow tree;
     tree.begin(programPid);
     CpuWindow bare;
     bare.begin(static_cast<int>(floor->pid()));
     QThread::sleep(static_cast<unsigned long>(seconds));
     state.counters["program_cpu_pct"] = (cpuSeconds({ programPid }) - ownBefore) / tree.seconds() * 100;
+    state.counters["main_wakeups_per_s"] = (mainThreadSwitches(programPid) - switchesBefore) / tree.seconds();
     state.counters["tree_cpu_pct"] = tree.percent();
     state.counters["floor_cpu_pct"] = bare.percent();
     state.counters["processes"] = static_cast<double>(tree.tree().size());

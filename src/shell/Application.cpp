@@ -93,6 +93,8 @@ bool Application::start(const QString& commandLine)
     connect(m_colourTick.get(), &ColourTick::measurementDue, this, &Application::resynchroniseClock);
     m_commands = std::make_unique<ListCommands>(*m_model, m_saving->saver(), *m_store);
     m_setupPrompt = std::make_unique<SetupPrompt>(*m_store, m_state, *m_mainWindow);
+    // Colours follow the user's name.
+    connect(m_setupPrompt.get(), &SetupPrompt::valuesSaved, m_colourTick.get(), &ColourTick::wake);
     m_sideWindows = std::make_unique<SideWindows>(
         SideWindows::Parts { *m_store, m_state, *m_model, m_saving->saver(), *m_mainWindow });
     wireCommands();

@@ -35,6 +35,7 @@ void SetupPrompt::open(QWidget* owner)
     m_state.password = values.password;
     m_state.leadMinutes = values.leadMinutes;
     m_state.leadSeconds = values.leadSeconds;
+    emit valuesSaved();
 }
 
 void SetupPrompt::startUpDone(bool firstStart)

@@ -35,6 +35,8 @@ public:
 signals:
     // The first start's setup dialog has closed (saved or not).
     void welcomeDone();
+    // The user saved new values in the dialog.
+    void valuesSaved();
 
 private:
     void welcome();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,7 @@ COMMIT;
 constexpr const char* kFindChild = "SELECT id FROM keys WHERE parent = ?1 AND name = ?2";
 constexpr const char* kInsertChild = "INSERT INTO keys(parent, name) VALUES(?1, ?2) RETURNING id";
 constexpr const char* kChildren = "SELECT name FROM keys WHERE parent = ?1 ORDER BY name";
+constexpr const char* kChildCount = "SELECT count(*) FROM keys WHERE parent = ?1";
 constexpr const char* kHasChild = "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1";
 constexpr const char* kDeleteKey = "DELETE FROM keys WHERE id = ?1";
 constexpr const char* kReadValue = "SELECT kind, data FROM vals WHERE key = ?1 AND name = ?2";
@@ -83,12 +85,29 @@ template <typename Result, typename Fn> Result guarded(Result fallback, Fn&& fn)
     }
 }
 
+constexpr qsizetype kSharedValueNames = 16;
+
 // The value in the row at columns first (name), first + 1 (kind), first + 2
 // (data); none for a kind this program does not know.
-std::optional<SettingsStore::Value> valueAt(SqliteStatement& row, int first)
+std::optional<SettingsStore::Value> valueAt(
+    SqliteStatement& row, int first, QList<std::pair<QByteArray, QString>>* names = nullptr)
 {
     SettingsStore::Value value;
-    value.name = row.text(first);
+    if (names) {
+        const QByteArrayView spelled = row.utf8(first);
+        const auto known
+            = std::find_if(names->cbegin(), names->cend(), [&](const auto& name) { return name.first == spelled; });
+        if (known != names->cend()) {
+            value.name = known->second;
+        } else {
+            value.name = row.text(first);
+            // A few names are shared; a key of odd names of its own costs no search through them all.
+            if (names->size() < kSharedValueNames)
+                names->append({ spelled.toByteArray(), value.name });
+        }
+    } else {
+        value.name = row.text(first);
+    }
     value.kind = static_cast<SettingsStore::ValueKind>(row.integer(first + 1));
     if (value.kind == SettingsStore::ValueKind::Number)
         value.number = static_cast<quint32>(row.integer(first + 2));
@@ -559,6 +578,18 @@ QStringList SettingsStore::subkeys(const QString& key) const
     });
 }
 
+qsizetype SettingsStore::subkeyCount(const QString& key) const
+{
+    return guarded(qsizetype(0), [&]() -> qsizetype {
+        Impl::Scope scope(*d, Impl::Scope::Read);
+        const auto id = d->findKey(splitPath(key));
+        if (!id)
+            return 0;
+        StatementUse stmt(d->db.statement(kChildCount));
+        return stmt && stmt->bind(1, *id) && stmt->step() == SQLITE_ROW ? stmt->integer(0) : 0;
+    });
+}
+
 bool SettingsStore::keyExists(const QString& key) const
 {
     return guarded(false, [&] {
@@ -595,39 +626,45 @@ QList<SettingsStore::Value> SettingsStore::valuesOf(const QString& key) const
     });
 }
 
-QList<SettingsStore::Subkey> SettingsStore::subkeysWithValues(const QString& key) const
+void SettingsStore::visitSubkeysWithValues(const QString& key, const std::function<void(const Subkey&)>& visit) const
 {
-    return guarded(QList<Subkey>(), [&] {
-        QList<Subkey> subkeys;
+    guarded([&] {
         Impl::Scope scope(*d, Impl::Scope::Read);
         const auto id = d->findKey(splitPath(key));
         if (!id)
-            return subkeys;
+            return;
+        // Asked apart: as a column of the join it would be asked once per value.
+        QSet<qint64> parents;
+        {
+            StatementUse stmt(d->db.statement(kGrandchildParents));
+            if (!stmt || !stmt->bind(1, *id))
+                return;
+            while (stmt->step() == SQLITE_ROW)
+                parents.insert(stmt->integer(0));
+        }
         StatementUse stmt(d->db.statement(kChildrenWithValues));
         if (!stmt || !stmt->bind(1, *id))
-            return subkeys;
-        QHash<qint64, qsizetype> indexOfId;
-        qint64 lastId = -1;
+            return;
+        Subkey subkey;
+        std::optional<qint64> subkeyId;
+        // Every subkey's values go by the same few names: one string each.
+        QList<std::pair<QByteArray, QString>> names;
         while (stmt->step() == SQLITE_ROW) {
-            if (subkeys.isEmpty() || stmt->integer(0) != lastId) {
-                lastId = stmt->integer(0);
-                indexOfId.insert(lastId, subkeys.size());
-                subkeys.append({ cutAtNul(stmt->text(1)), {}, false });
+            if (const qint64 rowId = stmt->integer(0); rowId != subkeyId) {
+                if (subkeyId)
+                    visit(subkey);
+                subkeyId = rowId;
+                subkey.name = cutAtNul(stmt->text(1));
+                subkey.values.clear(); // the room stays for the next one
+                subkey.hasSubkeys = parents.contains(rowId);
             }
             if (stmt->isNull(2))
                 continue; // a key without values
-            if (auto value = valueAt(*stmt, 2))
-                subkeys.last().values.append(std::move(*value));
+            if (auto value = valueAt(*stmt, 2, &names))
+                subkey.values.append(std::move(*value));
         }
-        // Asked apart: as a column of the join it would be asked once per value.
-        StatementUse parents(d->db.statement(kGrandchildParents));
-        if (!parents || !parents->bind(1, *id))
-            return subkeys;
-        while (parents->step() == SQLITE_ROW) {
-            if (const auto found = indexOfId.constFind(parents->integer(0)); found != indexOfId.constEnd())
-                subkeys[*found].hasSubkeys = true;
-        }
-        return subkeys;
+        if (subkeyId)
+            visit(subkey);
     });
 }
 

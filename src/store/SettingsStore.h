@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -48,6 +49,7 @@ public:
     void deleteKey(const QString& key);
     // Subkey names in the store's order (case-insensitive name order).
     QStringList subkeys(const QString& key) const;
+    qsizetype subkeyCount(const QString& key) const;
 
     // Beyond reading and writing values: what backup, import and diagnostics need.
     enum class ValueKind { Text = 1, ExpandText = 2, Number = 4 };
@@ -66,13 +68,16 @@ public:
     QList<Value> valuesOf(const QString& key) const;
 
     // A whole level of the tree in one read: each subkey of key (in the
-    // store's order) with its values, and whether it has subkeys of its own.
+    // store's order) with its values, and whether it has subkeys of its own,
+    // handed to visit one at a time. Nothing holds the whole level at once,
+    // and values of one spelling share one name string: a long list costs
+    // its texts and no more. The subkey lives only during the call.
     struct Subkey {
         QString name;
         QList<Value> values; // as valuesOf gives them
         bool hasSubkeys = false;
     };
-    QList<Subkey> subkeysWithValues(const QString& key) const;
+    void visitSubkeysWithValues(const QString& key, const std::function<void(const Subkey&)>& visit) const;
     // Several text values of one key, written together or not at all; the
     // key is created when missing. False when they could not be written.
     bool writeTexts(const QString& key, const QList<std::pair<QString, QString>>& values);

@@ -172,6 +172,13 @@ QString SqliteStatement::text(int column) const
     return data ? QString::fromUtf8(data, bytes) : QString();
 }
 
+QByteArrayView SqliteStatement::utf8(int column) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    const int bytes = sqlite3_column_bytes(m_stmt, column);
+    return data ? QByteArrayView(data, bytes) : QByteArrayView();
+}
+
 bool SqliteStatement::isNull(int column) const
 {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;

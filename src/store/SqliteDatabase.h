@@ -2,6 +2,7 @@
 // A thin RAII layer over the SQLite C API: one connection, and prepared
 // statements cached per SQL text for the connection's lifetime.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <map>
 #include <memory>
@@ -76,6 +77,8 @@ public:
 
     qint64 integer(int column) const;
     QString text(int column) const;
+    // The column's text as SQLite holds it, valid until the next step or reset.
+    QByteArrayView utf8(int column) const;
     bool isNull(int column) const;
 
 private:

@@ -42,12 +42,13 @@ ItemStoreMirror::ItemStoreMirror(SettingsStore& store)
 void ItemStoreMirror::readStore(QList<WatchRow>* rows, const QLocale& locale)
 {
     m_items.clear();
+    m_read.clear();
     m_itemsKeyClean = m_store.valuesOf(Keys::kItems).isEmpty();
-    const QList<SettingsStore::Subkey> subkeys = m_store.subkeysWithValues(Keys::kItems);
-    m_items.reserve(subkeys.size());
+    const qsizetype count = m_store.subkeyCount(Keys::kItems);
+    m_read.reserve(count);
     if (rows)
-        rows->reserve(subkeys.size());
-    for (const SettingsStore::Subkey& key : subkeys) {
+        rows->reserve(count);
+    m_store.visitSubkeysWithValues(Keys::kItems, [&](const SettingsStore::Subkey& key) {
         StoredItem item { key.name, {}, !key.hasSubkeys };
         std::array<bool, kValueNames.size()> found {};
         for (const SettingsStore::Value& value : key.values) {
@@ -72,8 +73,8 @@ void ItemStoreMirror::readStore(QList<WatchRow>* rows, const QLocale& locale)
                 row[Column::Item] = ItemListStore::itemNumber(key.name);
             rows->append(std::move(row));
         }
-        m_items.insert(asciiLower(key.name), std::move(item));
-    }
+        m_read.append(std::move(item));
+    });
     m_mark = m_store.changesFromElsewhere();
     m_known = true;
 }
@@ -97,9 +98,21 @@ WatchRow ItemStoreMirror::rowFromStored(const StoredValues& values, const QLocal
     for (size_t i = 0; i < kStoredColumns.size(); ++i)
         row[kStoredColumns[i]] = cutAtNul(values[i]);
     row.markUnread();
-    if (const auto end = DateText::wallClockMsFromCellText(row[Column::EndTime], locale))
-        row[Column::DateOrder] = DateText::toDateOrder(QDateTime::fromMSecsSinceEpoch(*end, Qt::UTC));
+    if (const auto end = DateText::wallClockMsFromCellText(row.textCell(Column::EndTime), locale))
+        row.setEndOrder(*end);
     return row;
+}
+
+void ItemStoreMirror::indexRead()
+{
+    if (m_read.isEmpty())
+        return;
+    m_items.reserve(m_items.size() + m_read.size());
+    for (StoredItem& item : m_read) {
+        const QString key = asciiLower(item.keyName);
+        m_items.insert(key, std::move(item));
+    }
+    m_read = {};
 }
 
 void ItemStoreMirror::load(WatchListModel& model, const QLocale& locale)
@@ -126,6 +139,7 @@ bool ItemStoreMirror::save(const WatchListModel& model, QString* reason)
     SettingsStore::Transaction transaction(m_store);
     if (!m_known || m_store.changesFromElsewhere() != m_mark)
         readStore();
+    indexRead();
     bool ok = true;
     if (!m_itemsKeyClean) {
         // Something of its own on the Items key: it goes, and every row is written anew.

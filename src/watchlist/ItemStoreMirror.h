@@ -51,10 +51,14 @@ private:
 
     // Reads the image of the store; with rows, also the list it holds.
     void readStore(QList<WatchRow>* rows = nullptr, const QLocale& locale = QLocale());
+    // Files what readStore read under its key names.
+    void indexRead();
     bool deleteTree(const QString& path);
 
     SettingsStore& m_store;
     QHash<QString, StoredItem> m_items; // by key name, ASCII letters folded
+    // Read and not yet in m_items: the first save files them, not the start.
+    QList<StoredItem> m_read;
     bool m_itemsKeyClean = true; // Items itself holds no values
     bool m_known = false;
     qint64 m_mark = -1; // the store's changesFromElsewhere when last read or written

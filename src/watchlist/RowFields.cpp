@@ -90,6 +90,17 @@ EndOrderField EndOrderField::fromCell(const QString& text)
     return { std::nullopt, text };
 }
 
+EndOrderField EndOrderField::fromWallClockMs(qint64 wallClockMs)
+{
+    // Whole seconds of the years 1000 to 9999 write back as the same reading;
+    // anything else goes the way of the text.
+    static const qint64 first = DateText::wallClockMs(QDateTime(QDate(1000, 1, 1), QTime(0, 0), Qt::UTC));
+    static const qint64 last = DateText::wallClockMs(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
+    if (wallClockMs % 1000 == 0 && wallClockMs >= first && wallClockMs <= last)
+        return { wallClockMs, {} };
+    return fromCell(DateText::toDateOrder(QDateTime::fromMSecsSinceEpoch(wallClockMs, Qt::UTC)));
+}
+
 QString EndOrderField::cellText() const
 {
     if (!wallClockMs)

@@ -61,6 +61,8 @@ struct EndOrderField {
     QString written; // the cell when it has no wall-clock reading
 
     static EndOrderField fromCell(const QString& text);
+    // What fromCell gives for the cell DateText::toDateOrder writes of this reading.
+    static EndOrderField fromWallClockMs(qint64 wallClockMs);
     QString cellText() const;
     bool operator==(const EndOrderField&) const = default;
 };

@@ -39,6 +39,18 @@ void WatchRow::setText(Column c, const QString& text)
     }
 }
 
+void WatchRow::markUnread()
+{
+    // Every unread row shares these: a long list loads without a string per row for them.
+    static const QString unknown = QString::fromLatin1(kUnknownCell);
+    static const EndOrderField noEnd = EndOrderField::fromCell(QString::fromLatin1(DateText::kNoDateOrder));
+    m_texts[static_cast<size_t>(textSlot(Column::Ends))] = unknown;
+    m_texts[static_cast<size_t>(textSlot(Column::HighBidder))] = unknown;
+    setUpdateState(UpdateState::Pending);
+    setColour(RowColours::kWhite);
+    m_endOrder = noEnd;
+}
+
 bool WatchRow::sameCell(const WatchRow& other, Column c) const
 {
     switch (c) {

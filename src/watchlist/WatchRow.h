@@ -164,14 +164,9 @@ public:
     // A row whose item page has not been read since it was added or loaded, or
     // whose last reading failed: time left and high bidder unknown, pending,
     // white, no end date to sort by.
-    void markUnread()
-    {
-        (*this)[Column::Ends] = QString::fromLatin1(kUnknownCell);
-        (*this)[Column::HighBidder] = QString::fromLatin1(kUnknownCell);
-        setUpdateState(UpdateState::Pending);
-        setColour(RowColours::kWhite);
-        (*this)[Column::DateOrder] = QString::fromLatin1(DateText::kNoDateOrder);
-    }
+    void markUnread();
+    // The DateOrder cell written from this wall-clock reading, without the text in between.
+    void setEndOrder(qint64 wallClockMs) { m_endOrder = EndOrderField::fromWallClockMs(wallClockMs); }
 
     // After a failed reading the title, bids and price are unknown as well;
     // the end time and the bid mode stay.

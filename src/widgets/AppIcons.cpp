@@ -53,10 +53,8 @@ QByteArray pictureFor(const QString& svgResource, const QColor& background)
     return svg;
 }
 
-QPixmap renderSize(const QString& svgResource, QSize size, const QColor& background = {})
+QPixmap renderWith(QSvgRenderer& renderer, QSize size)
 {
-    registerPictures();
-    QSvgRenderer renderer(pictureFor(svgResource, background));
     if (!renderer.isValid() || size.isEmpty())
         return {};
     QPixmap pixmap(size);
@@ -67,11 +65,19 @@ QPixmap renderSize(const QString& svgResource, QSize size, const QColor& backgro
     return pixmap;
 }
 
+QPixmap renderSize(const QString& svgResource, QSize size, const QColor& background = {})
+{
+    QSvgRenderer renderer(pictureFor(svgResource, background));
+    return renderWith(renderer, size);
+}
+
 QIcon iconAt(const QString& svgResource, std::initializer_list<int> sizes, const QColor& background = {})
 {
+    // The picture is read once for all its sizes.
+    QSvgRenderer renderer(pictureFor(svgResource, background));
     QIcon icon;
     for (const int size : sizes) {
-        const QPixmap pixmap = renderSize(svgResource, QSize(size, size), background);
+        const QPixmap pixmap = renderWith(renderer, QSize(size, size));
         if (!pixmap.isNull())
             icon.addPixmap(pixmap);
     }

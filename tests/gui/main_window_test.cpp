@@ -5,6 +5,7 @@
 #include "common/Lifecycle.h"
 #include "shell/Application.h"
 #include "shell/BackgroundTransfers.h"
+#include "shell/ColourTick.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayIcon.h"
 #include "shell/WatchListView.h"
@@ -145,7 +146,8 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesTextsAndTimers)
     EXPECT_EQ(app->tickTimer().interval(), 2000);
     // The clock line starts once start-up's clock measurement has ended.
     EXPECT_TRUE(quillet::test::waitUntil([this] { return app->tickTimer().isActive(); }, 10));
-    EXPECT_EQ(app->colourTimer().interval(), 1233);
+    // Timer2 turns every 1233 ms; while no colour can change it lets whole turns pass (colour_tick_test).
+    EXPECT_EQ(ColourTick::kTickMs, 1233);
     EXPECT_TRUE(app->colourTimer().isActive());
     EXPECT_EQ(app->delayedExitTimer().interval(), 1000);
     EXPECT_FALSE(app->delayedExitTimer().isActive());

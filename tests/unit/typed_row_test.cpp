@@ -147,6 +147,27 @@ TEST(TypedRow, HiddenCellsGiveTheirValues)
     EXPECT_EQ(row.text(Column::UpdateState), QStringLiteral("U"));
 }
 
+// A row's end order set from a reading is the one its DateOrder text would give,
+// at the edges of the four-digit years and off whole seconds too.
+TEST(TypedRow, EndOrderFromAReadingIsTheOneItsCellTextGives)
+{
+    const auto at = [](int year, int month, int day, QTime time) {
+        return QDateTime(QDate(year, month, day), time, Qt::UTC).toMSecsSinceEpoch();
+    };
+    const qint64 readings[] = { at(2026, 12, 17, QTime(16, 30, 5)), at(2000, 1, 1, QTime(12, 0)),
+        at(1970, 1, 1, QTime(0, 0)), at(1000, 1, 1, QTime(0, 0)), at(999, 12, 31, QTime(23, 59, 59)),
+        at(9999, 12, 31, QTime(23, 59, 59)), at(2026, 12, 17, QTime(16, 30, 5, 250)),
+        at(1969, 12, 31, QTime(23, 59, 59, 500)), at(10000, 1, 1, QTime(0, 0)) };
+    for (const qint64 ms : readings) {
+        WatchRow fromReading;
+        fromReading.setEndOrder(ms);
+        WatchRow fromText;
+        fromText[Column::DateOrder] = DateText::toDateOrder(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+        EXPECT_EQ(fromReading, fromText) << ms;
+        EXPECT_EQ(fromReading.text(Column::DateOrder), fromText.text(Column::DateOrder)) << ms;
+    }
+}
+
 TEST(TypedRow, ListSortsEndTimesByTimeAndOddCellsByTheirText)
 {
     // Odd DateOrder cells sort among the dates as their text does.
