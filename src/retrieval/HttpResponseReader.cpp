@@ -1,5 +1,7 @@
 #include "retrieval/HttpResponseReader.h"
 
+#include "common/HexDigit.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -70,17 +72,6 @@ qint64 decimalLength(QByteArrayView digits)
         value = value * 10 + (c - '0');
     }
     return value;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -409,7 +400,7 @@ HttpResponseReader::Progress HttpResponseReader::readChunkSize()
     qint64 size = 0;
     qsizetype digits = 0;
     for (; digits < line.size(); ++digits) {
-        const int value = hexDigit(line[digits]);
+        const int value = hexDigitValue(line[digits]);
         if (value < 0)
             break;
         if (size > (std::numeric_limits<qint64>::max() >> 4))

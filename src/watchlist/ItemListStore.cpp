@@ -1,5 +1,7 @@
 #include "watchlist/ItemListStore.h"
 
+#include "common/HexDigit.h"
+
 #include <QCryptographicHash>
 
 namespace quillet::ItemListStore {
@@ -15,17 +17,6 @@ constexpr qsizetype kMaxKeyName = 255;
 bool keptAsIs(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -65,9 +56,9 @@ QString itemNumber(const QString& keyName)
     QByteArray out;
     out.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes.at(i) == '%' && i + 2 < bytes.size() && hexValue(bytes.at(i + 1)) >= 0
-            && hexValue(bytes.at(i + 2)) >= 0) {
-            out.append(static_cast<char>(hexValue(bytes.at(i + 1)) * 16 + hexValue(bytes.at(i + 2))));
+        if (bytes.at(i) == '%' && i + 2 < bytes.size() && hexDigitValue(bytes.at(i + 1)) >= 0
+            && hexDigitValue(bytes.at(i + 2)) >= 0) {
+            out.append(static_cast<char>(hexDigitValue(bytes.at(i + 1)) * 16 + hexDigitValue(bytes.at(i + 2))));
             i += 2;
         } else {
             out.append(bytes.at(i));
