@@ -352,15 +352,16 @@ HttpResponseReader::Progress HttpResponseReader::readHeaderLines(bool trailers)
 
 HttpResponseReader::Progress HttpResponseReader::startBody()
 {
-    const QList<QByteArray> codings = listItems(headerValues("Transfer-Encoding"));
-    const QList<QByteArray> lengths = listItems(headerValues("Content-Length"));
-    const bool lengthSent = !headerValues("Content-Length").isEmpty();
+    const QList<QByteArray> codingHeaders = headerValues("Transfer-Encoding");
+    const QList<QByteArray> lengthHeaders = headerValues("Content-Length");
+    const bool lengthSent = !lengthHeaders.isEmpty();
     if (m_status == 204 || m_status == 304) {
         m_stage = Stage::Done;
         m_progress = Progress::Complete;
         return m_progress;
     }
-    if (!headerValues("Transfer-Encoding").isEmpty()) {
+    if (!codingHeaders.isEmpty()) {
+        const QList<QByteArray> codings = listItems(codingHeaders);
         if (lengthSent)
             return fail(QStringLiteral("The response has both a chunked body and a length"));
         if (codings.size() != 1 || codings.first().compare("chunked", Qt::CaseInsensitive) != 0)
@@ -369,6 +370,7 @@ HttpResponseReader::Progress HttpResponseReader::startBody()
         return m_progress;
     }
     if (lengthSent) {
+        const QList<QByteArray> lengths = listItems(lengthHeaders);
         if (lengths.isEmpty())
             return fail(QStringLiteral("The response has an empty length"));
         const qint64 length = decimalLength(lengths.first());

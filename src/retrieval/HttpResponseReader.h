@@ -27,22 +27,18 @@ public:
     explicit HttpResponseReader(qint64 maxBodyBytes);
 
     // Takes the next bytes of the connection. Bytes past the end of a complete
-    // response are kept aside (extraBytes) and make the connection unfit for reuse.
+    // response are counted and make the connection unfit for reuse.
     Progress feed(QByteArrayView bytes);
     // The connection closed: a body that runs until the close is complete;
     // anything else still unfinished has been cut short.
     Progress closed();
 
-    Progress progress() const { return m_progress; }
     bool receivedAnything() const { return m_received > 0; }
-    bool headerComplete() const { return m_stage > Stage::Head; }
     QString error() const { return m_error; }
     // The failure was a body over the limit.
     bool tooLarge() const { return m_tooLarge; }
 
     int status() const { return m_status; }
-    // The final response's headers, names as sent, folded lines joined.
-    const QList<QPair<QByteArray, QByteArray>>& headers() const { return m_headers; }
     // The value of a header (case-insensitive name); several are joined with ", ".
     QByteArray header(QByteArrayView name) const;
     // Every value of a header, one per line received (Set-Cookie).
@@ -52,7 +48,6 @@ public:
     // The connection may carry the next request: a complete response whose
     // end was framed, that did not ask to close, with nothing after it.
     bool reusable() const;
-    qsizetype extraBytes() const { return m_extra; }
 
 private:
     enum class Stage { Head, LengthBody, ChunkSize, ChunkData, ChunkDataEnd, Trailers, CloseBody, Done };
@@ -82,7 +77,7 @@ private:
 
     int m_minorVersion = 1;
     int m_status = 0;
-    QList<QPair<QByteArray, QByteArray>> m_headers;
+    QList<QPair<QByteArray, QByteArray>> m_headers; // names as sent, folded lines joined
     int m_trailerCount = 0;
     qint64 m_remaining = 0; // of the announced length or of the current chunk
     QByteArray m_body;

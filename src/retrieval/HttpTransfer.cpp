@@ -276,6 +276,13 @@ void HttpTransfer::sendOwn(const std::shared_ptr<Transfer>& transfer, const QUrl
         openConnection(transfer);
         return;
     }
+    listenTo(transfer);
+    writeRequest(transfer);
+}
+
+// The transfer's socket, kept or new, reports to this transfer while it holds it.
+void HttpTransfer::listenTo(const std::shared_ptr<Transfer>& transfer)
+{
     QTcpSocket* socket = transfer->socket;
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, [this, transfer] { readOwn(transfer); });
@@ -283,20 +290,14 @@ void HttpTransfer::sendOwn(const std::shared_ptr<Transfer>& transfer, const QUrl
         socket, &QTcpSocket::disconnected, this, [this, transfer, socket] { ownConnectionClosed(transfer, socket); });
     connect(
         socket, &QTcpSocket::errorOccurred, this, [this, transfer, socket] { ownConnectionClosed(transfer, socket); });
-    writeRequest(transfer);
 }
 
 void HttpTransfer::openConnection(const std::shared_ptr<Transfer>& transfer)
 {
     const QUrl& url = transfer->url;
     QTcpSocket* socket = m_session.newConnection(url);
-    socket->setParent(this);
     transfer->socket = socket;
-    connect(socket, &QTcpSocket::readyRead, this, [this, transfer] { readOwn(transfer); });
-    connect(
-        socket, &QTcpSocket::disconnected, this, [this, transfer, socket] { ownConnectionClosed(transfer, socket); });
-    connect(
-        socket, &QTcpSocket::errorOccurred, this, [this, transfer, socket] { ownConnectionClosed(transfer, socket); });
+    listenTo(transfer);
     const QString host = url.host(QUrl::FullyEncoded);
     if (auto* secure = qobject_cast<QSslSocket*>(socket)) {
         connect(secure, &QSslSocket::encrypted, this, [this, transfer] { writeRequest(transfer); });

@@ -88,6 +88,7 @@ private:
     void send(const std::shared_ptr<Transfer>& transfer, const QUrl& url);
     // The same GET over the session's own kept connections.
     void sendOwn(const std::shared_ptr<Transfer>& transfer, const QUrl& url);
+    void listenTo(const std::shared_ptr<Transfer>& transfer);
     void openConnection(const std::shared_ptr<Transfer>& transfer);
     void writeRequest(const std::shared_ptr<Transfer>& transfer);
     void readOwn(const std::shared_ptr<Transfer>& transfer);
